@@ -1,0 +1,68 @@
+#include "analysis/core/AnalysisState.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace zelvora {
+
+const PixelInfo AnalysisState::kOutsideCell{0, 0, 0, kBackground, 0, -1};
+
+std::unique_ptr<AnalysisState> AnalysisState::create()
+{
+    // calloc hands out fresh zero pages for a block this large, so the tables cost
+    // nothing until they are used; the constructor sets only the scalar fields.
+    void* memory = std::calloc(1, sizeof(AnalysisState));
+    if (memory == nullptr)
+        throw std::bad_alloc();
+    return std::unique_ptr<AnalysisState>(new (memory) AnalysisState());
+}
+
+void AnalysisState::operator delete(void* p)
+{
+    std::free(p);
+}
+
+AnalysisState::AnalysisState()
+{
+    setMethodNames();
+}
+
+void AnalysisState::setMethodNames()
+{
+    static constexpr const char* kNames[kMethodCount] = {
+        "Top5-Bot20",     "Top5-Bot40",       "Top20-Bot20",     "Top20-Bot40",
+        "Top40-Bot40",    "spot_intensity",   "spot_area",       "spot integral",
+        "colocal AreaView", "colocal RedView", "colocal GreenView"};
+    std::memset(methodNames, 0, sizeof methodNames);
+    for (int m = 0; m < kMethodCount; ++m)
+        std::strncpy(methodNames[m], kNames[m], kMethodNameSize - 1);
+}
+
+void AnalysisState::resetForNewView()
+{
+    if (!analysisLoaded) {
+        thresholdRed = 50.0f;
+        thresholdGreen = 50.0f;
+        thresholdBlue = 50.0f;
+        lastNucleiA = -1;
+        lastNucleiB = -1;
+        excludeDonutHoles = 0;
+    }
+    edgeColor = {0, 240, 240};
+    doublePositiveOutlineColor = {255, 255, 255};
+    greenSpotOutlineColor = {255, 0, 0};
+    redSpotOutlineColor = {0, 200, 200};
+    removedEdgeColor = {0, 255, 255};
+    spotPromptOff = 0;
+    groupAColor = {255, 0, 255};
+    groupBColor = {255, 255, 0};
+    currentMethod = 0;
+    setMethodNames();
+    showDoublePositive = 0;
+    tagGreenPositive = 0;
+    tagRedPositive = 0;
+    lastSelectionOk = 1;
+}
+
+}  // namespace zelvora

@@ -1,0 +1,185 @@
+#pragma once
+// The analysis state the whole process shares: the pixel map of the current image,
+// the two nucleus groups and the work record, thresholds, channel roles, the method
+// in force, the workflow flags and the paint colours. One object, owned by the
+// application and handed by reference to every view, dialog and engine.
+
+#include "platform/imaging/ImageLibrary.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+namespace zelvora {
+
+inline constexpr int kMapSize = 1280;          // pixel map columns and rows
+inline constexpr int kMaxNuclei = 60;          // records per group
+inline constexpr int kMaxBlocks = 3072;        // outline blocks per nucleus
+inline constexpr int kMaxBlockX = 256;         // x positions per block
+inline constexpr int kMaxBranches = 513;       // tracing branch stack entries 0..512
+inline constexpr int kMethodCount = 11;
+inline constexpr int kQuantityCount = 15;
+inline constexpr int kMethodNameSize = 24;
+
+// Group codes of a pixel-map cell.
+inline constexpr std::int16_t kBackground = 0;
+inline constexpr std::int16_t kDna = 1;
+inline constexpr std::int16_t kGroupA = 2;
+inline constexpr std::int16_t kGroupB = 3;
+
+// Channel colour codes of the probes.
+inline constexpr std::int16_t kColorRed = 0;
+inline constexpr std::int16_t kColorGreen = 1;
+inline constexpr std::int16_t kColorAbsent = -1;
+
+struct PixelInfo {
+    std::int16_t red;     // byte at centromereChannelOffset
+    std::int16_t green;   // byte at telomereChannelOffset
+    std::int16_t blue;    // byte at dnaChannelOffset
+    std::int16_t group;   // kBackground, kDna, kGroupA, kGroupB
+    std::int32_t isEdge;  // DNA pixel with a background 4-neighbour at the last build
+    std::int16_t nucleiIndex;  // owning record in its group's table, -1 none
+};
+
+struct OutlineBlock {
+    std::int16_t y;
+    std::int16_t x[kMaxBlockX];
+    std::int16_t lastX;  // -1 none
+};
+
+struct PointI32 {
+    std::int32_t x;
+    std::int32_t y;
+};
+
+struct NucleiRecord {
+    PointI32 loopStart;
+    OutlineBlock blocks[kMaxBlocks];
+    std::int16_t lastBlock;  // -1 none
+    // 32-bit bins: a large nucleus can hold more than 65535 pixels of one value.
+    std::uint32_t centromereHistogram[256];
+    std::uint32_t telomereHistogram[256];
+    std::uint32_t dnaHistogram[256];
+    float telomereLevels[5];
+    float centromereLevels[5];
+    std::int32_t hasPositiveSpot;
+    std::int32_t tagMark;
+    float methodValues[kQuantityCount][kMethodCount];
+};
+
+using Bgr = imaging::PixelValue;  // blue, green, red
+
+class AnalysisState {
+public:
+    // The state is large (the map and 121 records of 3072 blocks); it is made
+    // zero-filled without touching its pages, like static storage.
+    [[nodiscard]] static std::unique_ptr<AnalysisState> create();
+    static void operator delete(void* p);
+
+    AnalysisState(const AnalysisState&) = delete;
+    AnalysisState& operator=(const AnalysisState&) = delete;
+
+    // The cell at (x, y); outside the map's image a background cell.
+    [[nodiscard]] const PixelInfo& cell(int x, int y) const
+    {
+        return inside(x, y) ? pixelMap[x][y] : kOutsideCell;
+    }
+    // Writable cell, nullptr outside the image the map was built from.
+    [[nodiscard]] PixelInfo* cellAt(int x, int y) { return inside(x, y) ? &pixelMap[x][y] : nullptr; }
+    [[nodiscard]] bool inside(int x, int y) const
+    {
+        return x >= 0 && y >= 0 && x < imageWidth && y < imageHeight;
+    }
+
+    [[nodiscard]] NucleiRecord* group(int groupCode)
+    {
+        return groupCode == kGroupA ? nucleiA : groupCode == kGroupB ? nucleiB : nullptr;
+    }
+    [[nodiscard]] std::int32_t* lastIndex(int groupCode)
+    {
+        return groupCode == kGroupA ? &lastNucleiA : groupCode == kGroupB ? &lastNucleiB : nullptr;
+    }
+
+    // The reset a new view makes (see ZelvoraView); the thresholds, the exclude-holes
+    // flag and the groups are kept while an analysis file awaits its replay.
+    void resetForNewView();
+    void setMethodNames();
+
+    // ---- pixel map of the current image --------------------------------------
+    // Dimensions of the image the map was last built from; only a build changes them.
+    std::int32_t imageWidth = 0;
+    std::int32_t imageHeight = 0;
+    std::int32_t imageBitsPerPixel = 0;
+    imaging::ImageHandle mapImage = 0;  // displayed image of the last build (0 none)
+    PixelInfo pixelMap[kMapSize][kMapSize];  // [x][y]
+
+    // ---- nucleus groups --------------------------------------------------------
+    NucleiRecord nucleiA[kMaxNuclei];
+    NucleiRecord nucleiB[kMaxNuclei];
+    std::int32_t lastNucleiA = -1;
+    std::int32_t lastNucleiB = -1;
+    NucleiRecord currentNuclei;
+
+    // ---- methods ---------------------------------------------------------------
+    std::int32_t currentMethod = 0;
+    char methodNames[kMethodCount][kMethodNameSize];
+
+    // ---- thresholds --------------------------------------------------------------
+    float thresholdBlue = 50.0f;
+    float thresholdGreen = 50.0f;
+    float thresholdRed = 50.0f;
+    float dnaBackground = 0.0f;
+
+    // ---- channel roles: the Image Colors dialog's defaults ---------------------
+    // (DNA blue, centromere red, telomere green)
+    std::int16_t centromereColor = kColorRed;
+    std::int16_t telomereColor = kColorGreen;
+    std::int16_t dnaChannelOffset = 0;
+    std::int16_t centromereChannelOffset = 2;
+    std::int16_t telomereChannelOffset = 1;
+
+    // ---- selection state -----------------------------------------------------------
+    std::int32_t selectGroup = 0;
+    std::int32_t selectMode = 0;
+    std::int32_t analysedIndex = 0;
+    std::int32_t excludeDonutHoles = 0;
+    PointI32 branchs[kMaxBranches];
+    std::int32_t branchTop = -1;
+
+    // ---- workflow flags ----------------------------------------------------------
+    std::int32_t adjustingBlue = 0;
+    std::int32_t adjustingGreen = 0;
+    std::int32_t adjustingRed = 0;
+    std::int32_t lastSelectionOk = 1;
+    std::int32_t spotPromptOff = 0;
+    std::int32_t greenAutoDecrement = 0;
+    std::int32_t redAutoDecrement = 0;
+    std::int32_t redAcceptAsIs = 0;
+    std::int32_t showDoublePositive = 0;
+    std::int32_t tagGreenPositive = 0;
+    std::int32_t tagRedPositive = 0;
+    std::int32_t exportPending = 0;
+    std::int32_t analysisLoaded = 0;
+    // Shared with the shell: an image open has begun; the next idle pass closes the
+    // surplus window of an analysis-file open.
+    std::int32_t imageOpened = 0;
+    std::int32_t closePending = 0;
+
+    // ---- current image -------------------------------------------------------------
+    imaging::ImageHandle imageHandle = 0;
+
+    // ---- paint colours (blue, green, red) ------------------------------------------
+    Bgr edgeColor{0, 240, 240};
+    Bgr removedEdgeColor{0, 255, 255};
+    Bgr groupAColor{255, 0, 255};
+    Bgr groupBColor{255, 255, 0};
+    Bgr greenSpotOutlineColor{255, 0, 0};
+    Bgr redSpotOutlineColor{0, 200, 200};
+    Bgr doublePositiveOutlineColor{255, 255, 255};
+
+private:
+    AnalysisState();
+    static const PixelInfo kOutsideCell;
+};
+
+}  // namespace zelvora

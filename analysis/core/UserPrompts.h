@@ -1,0 +1,44 @@
+#pragma once
+// Every question and notice the analysis puts to the user, and the few things it
+// asks of the windows around it. The Qt front end answers with real dialogs; tests
+// answer from a script.
+
+#include <QString>
+
+namespace zelvora {
+
+class UserPrompts {
+public:
+    enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
+    enum class Icon { None, Information, Warning, Error, Question };
+    enum class Answer { Ok, Cancel, Yes, No };
+
+    virtual ~UserPrompts() = default;
+
+    // A message box with these texts and buttons; application-modal.
+    virtual Answer messageBox(const QString& text, const QString& caption, Buttons buttons,
+                              Icon icon) = 0;
+
+    // Redraw every view of the current document (pixels or marks changed).
+    virtual void refreshViews() = 0;
+    // Make the current view's Statistic Summary window (hidden) unless it exists.
+    virtual void ensureStatisticWindow() = 0;
+
+    // The wait cursor; use WaitCursor below to scope it.
+    virtual void beginWaitCursor() = 0;
+    virtual void endWaitCursor() = 0;
+};
+
+// Shows the wait cursor for as long as it lives.
+class WaitCursor {
+public:
+    explicit WaitCursor(UserPrompts& prompts) : prompts_(prompts) { prompts_.beginWaitCursor(); }
+    ~WaitCursor() { prompts_.endWaitCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    UserPrompts& prompts_;
+};
+
+}  // namespace zelvora

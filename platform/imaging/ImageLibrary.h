@@ -1,0 +1,146 @@
+#pragma once
+// The image library: images held by integer handles, file loading, pixel access,
+// display into a QPainter, printing and the error stack.
+//
+// Every call that can fail returns the number of entries it pushed on the error
+// stack (0 = success). The stack is cleared at the start of each such call, so after
+// a failing call it holds exactly that call's entries until the next library call.
+// ErrorStackCount and ErrorStackGet never clear it. All calls are for the UI thread.
+
+#include <QRect>
+#include <QString>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
+class QImage;
+class QPainter;
+
+namespace imaging {
+
+using ImageHandle = std::int32_t;
+
+// Three bytes of a 24-bit pixel as stored (blue, green, red), or the palette index
+// in byte 0 for 1, 4 and 8-bit images.
+using PixelValue = std::array<std::uint8_t, 3>;
+
+// The image's bitmap header, held by value.
+struct DibHeader {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::int16_t planes = 1;
+    std::int16_t bitCount = 0;
+    std::uint32_t compression = 0;
+    std::uint32_t sizeImage = 0;
+    std::int32_t xPelsPerMeter = 0;
+    std::int32_t yPelsPerMeter = 0;
+    std::uint32_t clrUsed = 0;
+    std::uint32_t clrImportant = 0;
+};
+
+// A palette entry in the order of the bytes of a 24-bit pixel.
+struct PaletteEntry {
+    std::uint8_t blue = 0;
+    std::uint8_t green = 0;
+    std::uint8_t red = 0;
+};
+
+struct ErrorEntry {
+    QString file;          // source file of the library that raised it (at most 99 characters)
+    std::int32_t line = 0;
+    std::int32_t code = 0;  // a code of the error table (ErrorCodes.h)
+    std::int32_t value1 = 0;
+    std::int32_t value2 = 0;
+};
+
+// What FileGetInfo reports of a file without loading its pixels.
+struct FileInfo {
+    QString format;        // short format name, e.g. "PNG", "TIFF", "BMP"
+    std::int32_t compression = 0;
+    DibHeader header;
+};
+
+// ---- images -------------------------------------------------------------------
+[[nodiscard]] int ImageLoadFile(const QString& path, ImageHandle& image);
+// Makes a new image from pixels in memory (24-bit for colour formats, the palette
+// depth for indexed ones); used by tools and tests.
+[[nodiscard]] int ImageCreate(const QImage& pixels, ImageHandle& image);
+// A new image with the same pixels, palette and header.
+[[nodiscard]] int ImageCopy(ImageHandle source, ImageHandle& copy);
+[[nodiscard]] bool ImageIsValid(ImageHandle image);
+[[nodiscard]] int ImageGetDimensions(ImageHandle image, std::int32_t& width, std::int32_t& height,
+                                     std::int32_t& bitsPerPixel);
+[[nodiscard]] int ImageGetDibHeader(ImageHandle image, DibHeader& header);
+int ImageDelete(ImageHandle image);
+int ImageResize(ImageHandle image, std::int32_t width, std::int32_t height);
+// The pixels as a QImage (Format_BGR888 for 24-bit, indexed otherwise); a null
+// image for an invalid handle. For drawing, printing and saving.
+[[nodiscard]] QImage ImageToQImage(ImageHandle image);
+
+// ---- palette and pixels -------------------------------------------------------
+[[nodiscard]] int PaletteGetEntry(ImageHandle image, PaletteEntry& entry, int index);
+[[nodiscard]] int PixelRead(ImageHandle image, int x, int y, PixelValue& pixel);
+int PixelWrite(ImageHandle image, int x, int y, const PixelValue& pixel);
+// Reads rows y0..y1 (inclusive) of column x into buffer, 3 bytes per pixel (blue,
+// green, red; palette images give the index and two zero bytes). count receives
+// the number of pixels read; a buffer smaller than the column is an error.
+[[nodiscard]] int PixelReadColumn(ImageHandle image, int x, int y0, int y1, std::uint8_t* buffer,
+                                  std::size_t size, std::int32_t& count);
+
+// ---- files --------------------------------------------------------------------
+[[nodiscard]] int FileGetInfo(const QString& path, FileInfo& info);
+[[nodiscard]] int FileGetPageCount(const QString& path, std::int32_t& pages);
+[[nodiscard]] int FileGetTileCount(const QString& path, int page, std::int32_t& across,
+                                   std::int32_t& down);
+
+// ---- error stack --------------------------------------------------------------
+[[nodiscard]] int ErrorStackCount();
+[[nodiscard]] int ErrorStackGet(int index, ErrorEntry& entry);
+
+// ---- display ------------------------------------------------------------------
+struct DisplayOptions {
+    std::int32_t a = 0, b = 0, c = 0, d = 0;  // all zero: plain display
+};
+
+// The image-to-device transform of an image's display: drawing and mouse mapping
+// both use it.
+struct DisplayTransform {
+    double scale = 1.0;    // device pixels per image pixel
+    QRect deviceRect;      // where the image is shown
+    int scrollX = 0;       // image pixels scrolled off the left edge
+    int scrollY = 0;       // image pixels scrolled off the top edge
+};
+
+[[nodiscard]] int DisplaySetDeviceRect(ImageHandle image, const QRect& rect);
+[[nodiscard]] int DisplayGetDeviceRect(ImageHandle image, QRect& rect);
+[[nodiscard]] int DisplaySetZoom(ImageHandle image, int zoomPercent, QRect& rect);
+[[nodiscard]] int DisplayResize(ImageHandle image, QRect& rect, int& zoomPercent);
+// orientation 0 horizontal, 1 vertical; the position is (high << 16) | low.
+[[nodiscard]] int DisplayScroll(ImageHandle image, int orientation, int high, int low);
+[[nodiscard]] int DisplayGetOptions(ImageHandle image, DisplayOptions& options);
+[[nodiscard]] int DisplaySetOptions(ImageHandle image, const DisplayOptions& options);
+// Fits rect to the image's aspect ratio, centred in it (for a printed page).
+[[nodiscard]] int DisplayFitRect(ImageHandle image, QRect& rect, int mode);
+[[nodiscard]] int DisplayDrawImage(ImageHandle image, QPainter& painter);
+[[nodiscard]] DisplayTransform DisplayGetTransform(ImageHandle image);
+// Maps a device point to the image pixel under it; false outside the image.
+[[nodiscard]] bool DisplayDeviceToImage(ImageHandle image, QPoint device, QPoint& pixel);
+[[nodiscard]] QPoint DisplayImageToDevice(ImageHandle image, QPoint pixel);
+
+enum class MouseEvent { LeftDown, LeftUp, Move, RightDown, RightUp };
+// Mouse input for the library's own zoom tool (Zoom mode of the view).
+[[nodiscard]] int DisplayMouseInput(ImageHandle image, MouseEvent event, QPoint device,
+                                    Qt::KeyboardModifiers modifiers);
+
+// ---- printing -----------------------------------------------------------------
+// Called between bands with the percentage done; answering false stops the job.
+using PrintProgressCallback = std::function<bool(int percent)>;
+void PrintSetProgressCallback(PrintProgressCallback callback);
+// Draws the image into its display rectangle (DisplaySetDeviceRect) on an active
+// painter of any device (a QPrinter, a PDF writer, an image), band by band; a stop
+// from the callback ends the job with the "Interrupted by user" code.
+[[nodiscard]] int PrintImageToDevice(ImageHandle image, QPainter& painter);
+
+}  // namespace imaging
