@@ -52,6 +52,29 @@ struct PointI32 {
     std::int32_t y;
 };
 
+// The rectangle of map cells given to one nucleus (its outline and fill). Not part
+// of the original record: it lets every scan over a nucleus visit only its cells,
+// in the same column-by-column order as a scan of the whole map. Widened by every
+// operation that gives cells to a nucleus, moved with the record.
+struct CellExtent {
+    std::int32_t valid;  // 0: no cell given yet (a zero-filled record)
+    std::int32_t minX, minY, maxX, maxY;
+
+    void add(int x, int y)
+    {
+        if (!valid) {
+            valid = 1;
+            minX = maxX = x;
+            minY = maxY = y;
+            return;
+        }
+        if (x < minX) minX = x;
+        if (x > maxX) maxX = x;
+        if (y < minY) minY = y;
+        if (y > maxY) maxY = y;
+    }
+};
+
 struct NucleiRecord {
     PointI32 loopStart;
     OutlineBlock blocks[kMaxBlocks];
@@ -65,6 +88,7 @@ struct NucleiRecord {
     std::int32_t hasPositiveSpot;
     std::int32_t tagMark;
     float methodValues[kQuantityCount][kMethodCount];
+    CellExtent extent;
 };
 
 using Bgr = imaging::PixelValue;  // blue, green, red
