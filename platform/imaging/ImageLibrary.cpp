@@ -1,1 +1,171 @@
+// Images: creating, copying, querying, resizing and deleting them, and their palette.
+
 #include "platform/imaging/ImageLibrary.h"
+
+#include "platform/imaging/ErrorCodes.h"
+#include "platform/imaging/ErrorStack.h"
+#include "platform/imaging/ImageRegistry.h"
+#include "platform/imaging/LibraryPixels.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace imaging {
+
+namespace {
+
+int addImage(std::unique_ptr<ImageRecord> record, ImageHandle& image)
+{
+    const ImageHandle handle = imageRegistry().add(std::move(record));
+    if (handle == 0) {
+        return errorStack().push(error::kTooManyHandles);
+    }
+    image = handle;
+    return 0;
+}
+
+}  // namespace
+
+int ImageCreate(const QImage& pixels, ImageHandle& image)
+{
+    ErrorStack& stack = errorStack();
+    stack.clear();
+    LibraryPixels converted = toLibraryPixels(pixels);
+    if (converted.pixels.isNull()) {
+        return stack.push(error::kBadArgument, pixels.width(), pixels.height());
+    }
+    auto record = std::make_unique<ImageRecord>();
+    record->pixels = std::move(converted.pixels);
+    record->bitsPerPixel = converted.bitsPerPixel;
+    return addImage(std::move(record), image);
+}
+
+int ImageCopy(ImageHandle source, ImageHandle& copy)
+{
+    ErrorStack& stack = errorStack();
+    stack.clear();
+    const ImageRecord* original = imageRegistry().find(source);
+    if (original == nullptr) {
+        return stack.push(error::kInvalidHandle, source);
+    }
+    auto record = std::make_unique<ImageRecord>();
+    record->pixels = original->pixels;
+    record->pixels.detach();  // each image owns its pixels
+    record->bitsPerPixel = original->bitsPerPixel;
+    return addImage(std::move(record), copy);
+}
+
+bool ImageIsValid(ImageHandle image)
+{
+    return imageRegistry().find(image) != nullptr;
+}
+
+int ImageGetDimensions(ImageHandle image, std::int32_t& width, std::int32_t& height,
+                       std::int32_t& bitsPerPixel)
+{
+    ErrorStack& stack = errorStack();
+    stack.clear();
+    const ImageRecord* record = imageRegistry().find(image);
+    if (record == nullptr) {
+        return stack.push(error::kInvalidHandle, image);
+    }
+    width = record->pixels.width();
+    height = record->pixels.height();
+    bitsPerPixel = record->bitsPerPixel;
+    return 0;
+}
+
+int ImageGetDibHeader(ImageHandle image, DibHeader& header)
+{
+    ErrorStack& stack = errorStack();
+    stack.clear();
+    const ImageRecord* record = imageRegistry().find(image);
+    if (record == nullptr) {
+        return stack.push(error::kInvalidHandle, image);
+    }
+    const QImage& pixels = record->pixels;
+    header = DibHeader{};
+    header.width = pixels.width();
+    header.height = pixels.height();
+    header.planes = 1;
+    header.bitCount = static_cast<std::int16_t>(record->bitsPerPixel);
+    header.compression = 0;
+    header.sizeImage = bitmapStride(pixels.width(), record->bitsPerPixel) * static_cast<std::uint32_t>(pixels.height());
+    header.xPelsPerMeter = pixels.dotsPerMeterX();
+    header.yPelsPerMeter = pixels.dotsPerMeterY();
+    header.clrUsed = record->bitsPerPixel == 24 ? 0U : static_cast<std::uint32_t>(pixels.colorCount());
+    header.clrImportant = 0;
+    return 0;
+}
+
+int ImageDelete(ImageHandle image)
+{
+    ErrorStack& stack = errorStack();
+    stack.clear();
+    if (!imageRegistry().remove(image)) {
+        return stack.push(error::kInvalidHandle, image);
+    }
+    return 0;
+}
+
+int ImageResize(ImageHandle image, std::int32_t width, std::int32_t height)
+{
+    ErrorStack& stack = errorStack();
+    stack.clear();
+    ImageRecord* record = imageRegistry().find(image);
+    if (record == nullptr) {
+        return stack.push(error::kInvalidHandle, image);
+    }
+    if (width <= 0 || height <= 0) {
+        return stack.push(error::kBadArgument, width, height);
+    }
+    QImage& pixels = record->pixels;
+    if (width == pixels.width() && height == pixels.height()) {
+        return 0;  // the same size leaves every byte as it is
+    }
+    QImage scaled;
+    if (record->bitsPerPixel == 24) {
+        scaled = pixels.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                     .convertToFormat(QImage::Format_BGR888);
+    } else {
+        // Blending palette indices would make colours that are not in the palette.
+        scaled = pixels.scaled(width, height, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        scaled.setColorTable(pixels.colorTable());
+    }
+    if (scaled.isNull()) {
+        return stack.push(error::kOutOfMemory, width, height);
+    }
+    scaled.setDotsPerMeterX(pixels.dotsPerMeterX());
+    scaled.setDotsPerMeterY(pixels.dotsPerMeterY());
+    pixels = std::move(scaled);
+    DisplayState& display = record->display;
+    display.scrollX = std::min(display.scrollX, width - 1);
+    display.scrollY = std::min(display.scrollY, height - 1);
+    return 0;
+}
+
+QImage ImageToQImage(ImageHandle image)
+{
+    const ImageRecord* record = imageRegistry().find(image);
+    return record != nullptr ? record->pixels : QImage();
+}
+
+int PaletteGetEntry(ImageHandle image, PaletteEntry& entry, int index)
+{
+    ErrorStack& stack = errorStack();
+    stack.clear();
+    const ImageRecord* record = imageRegistry().find(image);
+    if (record == nullptr) {
+        return stack.push(error::kInvalidHandle, image);
+    }
+    if (record->bitsPerPixel == 24 || index < 0 || index >= record->pixels.colorCount()) {
+        return stack.push(error::kBadArgument, index, record->bitsPerPixel == 24 ? 0 : record->pixels.colorCount());
+    }
+    const QRgb colour = record->pixels.color(index);
+    entry.blue = static_cast<std::uint8_t>(qBlue(colour));
+    entry.green = static_cast<std::uint8_t>(qGreen(colour));
+    entry.red = static_cast<std::uint8_t>(qRed(colour));
+    return 0;
+}
+
+}  // namespace imaging

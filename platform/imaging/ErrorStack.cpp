@@ -1,0 +1,68 @@
+#include "platform/imaging/ErrorStack.h"
+
+#include "platform/imaging/ImageLibrary.h"
+
+#include <cstring>
+
+namespace imaging {
+
+namespace {
+
+// Entries name the library's source file without its folder, as the Error Report shows it.
+const char* baseName(const char* path)
+{
+    if (path == nullptr) {
+        return "";
+    }
+    const char* slash = std::strrchr(path, '/');
+    return slash != nullptr ? slash + 1 : path;
+}
+
+constexpr int kMaxFileNameLength = 99;
+
+}  // namespace
+
+int ErrorStack::push(std::int32_t code, std::int32_t value1, std::int32_t value2,
+                     std::source_location where) noexcept
+{
+    if (count_ < kCapacity) {
+        slots_[static_cast<std::size_t>(count_)] =
+            Slot{where.file_name(), static_cast<std::int32_t>(where.line()), code, value1, value2};
+        ++count_;
+    }
+    return count_;
+}
+
+bool ErrorStack::get(int index, ErrorEntry& entry) const
+{
+    if (index < 0 || index >= count_) {
+        return false;
+    }
+    const Slot& slot = slots_[static_cast<std::size_t>(index)];
+    entry.file = QString::fromUtf8(baseName(slot.file)).left(kMaxFileNameLength);
+    entry.line = slot.line;
+    entry.code = slot.code;
+    entry.value1 = slot.value1;
+    entry.value2 = slot.value2;
+    return true;
+}
+
+ErrorStack& errorStack() noexcept
+{
+    static ErrorStack stack;
+    return stack;
+}
+
+int ErrorStackCount()
+{
+    return errorStack().count();
+}
+
+int ErrorStackGet(int index, ErrorEntry& entry)
+{
+    // Reading the stack must not disturb it: a bad index answers with a count of 1
+    // without pushing anything.
+    return errorStack().get(index, entry) ? 0 : 1;
+}
+
+}  // namespace imaging

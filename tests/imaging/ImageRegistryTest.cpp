@@ -1,0 +1,142 @@
+#include "platform/imaging/ErrorCodes.h"
+#include "platform/imaging/ImageLibrary.h"
+#include "tests/imaging/ImageTestSupport.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using namespace imaging;
+using zelvora::test::errorCodes;
+using zelvora::test::paletteImage;
+using zelvora::test::patternColour;
+using zelvora::test::patternImage;
+using ::testing::Contains;
+using ::testing::ElementsAre;
+
+TEST(ImageRegistry, HandlesAreNeverZeroNeverReusedAndDieWithDelete)
+{
+    EXPECT_FALSE(ImageIsValid(0));
+    EXPECT_FALSE(ImageIsValid(-1));
+    EXPECT_FALSE(ImageIsValid(1 << 30));
+
+    ImageHandle first = 0;
+    ASSERT_EQ(ImageCreate(patternImage(4, 3), first), 0);
+    EXPECT_GT(first, 0);
+    EXPECT_TRUE(ImageIsValid(first));
+    ASSERT_EQ(ImageDelete(first), 0);
+    EXPECT_FALSE(ImageIsValid(first));
+
+    ImageHandle second = 0;
+    ASSERT_EQ(ImageCreate(patternImage(4, 3), second), 0);
+    EXPECT_NE(second, first);
+    EXPECT_TRUE(ImageIsValid(second));
+    EXPECT_FALSE(ImageIsValid(first));
+    EXPECT_NE(ImageDelete(first), 0);  // a second delete is refused, not a crash
+    EXPECT_THAT(errorCodes(), ElementsAre(error::kInvalidHandle));
+    EXPECT_EQ(ImageDelete(second), 0);
+}
+
+TEST(ImageRegistry, CreateKeepsDepthDimensionsAndHeader)
+{
+    struct Case {
+        const char* name;
+        QImage image;
+        int bits;
+        std::uint32_t clrUsed;
+    };
+    QImage grey(5, 3, QImage::Format_Grayscale8);
+    grey.fill(7);
+    QImage mono(9, 3, QImage::Format_Mono);
+    mono.fill(1);
+    QImage argb(5, 3, QImage::Format_ARGB32);
+    argb.fill(qRgba(10, 20, 30, 0));
+    const Case cases[] = {
+        {"colour", patternImage(5, 3), 24, 0},
+        {"colour with alpha", argb, 24, 0},
+        {"palette", paletteImage(5, 3, 40), 8, 40},
+        {"grey", grey, 8, 256},
+        {"mono", mono, 1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ImageHandle image = 0;
+        ASSERT_EQ(ImageCreate(c.image, image), 0);
+        std::int32_t width = 0, height = 0, bits = 0;
+        ASSERT_EQ(ImageGetDimensions(image, width, height, bits), 0);
+        EXPECT_EQ(width, c.image.width());
+        EXPECT_EQ(height, 3);
+        EXPECT_EQ(bits, c.bits);
+        DibHeader header;
+        ASSERT_EQ(ImageGetDibHeader(image, header), 0);
+        EXPECT_EQ(header.width, width);
+        EXPECT_EQ(header.height, 3);
+        EXPECT_EQ(header.planes, 1);
+        EXPECT_EQ(header.bitCount, c.bits);
+        EXPECT_EQ(header.clrUsed, c.clrUsed);
+        // rows rounded up to 4 bytes
+        const std::uint32_t stride = ((static_cast<std::uint32_t>(width) * static_cast<std::uint32_t>(bits) + 31) / 32) * 4;
+        EXPECT_EQ(header.sizeImage, stride * 3);
+        (void)ImageDelete(image);
+    }
+}
+
+TEST(ImageRegistry, AlphaIsDroppedAndColourKept)
+{
+    QImage argb(1, 1, QImage::Format_ARGB32);
+    argb.setPixel(0, 0, qRgba(200, 100, 50, 0));
+    ImageHandle image = 0;
+    ASSERT_EQ(ImageCreate(argb, image), 0);
+    PixelValue pixel{};
+    ASSERT_EQ(PixelRead(image, 0, 0, pixel), 0);
+    EXPECT_EQ(pixel, (PixelValue{50, 100, 200}));
+    (void)ImageDelete(image);
+}
+
+TEST(ImageRegistry, CopyOwnsItsOwnPixels)
+{
+    ImageHandle original = 0, copy = 0;
+    ASSERT_EQ(ImageCreate(patternImage(6, 4), original), 0);
+    ASSERT_EQ(ImageCopy(original, copy), 0);
+    EXPECT_NE(copy, original);
+    ASSERT_EQ(PixelWrite(copy, 2, 1, PixelValue{1, 2, 3}), 0);
+    PixelValue a{}, b{};
+    ASSERT_EQ(PixelRead(original, 2, 1, a), 0);
+    ASSERT_EQ(PixelRead(copy, 2, 1, b), 0);
+    const QRgb expected = patternColour(2, 1);
+    EXPECT_EQ(a, (PixelValue{static_cast<std::uint8_t>(qBlue(expected)), static_cast<std::uint8_t>(qGreen(expected)),
+                             static_cast<std::uint8_t>(qRed(expected))}));
+    EXPECT_EQ(b, (PixelValue{1, 2, 3}));
+    (void)ImageDelete(original);
+    // the copy outlives its source
+    EXPECT_EQ(PixelRead(copy, 2, 1, b), 0);
+    (void)ImageDelete(copy);
+}
+
+TEST(ImageRegistry, NullImageIsABadArgument)
+{
+    ImageHandle image = 0;
+    EXPECT_NE(ImageCreate(QImage(), image), 0);
+    EXPECT_EQ(image, 0);
+    EXPECT_THAT(errorCodes(), ElementsAre(error::kBadArgument));
+}
+
+TEST(ErrorStack, ClearedByTheNextCallAndEntriesNameTheSourceFile)
+{
+    PixelValue pixel{};
+    ASSERT_NE(PixelRead(0, 0, 0, pixel), 0);
+    ASSERT_EQ(ErrorStackCount(), 1);
+    ErrorEntry entry;
+    ASSERT_EQ(ErrorStackGet(0, entry), 0);
+    EXPECT_EQ(entry.file, "Pixels.cpp");
+    EXPECT_GT(entry.line, 0);
+    EXPECT_EQ(entry.code, error::kInvalidHandle);
+    // reading the stack leaves it alone; an index past the end fails without pushing
+    EXPECT_NE(ErrorStackGet(1, entry), 0);
+    EXPECT_NE(ErrorStackGet(-1, entry), 0);
+    EXPECT_EQ(ErrorStackCount(), 1);
+
+    ImageHandle image = 0;
+    ASSERT_EQ(ImageCreate(patternImage(2, 2), image), 0);
+    EXPECT_EQ(ErrorStackCount(), 0);
+    (void)ImageDelete(image);
+}

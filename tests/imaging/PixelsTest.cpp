@@ -1,0 +1,162 @@
+#include "platform/imaging/ErrorCodes.h"
+#include "platform/imaging/ImageLibrary.h"
+#include "tests/imaging/ImageTestSupport.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace imaging;
+using zelvora::test::errorCodes;
+using zelvora::test::paletteImage;
+using zelvora::test::patternColour;
+using zelvora::test::patternImage;
+using ::testing::ElementsAre;
+
+namespace {
+
+PixelValue bgr(QRgb colour)
+{
+    return {static_cast<std::uint8_t>(qBlue(colour)), static_cast<std::uint8_t>(qGreen(colour)),
+            static_cast<std::uint8_t>(qRed(colour))};
+}
+
+class Pixels : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(ImageCreate(patternImage(kWidth, kHeight), colour), 0);
+        ASSERT_EQ(ImageCreate(paletteImage(kWidth, kHeight, 20), palette), 0);
+    }
+    void TearDown() override
+    {
+        (void)ImageDelete(colour);
+        (void)ImageDelete(palette);
+    }
+    static constexpr int kWidth = 7;
+    static constexpr int kHeight = 5;
+    ImageHandle colour = 0;
+    ImageHandle palette = 0;
+};
+
+}  // namespace
+
+TEST_F(Pixels, ColourReadGivesBlueGreenRedAndWriteLandsOnOnePixel)
+{
+    PixelValue pixel{};
+    ASSERT_EQ(PixelRead(colour, 6, 4, pixel), 0);
+    EXPECT_EQ(pixel, bgr(patternColour(6, 4)));
+
+    ASSERT_EQ(PixelWrite(colour, 3, 2, PixelValue{11, 22, 33}), 0);
+    const QImage pixels = ImageToQImage(colour);
+    ASSERT_EQ(pixels.format(), QImage::Format_BGR888);
+    EXPECT_EQ(pixels.pixel(3, 2), qRgb(33, 22, 11));
+    EXPECT_EQ(pixels.pixel(2, 2), patternColour(2, 2));
+    EXPECT_EQ(pixels.pixel(4, 2), patternColour(4, 2));
+    EXPECT_EQ(pixels.pixel(3, 1), patternColour(3, 1));
+}
+
+TEST_F(Pixels, PaletteReadGivesTheIndexAndItsEntry)
+{
+    PixelValue pixel{};
+    ASSERT_EQ(PixelRead(palette, 4, 3, pixel), 0);
+    EXPECT_EQ(pixel, (PixelValue{13, 0, 0}));
+    PaletteEntry entry;
+    ASSERT_EQ(PaletteGetEntry(palette, entry, 13), 0);
+    EXPECT_EQ(entry.blue, 13);
+    EXPECT_EQ(entry.green, 91);
+    EXPECT_EQ(entry.red, 242);
+
+    ASSERT_EQ(PixelWrite(palette, 4, 3, PixelValue{19, 200, 200}), 0);
+    ASSERT_EQ(PixelRead(palette, 4, 3, pixel), 0);
+    EXPECT_EQ(pixel, (PixelValue{19, 0, 0}));
+}
+
+TEST_F(Pixels, BadArgumentsFailWithoutTouchingPixels)
+{
+    const QImage before = ImageToQImage(colour).copy();
+    const QImage paletteBefore = ImageToQImage(palette).copy();
+    PixelValue pixel{};
+    PaletteEntry entry;
+    std::vector<std::uint8_t> buffer(3 * kHeight);
+    std::int32_t count = -1;
+    struct Case {
+        const char* name;
+        std::function<int()> call;
+    };
+    const Case cases[] = {
+        {"read left of the image", [&] { return PixelRead(colour, -1, 0, pixel); }},
+        {"read below the image", [&] { return PixelRead(colour, 0, kHeight, pixel); }},
+        {"write right of the image", [&] { return PixelWrite(colour, kWidth, 0, PixelValue{1, 1, 1}); }},
+        {"write above the image", [&] { return PixelWrite(colour, 0, -1, PixelValue{1, 1, 1}); }},
+        {"write an index past the palette", [&] { return PixelWrite(palette, 0, 0, PixelValue{20, 0, 0}); }},
+        {"palette entry past the end", [&] { return PaletteGetEntry(palette, entry, 20); }},
+        {"palette entry below zero", [&] { return PaletteGetEntry(palette, entry, -1); }},
+        {"palette entry of a colour image", [&] { return PaletteGetEntry(colour, entry, 0); }},
+        {"column outside", [&] { return PixelReadColumn(colour, kWidth, 0, 1, buffer.data(), buffer.size(), count); }},
+        {"column past the bottom", [&] { return PixelReadColumn(colour, 0, 0, kHeight, buffer.data(), buffer.size(), count); }},
+        {"column upside down", [&] { return PixelReadColumn(colour, 0, 3, 2, buffer.data(), buffer.size(), count); }},
+        {"column buffer one byte short",
+         [&] { return PixelReadColumn(colour, 0, 0, kHeight - 1, buffer.data(), buffer.size() - 1, count); }},
+        {"column without buffer", [&] { return PixelReadColumn(colour, 0, 0, 0, nullptr, 3, count); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NE(c.call(), 0);
+        EXPECT_THAT(errorCodes(), ElementsAre(error::kBadArgument));
+    }
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(ImageToQImage(colour), before);
+    EXPECT_EQ(ImageToQImage(palette), paletteBefore);
+}
+
+TEST_F(Pixels, ColumnReadReturnsEachRowOfTheColumn)
+{
+    // one spare byte after the column must stay untouched
+    std::vector<std::uint8_t> buffer(3 * kHeight + 1, 0xee);
+    std::int32_t count = 0;
+    ASSERT_EQ(PixelReadColumn(colour, 5, 0, kHeight - 1, buffer.data(), buffer.size(), count), 0);
+    ASSERT_EQ(count, kHeight);
+    for (int y = 0; y < kHeight; ++y) {
+        const PixelValue expected = bgr(patternColour(5, y));
+        EXPECT_EQ((PixelValue{buffer[3 * y], buffer[3 * y + 1], buffer[3 * y + 2]}), expected) << "row " << y;
+    }
+    EXPECT_EQ(buffer.back(), 0xee);
+
+    ASSERT_EQ(PixelReadColumn(colour, 2, 1, 2, buffer.data(), 6, count), 0);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ((PixelValue{buffer[3], buffer[4], buffer[5]}), bgr(patternColour(2, 2)));
+
+    ASSERT_EQ(PixelReadColumn(palette, 1, 0, kHeight - 1, buffer.data(), buffer.size(), count), 0);
+    EXPECT_EQ(count, kHeight);
+    for (int y = 0; y < kHeight; ++y) {
+        EXPECT_EQ((PixelValue{buffer[3 * y], buffer[3 * y + 1], buffer[3 * y + 2]}),
+                  (PixelValue{static_cast<std::uint8_t>((1 + 3 * y) % 20), 0, 0}));
+    }
+}
+
+TEST_F(Pixels, ResizeToTheOwnSizeKeepsEveryByteAndOtherSizesKeepTheDepth)
+{
+    const QImage before = ImageToQImage(colour).copy();
+    ASSERT_EQ(ImageResize(colour, kWidth, kHeight), 0);
+    EXPECT_EQ(ImageToQImage(colour), before);
+
+    ASSERT_EQ(ImageResize(palette, 14, 10), 0);
+    std::int32_t width = 0, height = 0, bits = 0;
+    ASSERT_EQ(ImageGetDimensions(palette, width, height, bits), 0);
+    EXPECT_EQ(width, 14);
+    EXPECT_EQ(height, 10);
+    EXPECT_EQ(bits, 8);
+    PixelValue pixel{};
+    ASSERT_EQ(PixelRead(palette, 9, 7, pixel), 0);  // nearest of (4, 3)
+    EXPECT_EQ(pixel[0], 13);
+
+    ASSERT_EQ(ImageResize(colour, 3, 2), 0);
+    ASSERT_EQ(ImageGetDimensions(colour, width, height, bits), 0);
+    EXPECT_EQ(bits, 24);
+    EXPECT_EQ(ImageToQImage(colour).format(), QImage::Format_BGR888);
+
+    EXPECT_NE(ImageResize(colour, 0, 5), 0);
+    EXPECT_THAT(errorCodes(), ElementsAre(error::kBadArgument));
+}
