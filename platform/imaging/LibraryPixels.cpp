@@ -75,7 +75,7 @@ LibraryPixels toLibraryPixels(const QImage& source, int paletteBits)
         break;
     case QImage::Format_Indexed8:
         result.pixels = source;
-        result.bitsPerPixel = (paletteBits == 4 || paletteBits == 8) ? paletteBits : 8;
+        result.bitsPerPixel = (paletteBits == 1 || paletteBits == 4 || paletteBits == 8) ? paletteBits : 8;
         break;
     case QImage::Format_Grayscale8:
     case QImage::Format_Grayscale16:

@@ -12,7 +12,7 @@ struct LibraryPixels {
 
 // The depth rule:
 // - Format_Mono / Format_MonoLSB: 1 bit, kept as Indexed8 with its two colours.
-// - Format_Indexed8: paletteBits when it is 4 or 8 (the depth the file gave), else 8.
+// - Format_Indexed8: paletteBits when it is 1, 4 or 8 (the depth the file gave), else 8.
 // - Format_Grayscale8 / Format_Grayscale16: 8 bits with a 256-entry grey palette.
 // - every other format: 24 bits, alpha dropped, 16-bit channels reduced to 8.
 // Palette entries lose their alpha too; an empty palette becomes the grey ramp.

@@ -1,0 +1,298 @@
+// Reading image files. The format is decided by the file's content, never by its
+// name, so a text file called ".tif" is refused as an unknown format.
+//
+// Bit depth: colour images are 24 bits whatever the file stored (alpha dropped,
+// 16-bit channels reduced to 8). Monochrome is 1 bit; grey becomes 8 bits with a
+// grey palette. For other palette images the depth is the file's own: BMP and PNG
+// state it in their header (2 bits counts as 4); for the formats that do not (GIF,
+// TIFF, TGA, ICO, XPM...) it is the smallest of 1, 4 and 8 bits that holds the
+// file's palette. Qt hands GIFs over in 32 bits; when every pixel has a colour of
+// the file's global colour table, the indices are recovered from that table.
+
+#include "platform/imaging/ErrorCodes.h"
+#include "platform/imaging/ErrorStack.h"
+#include "platform/imaging/ImageLibrary.h"
+#include "platform/imaging/ImageRegistry.h"
+#include "platform/imaging/LibraryPixels.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QImageReader>
+
+#include <algorithm>
+#include <memory>
+
+namespace imaging {
+
+namespace {
+
+// How many bits a palette pixel has in the file, from the headers that say it; 0 when unknown.
+int headerPaletteBits(const QByteArray& head)
+{
+    const auto byte = [&head](int i) { return static_cast<unsigned char>(head.at(i)); };
+    if (head.size() >= 30 && head.startsWith("BM")) {
+        return byte(28) | (byte(29) << 8);  // biBitCount
+    }
+    static const char pngSignature[] = "\x89PNG\r\n\x1a\n";
+    if (head.size() >= 26 && head.startsWith(QByteArray(pngSignature, 8)) && byte(25) == 3) {
+        return byte(24);  // IHDR bit depth of an indexed-colour image
+    }
+    return 0;
+}
+
+int paletteBitsOf(const QImage& image, const QByteArray& head)
+{
+    if (image.format() != QImage::Format_Indexed8) {
+        return 0;
+    }
+    const int stated = headerPaletteBits(head);
+    if (stated > 0) {
+        return stated <= 4 ? 4 : 8;
+    }
+    const int colours = image.colorCount();
+    return colours <= 2 ? 1 : colours <= 16 ? 4 : 8;
+}
+
+// The global colour table of a GIF, or an empty list.
+QList<QRgb> gifGlobalPalette(const QByteArray& head)
+{
+    constexpr int kScreenDescriptorEnd = 13;
+    if (head.size() < kScreenDescriptorEnd || !(head.startsWith("GIF87a") || head.startsWith("GIF89a"))) {
+        return {};
+    }
+    const auto flags = static_cast<unsigned char>(head.at(10));
+    if ((flags & 0x80) == 0) {
+        return {};
+    }
+    const int colours = 2 << (flags & 0x07);
+    if (head.size() < kScreenDescriptorEnd + 3 * colours) {
+        return {};
+    }
+    QList<QRgb> table;
+    table.reserve(colours);
+    for (int i = 0; i < colours; ++i) {
+        const auto* rgb = reinterpret_cast<const unsigned char*>(head.constData() + kScreenDescriptorEnd + 3 * i);
+        table.push_back(qRgb(rgb[0], rgb[1], rgb[2]));
+    }
+    return table;
+}
+
+// Maps a 32-bit image back onto a palette; a null image when a pixel is not in it
+// (a transparent pixel, a local colour table).
+QImage indexedFromPalette(const QImage& image, const QList<QRgb>& table)
+{
+    if (table.isEmpty()) {
+        return {};
+    }
+    QHash<QRgb, int> indexOf;
+    for (int i = static_cast<int>(table.size()) - 1; i >= 0; --i) {
+        indexOf.insert(table[i], i);  // the first of equal entries wins
+    }
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    QImage indexed(argb.size(), QImage::Format_Indexed8);
+    indexed.setColorTable(table);
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        uchar* out = indexed.scanLine(y);
+        for (int x = 0; x < argb.width(); ++x) {
+            if (qAlpha(in[x]) != 255) {
+                return {};
+            }
+            const auto found = indexOf.constFind(in[x]);
+            if (found == indexOf.constEnd()) {
+                return {};
+            }
+            out[x] = static_cast<uchar>(*found);
+        }
+    }
+    indexed.setDotsPerMeterX(image.dotsPerMeterX());
+    indexed.setDotsPerMeterY(image.dotsPerMeterY());
+    return indexed;
+}
+
+struct Decoded {
+    LibraryPixels pixels;
+    QByteArray format;
+};
+
+struct Attempt {
+    bool recognised = false;
+    QImageReader::ImageReaderError why = QImageReader::UnknownError;
+    QByteArray format;
+    QImage image;
+};
+
+// One try at reading the first image, by content or with a given format.
+Attempt readImage(QFile& file, const QByteArray& format)
+{
+    Attempt attempt;
+    file.seek(0);
+    QImageReader reader(&file, format);
+    reader.setAutoTransform(false);
+    if (format.isEmpty()) {
+        reader.setDecideFormatFromContent(true);
+    } else {
+        reader.setAutoDetectImageFormat(false);
+    }
+    if (!reader.canRead()) {
+        attempt.why = reader.error();
+        return attempt;
+    }
+    attempt.recognised = true;
+    attempt.format = reader.format().toUpper();
+    if (!reader.read(&attempt.image)) {
+        attempt.image = QImage();
+        attempt.why = reader.error();
+    }
+    return attempt;
+}
+
+// The reader format named by a file's ending, when Qt has one.
+QByteArray formatOfSuffix(const QString& path)
+{
+    const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
+    return QImageReader::supportedImageFormats().contains(suffix) ? suffix : QByteArray();
+}
+
+// Reads the first image of a file; on failure pushes its entries and answers false.
+bool decodeFile(const QString& path, Decoded& decoded)
+{
+    ErrorStack& stack = errorStack();
+    QFile file(path);
+    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
+        const QFileInfo info(path);
+        stack.push(error::kFileOpenFailed, info.exists() ? 1 : 0, static_cast<std::int32_t>(file.error()));
+        return false;
+    }
+    if (file.size() == 0) {
+        stack.push(error::kCannotReadFile, 0, 0);
+        stack.push(error::kCannotDetectFormat);
+        return false;
+    }
+    // enough for a bitmap or PNG header and a GIF's largest global colour table
+    const QByteArray head = file.peek(1024);
+    Attempt attempt = readImage(file, {});
+    if (attempt.image.isNull()) {
+        // Some formats (TGA) have no signature and another reader may claim them
+        // first; the file's ending names the reader to ask next, which still checks
+        // the content itself.
+        const QByteArray byName = formatOfSuffix(path);
+        if (!byName.isEmpty() && byName.toUpper() != attempt.format) {
+            Attempt second = readImage(file, byName);
+            if (!second.image.isNull()) {
+                attempt = std::move(second);
+            }
+        }
+    }
+    if (!attempt.recognised) {
+        stack.push(error::kCannotDetectFormat, static_cast<std::int32_t>(attempt.why));
+        return false;
+    }
+    if (attempt.image.isNull()) {
+        const std::int32_t code =
+            attempt.why == QImageReader::DeviceError ? error::kCannotReadFile : error::kInvalidImageFormat;
+        stack.push(code, static_cast<std::int32_t>(attempt.why));
+        stack.push(error::kCannotReadFile);
+        return false;
+    }
+    decoded.format = attempt.format;
+    if (attempt.format == "GIF" && attempt.image.format() != QImage::Format_Indexed8) {
+        QImage indexed = indexedFromPalette(attempt.image, gifGlobalPalette(head));
+        if (!indexed.isNull()) {
+            attempt.image = std::move(indexed);
+        }
+    }
+    decoded.pixels = toLibraryPixels(attempt.image, paletteBitsOf(attempt.image, head));
+    if (decoded.pixels.pixels.isNull()) {
+        stack.push(error::kOutOfMemory, attempt.image.width(), attempt.image.height());
+        return false;
+    }
+    return true;
+}
+
+// Counted with a reader of its own, as counting may move through the whole file.
+int pageCount(const QString& path)
+{
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    return std::max(1, reader.imageCount());
+}
+
+}  // namespace
+
+int ImageLoadFile(const QString& path, ImageHandle& image)
+{
+    ErrorStack& stack = errorStack();
+    stack.clear();
+    Decoded decoded;
+    if (!decodeFile(path, decoded)) {
+        return stack.count();
+    }
+    auto record = std::make_unique<ImageRecord>();
+    record->pixels = std::move(decoded.pixels.pixels);
+    record->bitsPerPixel = decoded.pixels.bitsPerPixel;
+    const ImageHandle handle = imageRegistry().add(std::move(record));
+    if (handle == 0) {
+        return stack.push(error::kTooManyHandles);
+    }
+    image = handle;
+    return 0;
+}
+
+int FileGetInfo(const QString& path, FileInfo& info)
+{
+    ErrorStack& stack = errorStack();
+    stack.clear();
+    Decoded decoded;
+    if (!decodeFile(path, decoded)) {
+        return stack.count();
+    }
+    // The pixels are read to learn the true depth and palette, then dropped.
+    const QImage& pixels = decoded.pixels.pixels;
+    const int bits = decoded.pixels.bitsPerPixel;
+    info = FileInfo{};
+    info.format = QString::fromLatin1(decoded.format);
+    info.compression = 0;
+    info.header.width = pixels.width();
+    info.header.height = pixels.height();
+    info.header.planes = 1;
+    info.header.bitCount = static_cast<std::int16_t>(bits);
+    info.header.sizeImage = bitmapStride(pixels.width(), bits) * static_cast<std::uint32_t>(pixels.height());
+    info.header.xPelsPerMeter = pixels.dotsPerMeterX();
+    info.header.yPelsPerMeter = pixels.dotsPerMeterY();
+    info.header.clrUsed = bits == 24 ? 0U : static_cast<std::uint32_t>(pixels.colorCount());
+    return 0;
+}
+
+int FileGetPageCount(const QString& path, std::int32_t& pages)
+{
+    ErrorStack& stack = errorStack();
+    stack.clear();
+    Decoded decoded;
+    if (!decodeFile(path, decoded)) {
+        return stack.count();
+    }
+    pages = pageCount(path);
+    return 0;
+}
+
+int FileGetTileCount(const QString& path, int page, std::int32_t& across, std::int32_t& down)
+{
+    ErrorStack& stack = errorStack();
+    stack.clear();
+    Decoded decoded;
+    if (!decodeFile(path, decoded)) {
+        return stack.count();
+    }
+    const int pages = pageCount(path);
+    if (page < 1 || page > pages) {
+        return stack.push(error::kPageDoesNotExist, page, pages);
+    }
+    // Every file is read whole, as one tile.
+    across = 1;
+    down = 1;
+    return 0;
+}
+
+}  // namespace imaging
