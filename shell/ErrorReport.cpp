@@ -1,0 +1,235 @@
+#include "shell/ErrorReport.h"
+
+#include "platform/imaging/ErrorCodes.h"
+#include "shell/ErrorTable.h"
+#include "shell/IniFile.h"
+#include "shell/SplitPath.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStyle>
+#include <QTextCursor>
+#include <QVBoxLayout>
+
+#include <cstdio>
+
+namespace zelvora {
+
+namespace {
+
+const QString kLoggingSection = QStringLiteral("Logging Options");
+const QString kInitialDirectory = QStringLiteral("InitialDirectory");
+
+QPointer<ErrorReportWindow>& reportWindow()
+{
+    static QPointer<ErrorReportWindow> window;
+    return window;
+}
+
+std::optional<QString> askForLogPath(QWidget* owner, const QString& folder)
+{
+    QFileDialog dialog(owner);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // The log is appended to, never replaced, so an existing file needs no warning.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setNameFilter(QStringLiteral("Log File (*.log)"));
+    if (!folder.isEmpty())
+        dialog.setDirectory(folder);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+void warn(QWidget* owner, const QString& text)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Error Report"), text, QMessageBox::Ok, owner);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+}
+
+}  // namespace
+
+std::function<std::optional<QString>(QWidget*, const QString&)> ErrorReportWindow::chooseLogPath =
+    askForLogPath;
+std::function<void(QWidget*, const QString&)> ErrorReportWindow::showWarning = warn;
+
+ErrorReportWindow::ErrorReportWindow(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Error Report"));
+    setModal(false);
+
+    auto* icon = new QLabel(this);
+    icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(32, 32));
+    auto* label = new QLabel(QStringLiteral("&Error Stack:"), this);
+
+    edit_ = new QPlainTextEdit(this);
+    edit_->setReadOnly(true);
+    edit_->setUndoRedoEnabled(false);
+    edit_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    edit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    label->setBuddy(edit_);
+
+    auto* close = new QPushButton(QStringLiteral("&Close"), this);
+    auto* save = new QPushButton(QStringLiteral("&Save Log..."), this);
+    auto* clipboard = new QPushButton(QStringLiteral("&To Clipboard"), this);
+    auto* clear = new QPushButton(QStringLiteral("&Clear Log"), this);
+    close->setObjectName(QStringLiteral("close"));
+    save->setObjectName(QStringLiteral("saveLog"));
+    clipboard->setObjectName(QStringLiteral("toClipboard"));
+    clear->setObjectName(QStringLiteral("clearLog"));
+    close->setDefault(true);
+
+    auto* left = new QVBoxLayout;
+    auto* heading = new QHBoxLayout;
+    heading->addWidget(icon);
+    heading->addWidget(label, 1, Qt::AlignBottom);
+    left->addLayout(heading);
+    left->addWidget(edit_, 1);
+
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(close);
+    buttons->addWidget(save);
+    buttons->addWidget(clipboard);
+    buttons->addWidget(clear);
+    buttons->addStretch(1);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(left, 1);
+    layout->addLayout(buttons);
+    resize(560, 220);
+
+    // Closing only hides the window; its text stays until Clear Log.
+    connect(close, &QPushButton::clicked, this, &QDialog::hide);
+    connect(save, &QPushButton::clicked, this, &ErrorReportWindow::saveLog);
+    connect(clipboard, &QPushButton::clicked, this, &ErrorReportWindow::copyToClipboard);
+    connect(clear, &QPushButton::clicked, this, &ErrorReportWindow::clearLog);
+}
+
+ErrorReportWindow* ErrorReportWindow::current()
+{
+    return reportWindow().data();
+}
+
+QString ErrorReportWindow::FormatEntry(int index, const imaging::ErrorEntry& entry)
+{
+    // Built piece by piece: a file name or text holding "%1" must come out as it is.
+    const QString n = QStringLiteral("\r\n");
+    return QLatin1Char('[') + QString::number(index) + QStringLiteral("] ") + entry.file + QStringLiteral(" (") +
+           QString::number(entry.line) + QStringLiteral(") Code=") + QString::number(entry.code) +
+           QStringLiteral(" (") + QString::number(entry.value1) + QStringLiteral(", ") +
+           QString::number(entry.value2) + QLatin1Char(')') + n + ErrorText(entry.code) + n;
+}
+
+void ErrorReportWindow::appendReport(const std::vector<imaging::ErrorEntry>& entries)
+{
+    QString block;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        block += FormatEntry(static_cast<int>(i), entries[i]);
+    block += QStringLiteral("\r\n");
+    text_ += block;
+
+    block.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QTextCursor cursor(edit_->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(block);
+    edit_->setTextCursor(cursor);
+    edit_->ensureCursorVisible();
+}
+
+void ErrorReportWindow::copyToClipboard()
+{
+    edit_->selectAll();
+    QApplication::clipboard()->setText(edit_->toPlainText());
+}
+
+void ErrorReportWindow::clearLog()
+{
+    text_.clear();
+    edit_->clear();
+}
+
+QByteArray ErrorReportWindow::TimeStampLine(const std::tm& time)
+{
+    static constexpr const char* kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const int day = time.tm_wday >= 0 && time.tm_wday < 7 ? time.tm_wday : 0;
+    const int month = time.tm_mon >= 0 && time.tm_mon < 12 ? time.tm_mon : 0;
+    char line[64];
+    std::snprintf(line, sizeof line, "### %s %s %02d %02d:%02d:%02d %04d\n", kDays[day], kMonths[month],
+                  time.tm_mday, time.tm_hour, time.tm_min, time.tm_sec, time.tm_year + 1900);
+    return QByteArray(line);
+}
+
+bool ErrorReportWindow::AppendLog(const QString& path, const QString& text, const std::tm& time)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        return false;
+    QByteArray bytes = TimeStampLine(time);
+    // Every block ends in "\r\n": leaving out the last character ends the file's
+    // text in "\r", and the "\n" after it closes the line.
+    bytes += text.left(text.isEmpty() ? 0 : text.size() - 1).toUtf8();
+    bytes += '\n';
+    const bool written = file.write(bytes) == bytes.size();
+    return file.flush() && written;
+}
+
+void ErrorReportWindow::saveLog()
+{
+    IniFile toolkit(IniFile::toolkitPath());
+    const QString folder = toolkit.readString(kLoggingSection, kInitialDirectory, QString());
+    const std::optional<QString> chosen = chooseLogPath(this, folder);
+    if (!chosen || chosen->isEmpty())
+        return;
+    const QString& path = *chosen;
+    (void)toolkit.writeString(kLoggingSection, kInitialDirectory, RememberedFolder(path));
+
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    if (!AppendLog(path, text_, local))
+        showWarning(this, QStringLiteral("The error log could not be written to \"%1\".").arg(path));
+}
+
+void ReportImageError(QWidget* window)
+{
+    if (imaging::ErrorStackCount() == 1) {
+        imaging::ErrorEntry only;
+        if (imaging::ErrorStackGet(0, only) == 0 && only.code == imaging::error::kInterruptedByUser)
+            return;
+    }
+
+    QPointer<ErrorReportWindow>& report = reportWindow();
+    if (report.isNull()) {
+        QWidget* owner = window != nullptr ? window->window() : QApplication::activeWindow();
+        report = new ErrorReportWindow(owner);
+    }
+    report->show();
+
+    std::vector<imaging::ErrorEntry> entries;
+    const int count = imaging::ErrorStackCount();
+    for (int i = 0; i < count; ++i) {
+        imaging::ErrorEntry entry;
+        if (imaging::ErrorStackGet(i, entry) != 0)
+            break;
+        entries.push_back(entry);
+    }
+    report->appendReport(entries);
+
+    if (window != nullptr)
+        window->repaint();
+}
+
+}  // namespace zelvora

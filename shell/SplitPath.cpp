@@ -1,0 +1,30 @@
+#include "shell/SplitPath.h"
+
+#include <QFileInfo>
+
+namespace zelvora {
+
+void SplitPath(const QString& path, QString& folder, QString& fileName, QString& shortName)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0) {
+        folder.clear();
+        fileName = path;
+    } else {
+        folder = path.left(slash + 1);
+        fileName = path.mid(slash + 1);
+    }
+    // Linux has no alternate short names: an existing file goes by its own name.
+    const QFileInfo info(path);
+    shortName = !fileName.isEmpty() && info.exists() && info.isFile() ? fileName : QString();
+}
+
+QString RememberedFolder(const QString& path)
+{
+    const qsizetype nameStart = path.lastIndexOf(QLatin1Char('/')) + 1;
+    if (nameStart <= 1)
+        return {};
+    return path.left(nameStart - 1);
+}
+
+}  // namespace zelvora
