@@ -5,8 +5,13 @@
 // Every call that can fail returns the number of entries it pushed on the error
 // stack (0 = success). The stack is cleared at the start of each such call, so after
 // a failing call it holds exactly that call's entries until the next library call.
-// ErrorStackCount and ErrorStackGet never clear it. All calls are for the UI thread.
+// The calls that answer without a count (ImageIsValid, ImageToQImage,
+// DisplayGetTransform, DisplayDeviceToImage, DisplayImageToDevice,
+// PrintSetProgressCallback, DisplaySetMarkPainter), ErrorStackCount and
+// ErrorStackGet leave the stack alone. A call on a handle that was never made or has
+// been deleted fails with kInvalidHandle. All calls are for the UI thread.
 
+#include <QPoint>
 #include <QRect>
 #include <QString>
 
@@ -63,6 +68,11 @@ struct FileInfo {
 };
 
 // ---- images -------------------------------------------------------------------
+// Reads the first image of a file of any format Qt reads, recognised by its content.
+// Colour images become 24 bits; monochrome 1 bit; grey 8 bits with a grey palette;
+// other palette images keep the depth of the file (4 or 8 bits). A missing or
+// unopenable file gives kFileOpenFailed, an unknown format kCannotDetectFormat, an
+// empty, truncated or corrupt one kCannotReadFile / kInvalidImageFormat.
 [[nodiscard]] int ImageLoadFile(const QString& path, ImageHandle& image);
 // Makes a new image from pixels in memory (24-bit for colour formats, the palette
 // depth for indexed ones); used by tools and tests.
@@ -74,6 +84,8 @@ struct FileInfo {
                                      std::int32_t& bitsPerPixel);
 [[nodiscard]] int ImageGetDibHeader(ImageHandle image, DibHeader& header);
 int ImageDelete(ImageHandle image);
+// Scales to a new size (smoothly for 24 bits, nearest pixel for palette images, so
+// the depth and palette stay); the image's own size leaves every byte alone.
 int ImageResize(ImageHandle image, std::int32_t width, std::int32_t height);
 // The pixels as a QImage (Format_BGR888 for 24-bit, indexed otherwise); a null
 // image for an invalid handle. For drawing, printing and saving.
@@ -97,9 +109,16 @@ int PixelWrite(ImageHandle image, int x, int y, const PixelValue& pixel);
 
 // ---- error stack --------------------------------------------------------------
 [[nodiscard]] int ErrorStackCount();
+// Entry index (0 = first pushed); answers 1 without touching the stack for an index
+// past the end.
 [[nodiscard]] int ErrorStackGet(int index, ErrorEntry& entry);
 
 // ---- display ------------------------------------------------------------------
+// Each image keeps its own display: device rectangle, zoom (100 % at first), scroll
+// position and four option values. Image pixel (px, py) covers the device area from
+// deviceRect.topLeft + (px - scrollX, py - scrollY) * zoom / 100, one zoom/100 wide;
+// drawing and mouse mapping both use that one transform. The scroll position is kept
+// within the image so that some of it always stays in view.
 struct DisplayOptions {
     std::int32_t a = 0, b = 0, c = 0, d = 0;  // all zero: plain display
 };
@@ -113,34 +132,67 @@ struct DisplayTransform {
     int scrollY = 0;       // image pixels scrolled off the top edge
 };
 
+inline constexpr int kMinZoomPercent = 1;
+inline constexpr int kMaxZoomPercent = 10000;
+
 [[nodiscard]] int DisplaySetDeviceRect(ImageHandle image, const QRect& rect);
 [[nodiscard]] int DisplayGetDeviceRect(ImageHandle image, QRect& rect);
+// Sets the zoom (kMinZoomPercent..kMaxZoomPercent, else kBadArgument). A non-empty
+// rect becomes the device rectangle; rect then receives the device rectangle in use.
 [[nodiscard]] int DisplaySetZoom(ImageHandle image, int zoomPercent, QRect& rect);
+[[nodiscard]] int DisplayGetZoom(ImageHandle image, int& zoomPercent);
+// After the view changed size: a non-empty rect becomes the device rectangle, the
+// zoom stays and is handed back, the scroll position is kept within the image.
 [[nodiscard]] int DisplayResize(ImageHandle image, QRect& rect, int& zoomPercent);
-// orientation 0 horizontal, 1 vertical; the position is (high << 16) | low.
+// orientation 0 horizontal, 1 vertical; the position is (high << 16) | low, in image
+// pixels, kept within the image.
 [[nodiscard]] int DisplayScroll(ImageHandle image, int orientation, int high, int low);
+// The options are kept for the caller; every value draws the same plain display.
 [[nodiscard]] int DisplayGetOptions(ImageHandle image, DisplayOptions& options);
 [[nodiscard]] int DisplaySetOptions(ImageHandle image, const DisplayOptions& options);
-// Fits rect to the image's aspect ratio, centred in it (for a printed page).
+// Mode 1 shrinks rect to the image's aspect ratio, centred in it (for a printed
+// page); other modes and empty rectangles are refused.
 [[nodiscard]] int DisplayFitRect(ImageHandle image, QRect& rect, int mode);
+// Draws the part of the image that its display shows into the device rectangle of
+// painter (nearest pixel at 100 % and above, smooth below), then the marks through
+// the mark painter, clipped to the device rectangle.
 [[nodiscard]] int DisplayDrawImage(ImageHandle image, QPainter& painter);
+// The default transform (scale 1, empty rectangle) for an invalid handle.
 [[nodiscard]] DisplayTransform DisplayGetTransform(ImageHandle image);
-// Maps a device point to the image pixel under it; false outside the image.
+// Maps a device point to the image pixel whose area holds the device pixel's centre;
+// false when that lies outside the image or the point outside the device rectangle
+// (pixel is set all the same).
 [[nodiscard]] bool DisplayDeviceToImage(ImageHandle image, QPoint device, QPoint& pixel);
+// The device pixel under the centre of an image pixel.
 [[nodiscard]] QPoint DisplayImageToDevice(ImageHandle image, QPoint pixel);
 
+// Draws what lies over an image's pixels (the annotation marks), in device
+// coordinates through the transform given. Registered once by the annotation layer;
+// DisplayDrawImage and PrintImageToDevice call it after the pixels.
+using MarkPainter = std::function<void(ImageHandle image, QPainter& painter, const DisplayTransform& transform)>;
+// An empty function removes it.
+void DisplaySetMarkPainter(MarkPainter markPainter);
+
 enum class MouseEvent { LeftDown, LeftUp, Move, RightDown, RightUp };
-// Mouse input for the library's own zoom tool (Zoom mode of the view).
+// The library's zoom tool (Zoom mode of the view): LeftDown zooms in by 25 % and
+// RightDown out by 25 % (not below 25 %), keeping the image pixel under the pointer
+// where it is as far as the scroll range allows. Other events do nothing. The caller
+// redraws afterwards and reads the new zoom with DisplayGetZoom.
 [[nodiscard]] int DisplayMouseInput(ImageHandle image, MouseEvent event, QPoint device,
                                     Qt::KeyboardModifiers modifiers);
 
 // ---- printing -----------------------------------------------------------------
-// Called between bands with the percentage done; answering false stops the job.
+// Called after each band with the percentage done (the last call gives 100);
+// answering false stops the job.
 using PrintProgressCallback = std::function<bool(int percent)>;
+// An empty function removes the callback.
 void PrintSetProgressCallback(PrintProgressCallback callback);
-// Draws the image into its display rectangle (DisplaySetDeviceRect) on an active
-// painter of any device (a QPrinter, a PDF writer, an image), band by band; a stop
-// from the callback ends the job with the "Interrupted by user" code.
+// Draws the whole image, stretched into its display rectangle (DisplaySetDeviceRect),
+// on an active painter of any device (a QPrinter, a PDF writer, an image), in
+// kPrintBands horizontal bands (fewer for images of fewer rows), then its marks
+// through the mark painter. A stop from the callback ends the job with
+// kInterruptedByUser; an inactive painter or an empty rectangle is kBadArgument.
+inline constexpr int kPrintBands = 16;
 [[nodiscard]] int PrintImageToDevice(ImageHandle image, QPainter& painter);
 
 }  // namespace imaging

@@ -2,6 +2,10 @@
 #include "platform/imaging/ImageLibrary.h"
 #include "tests/imaging/ImageTestSupport.h"
 
+#include <QPainter>
+
+#include <functional>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -139,4 +143,67 @@ TEST(ErrorStack, ClearedByTheNextCallAndEntriesNameTheSourceFile)
     ASSERT_EQ(ImageCreate(patternImage(2, 2), image), 0);
     EXPECT_EQ(ErrorStackCount(), 0);
     (void)ImageDelete(image);
+}
+
+TEST(ImageRegistry, EveryCallOnADeletedHandleFailsCleanly)
+{
+    ImageHandle image = 0;
+    ASSERT_EQ(ImageCreate(patternImage(4, 4), image), 0);
+    ASSERT_EQ(ImageDelete(image), 0);
+
+    std::int32_t a = 0, b = 0, c = 0;
+    int zoom = 0;
+    QRect rect(0, 0, 10, 10);
+    PixelValue pixel{};
+    PaletteEntry entry;
+    DibHeader header;
+    DisplayOptions options;
+    std::uint8_t buffer[12] = {};
+    QImage paper(4, 4, QImage::Format_RGB32);
+    paper.fill(Qt::white);
+    QPainter painter(&paper);
+    ImageHandle copy = 0;
+    struct Case {
+        const char* name;
+        std::function<int()> call;
+    };
+    const Case cases[] = {
+        {"ImageCopy", [&] { return ImageCopy(image, copy); }},
+        {"ImageGetDimensions", [&] { return ImageGetDimensions(image, a, b, c); }},
+        {"ImageGetDibHeader", [&] { return ImageGetDibHeader(image, header); }},
+        {"ImageDelete", [&] { return ImageDelete(image); }},
+        {"ImageResize", [&] { return ImageResize(image, 2, 2); }},
+        {"PaletteGetEntry", [&] { return PaletteGetEntry(image, entry, 0); }},
+        {"PixelRead", [&] { return PixelRead(image, 0, 0, pixel); }},
+        {"PixelWrite", [&] { return PixelWrite(image, 0, 0, pixel); }},
+        {"PixelReadColumn", [&] { return PixelReadColumn(image, 0, 0, 3, buffer, sizeof buffer, a); }},
+        {"DisplaySetDeviceRect", [&] { return DisplaySetDeviceRect(image, rect); }},
+        {"DisplayGetDeviceRect", [&] { return DisplayGetDeviceRect(image, rect); }},
+        {"DisplaySetZoom", [&] { return DisplaySetZoom(image, 125, rect); }},
+        {"DisplayGetZoom", [&] { return DisplayGetZoom(image, zoom); }},
+        {"DisplayResize", [&] { return DisplayResize(image, rect, zoom); }},
+        {"DisplayScroll", [&] { return DisplayScroll(image, 0, 0, 1); }},
+        {"DisplayGetOptions", [&] { return DisplayGetOptions(image, options); }},
+        {"DisplaySetOptions", [&] { return DisplaySetOptions(image, options); }},
+        {"DisplayFitRect", [&] { return DisplayFitRect(image, rect, 1); }},
+        {"DisplayDrawImage", [&] { return DisplayDrawImage(image, painter); }},
+        {"DisplayMouseInput", [&] { return DisplayMouseInput(image, MouseEvent::LeftDown, {1, 1}, Qt::NoModifier); }},
+        {"PrintImageToDevice", [&] { return PrintImageToDevice(image, painter); }},
+    };
+    for (const Case& call : cases) {
+        SCOPED_TRACE(call.name);
+        EXPECT_EQ(call.call(), 1);
+        EXPECT_THAT(errorCodes(), ElementsAre(error::kInvalidHandle));
+        ErrorEntry top;
+        ASSERT_EQ(ErrorStackGet(0, top), 0);
+        EXPECT_EQ(top.value1, image);
+    }
+    EXPECT_EQ(copy, 0);
+    EXPECT_EQ(rect, QRect(0, 0, 10, 10));
+    EXPECT_TRUE(ImageToQImage(image).isNull());
+    EXPECT_EQ(DisplayGetTransform(image).deviceRect, QRect());
+    QPoint mapped(-5, -5);
+    EXPECT_FALSE(DisplayDeviceToImage(image, {1, 1}, mapped));
+    painter.end();
+    EXPECT_EQ(paper.pixel(0, 0), qRgb(255, 255, 255));  // nothing drawn
 }

@@ -1,0 +1,403 @@
+// Showing an image: its display state, the one image-to-device transform, drawing
+// into a QPainter and the zoom tool.
+
+#include "platform/imaging/ErrorCodes.h"
+#include "platform/imaging/ErrorStack.h"
+#include "platform/imaging/ImageLibrary.h"
+#include "platform/imaging/ImageRegistry.h"
+#include "platform/imaging/MarkPainterHook.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace imaging {
+
+namespace {
+
+constexpr int kZoomToolStep = 25;
+constexpr int kZoomToolMinimum = 25;
+
+double scaleOf(const DisplayState& display)
+{
+    return display.zoomPercent / 100.0;
+}
+
+// Image pixels that fit across a device length at the display's zoom.
+int visibleImagePixels(int deviceLength, const DisplayState& display)
+{
+    return static_cast<int>(std::floor(std::max(0, deviceLength) / scaleOf(display)));
+}
+
+// Scrolled no further than needed to show the image's far edge; never past it.
+int clampScroll(int position, int imageLength, int deviceLength, const DisplayState& display)
+{
+    const int limit = std::max(0, std::min(imageLength - 1, imageLength - visibleImagePixels(deviceLength, display)));
+    return std::clamp(position, 0, limit);
+}
+
+void clampScrollPosition(const QImage& pixels, DisplayState& display)
+{
+    display.scrollX = clampScroll(display.scrollX, pixels.width(), display.deviceRect.width(), display);
+    display.scrollY = clampScroll(display.scrollY, pixels.height(), display.deviceRect.height(), display);
+}
+
+DisplayTransform transformOf(const DisplayState& display)
+{
+    DisplayTransform transform;
+    transform.scale = scaleOf(display);
+    transform.deviceRect = display.deviceRect;
+    transform.scrollX = display.scrollX;
+    transform.scrollY = display.scrollY;
+    return transform;
+}
+
+// The image coordinate (in pixels, not rounded) at the centre of a device pixel.
+double imageCoordinate(int device, int deviceOrigin, int scroll, double scale)
+{
+    return (device + 0.5 - deviceOrigin) / scale + scroll;
+}
+
+std::int64_t floorDiv(std::int64_t a, std::int64_t b)
+{
+    const std::int64_t q = a / b;
+    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+// The image pixel whose area holds the centre of a device pixel, in exact integers
+// so that drawing and mouse mapping can never disagree at a pixel edge.
+int imagePixelAt(int device, int deviceOrigin, int scroll, int zoomPercent)
+{
+    const std::int64_t twice = 2 * (static_cast<std::int64_t>(device) - deviceOrigin) + 1;
+    return static_cast<int>(floorDiv(twice * 100, 2 * static_cast<std::int64_t>(zoomPercent)) + scroll);
+}
+
+// The device pixel under the centre of an image pixel.
+int devicePixelAt(int pixel, int deviceOrigin, int scroll, int zoomPercent)
+{
+    const std::int64_t twice = 2 * (static_cast<std::int64_t>(pixel) - scroll) + 1;
+    return static_cast<int>(deviceOrigin + floorDiv(twice * zoomPercent, 200));
+}
+
+// The pixels of one device span (columns or rows): the image index shown by each
+// device pixel from the origin on, ending where the image ends.
+std::vector<int> sourceIndices(int deviceOrigin, int deviceLength, int scroll, int zoomPercent, int imageLength)
+{
+    std::vector<int> indices;
+    indices.reserve(static_cast<std::size_t>(std::max(0, deviceLength)));
+    for (int d = 0; d < deviceLength; ++d) {
+        const int index = imagePixelAt(deviceOrigin + d, deviceOrigin, scroll, zoomPercent);
+        if (index < 0 || index >= imageLength) {
+            break;
+        }
+        indices.push_back(index);
+    }
+    return indices;
+}
+
+// The device rectangle's view of the image at 100 % or more, pixel by pixel with
+// the same mapping as DisplayDeviceToImage.
+QImage nearestView(const QImage& pixels, const DisplayState& display)
+{
+    const QRect& rect = display.deviceRect;
+    const std::vector<int> columns =
+        sourceIndices(rect.left(), rect.width(), display.scrollX, display.zoomPercent, pixels.width());
+    const std::vector<int> rows =
+        sourceIndices(rect.top(), rect.height(), display.scrollY, display.zoomPercent, pixels.height());
+    if (columns.empty() || rows.empty()) {
+        return {};
+    }
+    QImage view(static_cast<int>(columns.size()), static_cast<int>(rows.size()), QImage::Format_RGB32);
+    if (view.isNull()) {
+        return {};
+    }
+    const bool bgr = pixels.format() == QImage::Format_BGR888;
+    const QList<QRgb> palette = bgr ? QList<QRgb>() : pixels.colorTable();
+    const auto colourOf = [&palette](std::uint8_t index) {
+        return index < palette.size() ? palette[index] : qRgb(0, 0, 0);
+    };
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const std::uint8_t* in = pixels.constScanLine(rows[r]);
+        auto* out = reinterpret_cast<QRgb*>(view.scanLine(static_cast<int>(r)));
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            if (bgr) {
+                const std::uint8_t* p = in + 3 * columns[c];
+                out[c] = qRgb(p[2], p[1], p[0]);
+            } else {
+                out[c] = colourOf(in[columns[c]]);
+            }
+        }
+    }
+    return view;
+}
+
+ImageRecord* findOrFail(ImageHandle image)
+{
+    ErrorStack& stack = errorStack();
+    stack.clear();
+    ImageRecord* record = imageRegistry().find(image);
+    if (record == nullptr) {
+        stack.push(error::kInvalidHandle, image);
+    }
+    return record;
+}
+
+bool validZoom(int zoomPercent)
+{
+    return zoomPercent >= kMinZoomPercent && zoomPercent <= kMaxZoomPercent;
+}
+
+// Zooms so that the image point under device point `anchor` stays under it.
+void zoomAround(ImageRecord& record, int zoomPercent, QPoint anchor)
+{
+    DisplayState& display = record.display;
+    const QPoint origin = display.deviceRect.topLeft();
+    const double oldScale = scaleOf(display);
+    const double u = imageCoordinate(anchor.x(), origin.x(), display.scrollX, oldScale);
+    const double v = imageCoordinate(anchor.y(), origin.y(), display.scrollY, oldScale);
+    display.zoomPercent = zoomPercent;
+    const double newScale = scaleOf(display);
+    display.scrollX = static_cast<int>(std::lround(u - (anchor.x() + 0.5 - origin.x()) / newScale));
+    display.scrollY = static_cast<int>(std::lround(v - (anchor.y() + 0.5 - origin.y()) / newScale));
+    clampScrollPosition(record.pixels, display);
+}
+
+}  // namespace
+
+MarkPainter& markPainterHook()
+{
+    static MarkPainter hook;
+    return hook;
+}
+
+void DisplaySetMarkPainter(MarkPainter markPainter)
+{
+    markPainterHook() = std::move(markPainter);
+}
+
+int DisplaySetDeviceRect(ImageHandle image, const QRect& rect)
+{
+    ImageRecord* record = findOrFail(image);
+    if (record == nullptr) {
+        return errorStack().count();
+    }
+    record->display.deviceRect = rect;
+    clampScrollPosition(record->pixels, record->display);
+    return 0;
+}
+
+int DisplayGetDeviceRect(ImageHandle image, QRect& rect)
+{
+    const ImageRecord* record = findOrFail(image);
+    if (record == nullptr) {
+        return errorStack().count();
+    }
+    rect = record->display.deviceRect;
+    return 0;
+}
+
+int DisplaySetZoom(ImageHandle image, int zoomPercent, QRect& rect)
+{
+    ImageRecord* record = findOrFail(image);
+    if (record == nullptr) {
+        return errorStack().count();
+    }
+    if (!validZoom(zoomPercent)) {
+        return errorStack().push(error::kBadArgument, zoomPercent);
+    }
+    DisplayState& display = record->display;
+    if (!rect.isEmpty()) {
+        display.deviceRect = rect;
+    }
+    display.zoomPercent = zoomPercent;
+    clampScrollPosition(record->pixels, display);
+    rect = display.deviceRect;
+    return 0;
+}
+
+int DisplayGetZoom(ImageHandle image, int& zoomPercent)
+{
+    const ImageRecord* record = findOrFail(image);
+    if (record == nullptr) {
+        return errorStack().count();
+    }
+    zoomPercent = record->display.zoomPercent;
+    return 0;
+}
+
+int DisplayResize(ImageHandle image, QRect& rect, int& zoomPercent)
+{
+    ImageRecord* record = findOrFail(image);
+    if (record == nullptr) {
+        return errorStack().count();
+    }
+    DisplayState& display = record->display;
+    if (!rect.isEmpty()) {
+        display.deviceRect = rect;
+    }
+    clampScrollPosition(record->pixels, display);
+    rect = display.deviceRect;
+    zoomPercent = display.zoomPercent;
+    return 0;
+}
+
+int DisplayScroll(ImageHandle image, int orientation, int high, int low)
+{
+    ImageRecord* record = findOrFail(image);
+    if (record == nullptr) {
+        return errorStack().count();
+    }
+    if (orientation != 0 && orientation != 1) {
+        return errorStack().push(error::kBadArgument, orientation);
+    }
+    const auto position = static_cast<std::int32_t>((static_cast<std::uint32_t>(high & 0xffff) << 16) |
+                                                    static_cast<std::uint32_t>(low & 0xffff));
+    DisplayState& display = record->display;
+    (orientation == 0 ? display.scrollX : display.scrollY) = position;
+    clampScrollPosition(record->pixels, display);
+    return 0;
+}
+
+int DisplayGetOptions(ImageHandle image, DisplayOptions& options)
+{
+    const ImageRecord* record = findOrFail(image);
+    if (record == nullptr) {
+        return errorStack().count();
+    }
+    options = record->display.options;
+    return 0;
+}
+
+int DisplaySetOptions(ImageHandle image, const DisplayOptions& options)
+{
+    ImageRecord* record = findOrFail(image);
+    if (record == nullptr) {
+        return errorStack().count();
+    }
+    record->display.options = options;
+    return 0;
+}
+
+int DisplayFitRect(ImageHandle image, QRect& rect, int mode)
+{
+    const ImageRecord* record = findOrFail(image);
+    if (record == nullptr) {
+        return errorStack().count();
+    }
+    if (mode != 1 || rect.isEmpty()) {
+        return errorStack().push(error::kBadArgument, mode, rect.width());
+    }
+    const std::int64_t imageWidth = record->pixels.width();
+    const std::int64_t imageHeight = record->pixels.height();
+    std::int64_t width = rect.width();
+    std::int64_t height = rect.height();
+    // Keep the full length of the side that limits the image, shrink the other.
+    if (imageWidth * height > imageHeight * width) {
+        height = std::max<std::int64_t>(1, (width * imageHeight + imageWidth / 2) / imageWidth);
+    } else {
+        width = std::max<std::int64_t>(1, (height * imageWidth + imageHeight / 2) / imageHeight);
+    }
+    const int left = rect.left() + static_cast<int>((rect.width() - width) / 2);
+    const int top = rect.top() + static_cast<int>((rect.height() - height) / 2);
+    rect = QRect(left, top, static_cast<int>(width), static_cast<int>(height));
+    return 0;
+}
+
+int DisplayDrawImage(ImageHandle image, QPainter& painter)
+{
+    const ImageRecord* record = findOrFail(image);
+    if (record == nullptr) {
+        return errorStack().count();
+    }
+    if (!painter.isActive()) {
+        return errorStack().push(error::kBadArgument);
+    }
+    const DisplayState& display = record->display;
+    const QImage& pixels = record->pixels;
+    const QRect& rect = display.deviceRect;
+    if (rect.isEmpty()) {
+        return 0;
+    }
+    painter.save();
+    painter.setClipRect(rect, Qt::IntersectClip);
+    if (display.zoomPercent >= 100) {
+        const QImage view = nearestView(pixels, display);
+        if (!view.isNull()) {
+            painter.drawImage(rect.topLeft(), view);
+        }
+    } else {
+        // Below 100 % several pixels share a device pixel: let them blend.
+        const double scale = scaleOf(display);
+        const int x0 = display.scrollX;
+        const int y0 = display.scrollY;
+        const int x1 = std::min(pixels.width(), x0 + static_cast<int>(std::ceil(rect.width() / scale)) + 1);
+        const int y1 = std::min(pixels.height(), y0 + static_cast<int>(std::ceil(rect.height() / scale)) + 1);
+        if (x1 > x0 && y1 > y0) {
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+            const QRectF target(rect.left(), rect.top(), (x1 - x0) * scale, (y1 - y0) * scale);
+            painter.drawImage(target, pixels, QRectF(x0, y0, x1 - x0, y1 - y0));
+        }
+    }
+    if (const MarkPainter& marks = markPainterHook()) {
+        painter.save();
+        marks(image, painter, transformOf(display));
+        painter.restore();
+    }
+    painter.restore();
+    return 0;
+}
+
+DisplayTransform DisplayGetTransform(ImageHandle image)
+{
+    const ImageRecord* record = imageRegistry().find(image);
+    return record != nullptr ? transformOf(record->display) : DisplayTransform{};
+}
+
+bool DisplayDeviceToImage(ImageHandle image, QPoint device, QPoint& pixel)
+{
+    const ImageRecord* record = imageRegistry().find(image);
+    if (record == nullptr) {
+        return false;
+    }
+    const DisplayState& display = record->display;
+    const QPoint origin = display.deviceRect.topLeft();
+    pixel = QPoint(imagePixelAt(device.x(), origin.x(), display.scrollX, display.zoomPercent),
+                   imagePixelAt(device.y(), origin.y(), display.scrollY, display.zoomPercent));
+    return display.deviceRect.contains(device) && record->pixels.rect().contains(pixel);
+}
+
+QPoint DisplayImageToDevice(ImageHandle image, QPoint pixel)
+{
+    const ImageRecord* record = imageRegistry().find(image);
+    if (record == nullptr) {
+        return {};
+    }
+    const DisplayState& display = record->display;
+    const QPoint origin = display.deviceRect.topLeft();
+    return {devicePixelAt(pixel.x(), origin.x(), display.scrollX, display.zoomPercent),
+            devicePixelAt(pixel.y(), origin.y(), display.scrollY, display.zoomPercent)};
+}
+
+int DisplayMouseInput(ImageHandle image, MouseEvent event, QPoint device, Qt::KeyboardModifiers /*modifiers*/)
+{
+    ImageRecord* record = findOrFail(image);
+    if (record == nullptr) {
+        return errorStack().count();
+    }
+    const int zoom = record->display.zoomPercent;
+    switch (event) {
+    case MouseEvent::LeftDown:
+        zoomAround(*record, std::min(kMaxZoomPercent, zoom + kZoomToolStep), device);
+        break;
+    case MouseEvent::RightDown:
+        zoomAround(*record, std::max(std::min(zoom, kZoomToolMinimum), zoom - kZoomToolStep), device);
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+}  // namespace imaging
