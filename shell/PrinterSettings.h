@@ -1,0 +1,72 @@
+#pragma once
+// The program's printer settings: the five "PrintVars" values of the program's own
+// ini file, loaded at start and saved at exit, and the application's own printer
+// (taken from the system's default printer), from which image printing makes its
+// QPrinter.
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QPrinter;
+class QWidget;
+
+namespace zelvora {
+
+// The application's printer: which printer and the page setup applied to it.
+struct PrinterDevMode {
+    QString printerName;
+    std::int16_t orientation = 1;  // 1 portrait, 2 landscape
+    std::int16_t copies = 1;
+    std::int16_t ttOption = 0;     // 1: fonts drawn as bitmaps
+};
+
+class PrinterSettings {
+public:
+    explicit PrinterSettings(QString iniPath);
+
+    // Reads the five settings; a missing file, key or malformed value gives the
+    // default.
+    void LoadPrintSettings();
+    // False when the ini file could not be written.
+    [[nodiscard]] bool SavePrintSettings() const;
+
+    // Copies orientation and copies into the printer (toDevMode nonzero) or back.
+    void SyncDevMode(int toDevMode);
+    // The print dialog on the application's printer; QDialog's result.
+    int ShowPrintDialog(QWidget* parent);
+    // Makes the system's default printer the application's printer; without one
+    // nothing changes.
+    void GetDefaultPrinter();
+    // A printer set up from the application's printer, or nullptr when there is no
+    // printer (the caller reports it).
+    [[nodiscard]] std::unique_ptr<QPrinter> CreatePrinterDC();
+    // The print settings command: settings to the printer, dialog, and back.
+    void OnPrintSettings(QWidget* parent);
+
+    [[nodiscard]] const QString& iniPath() const { return iniPath_; }
+
+    std::int32_t graphPerPage = 1;
+    std::int32_t printOrientation = 1;  // 1 portrait, anything else landscape
+    std::int32_t printCopies = 1;
+    std::int32_t bwPrint = 0;
+    std::int32_t finePrint = 0;
+    std::optional<PrinterDevMode> printerDevMode;  // none until a printer is found
+
+    // The system's default printer by name, nullopt when there is none. Tests
+    // replace it; by default QPrinterInfo::defaultPrinter().
+    static std::function<std::optional<QString>()> defaultPrinterName;
+    // Runs the print dialog on printer and returns its result. Tests replace it;
+    // by default a QPrintDialog.
+    static std::function<int(QPrinter& printer, QWidget* parent)> runPrintDialog;
+
+private:
+    [[nodiscard]] std::unique_ptr<QPrinter> makePrinter(const PrinterDevMode& devMode) const;
+
+    QString iniPath_;
+};
+
+}  // namespace zelvora
