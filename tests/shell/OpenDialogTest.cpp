@@ -13,6 +13,9 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <QTreeView>
+#include <QDeadlineTimer>
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -190,20 +193,39 @@ TEST_F(OpenDialogTest, SaveHandsBackTheFormatCode)
     EXPECT_EQ(setting(kSave, QStringLiteral("FilterIndex")), QStringLiteral("2"));
 }
 
-TEST_F(OpenDialogTest, RealDialogMatchesExtensionsWithoutCase)
+TEST_F(OpenDialogTest, RealDialogListsUpperCaseExtensions)
 {
     QTemporaryDir dir;
+    for (const char* name : {"IMG.TIF", "b.tif", "c.png"}) {
+        QFile f(dir.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
     FileDialogRequest request;
     request.filters = QStringList({QStringLiteral("All files (*.*)"), QStringLiteral("Tiff (*.tif)")});
     request.filterIndex = 2;
     request.folder = dir.path();
     const auto dialog = MakeFileDialog(nullptr, request);
-    EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
-    EXPECT_FALSE(dialog->filter() & QDir::CaseSensitive);
     EXPECT_EQ(dialog->selectedNameFilter(), QStringLiteral("Tiff (*.tif)"));
-    EXPECT_EQ(dialog->directory().absolutePath(), QDir(dir.path()).absolutePath());
     EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
     EXPECT_EQ(dialog->windowModality(), Qt::ApplicationModal);
+    dialog->show();
+
+    // The folder is read in the background: wait until the listing has come.
+    auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_NE(view, nullptr);
+    QStringList shown;
+    QDeadlineTimer deadline(20000);
+    while (!deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        shown.clear();
+        const QModelIndex root = view->rootIndex();
+        for (int r = 0; r < view->model()->rowCount(root); ++r)
+            shown << view->model()->index(r, 0, root).data().toString();
+        if (shown.size() >= 2)
+            break;
+    }
+    shown.sort();
+    EXPECT_EQ(shown, QStringList({QStringLiteral("IMG.TIF"), QStringLiteral("b.tif")}));
 }
 
 // File Info on small files made here.
