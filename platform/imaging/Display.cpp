@@ -38,10 +38,10 @@ int clampScroll(int position, int imageLength, int deviceLength, const DisplaySt
     return std::clamp(position, 0, limit);
 }
 
-void clampScrollPosition(const QImage& pixels, DisplayState& display)
+void clampScrollPosition(const ImageRecord& record, DisplayState& display)
 {
-    display.scrollX = clampScroll(display.scrollX, pixels.width(), display.deviceRect.width(), display);
-    display.scrollY = clampScroll(display.scrollY, pixels.height(), display.deviceRect.height(), display);
+    display.scrollX = clampScroll(display.scrollX, record.width(), display.deviceRect.width(), display);
+    display.scrollY = clampScroll(display.scrollY, record.height(), display.deviceRect.height(), display);
 }
 
 DisplayTransform transformOf(const DisplayState& display)
@@ -161,7 +161,7 @@ void zoomAround(ImageRecord& record, int zoomPercent, QPoint anchor)
     const double newScale = scaleOf(display);
     display.scrollX = static_cast<int>(std::lround(u - (anchor.x() + 0.5 - origin.x()) / newScale));
     display.scrollY = static_cast<int>(std::lround(v - (anchor.y() + 0.5 - origin.y()) / newScale));
-    clampScrollPosition(record.pixels, display);
+    clampScrollPosition(record, display);
 }
 
 }  // namespace
@@ -184,7 +184,7 @@ int DisplaySetDeviceRect(ImageHandle image, const QRect& rect)
         return errorStack().count();
     }
     record->display.deviceRect = rect;
-    clampScrollPosition(record->pixels, record->display);
+    clampScrollPosition(*record, record->display);
     return 0;
 }
 
@@ -212,7 +212,7 @@ int DisplaySetZoom(ImageHandle image, int zoomPercent, QRect& rect)
         display.deviceRect = rect;
     }
     display.zoomPercent = zoomPercent;
-    clampScrollPosition(record->pixels, display);
+    clampScrollPosition(*record, display);
     rect = display.deviceRect;
     return 0;
 }
@@ -237,7 +237,7 @@ int DisplayResize(ImageHandle image, QRect& rect, int& zoomPercent)
     if (!rect.isEmpty()) {
         display.deviceRect = rect;
     }
-    clampScrollPosition(record->pixels, display);
+    clampScrollPosition(*record, display);
     rect = display.deviceRect;
     zoomPercent = display.zoomPercent;
     return 0;
@@ -256,7 +256,7 @@ int DisplayScroll(ImageHandle image, int orientation, int high, int low)
                                                     static_cast<std::uint32_t>(low & 0xffff));
     DisplayState& display = record->display;
     (orientation == 0 ? display.scrollX : display.scrollY) = position;
-    clampScrollPosition(record->pixels, display);
+    clampScrollPosition(*record, display);
     return 0;
 }
 
@@ -289,8 +289,8 @@ int DisplayFitRect(ImageHandle image, QRect& rect, int mode)
     if (mode != 1 || rect.isEmpty()) {
         return errorStack().push(error::kBadArgument, mode, rect.width());
     }
-    const std::int64_t imageWidth = record->pixels.width();
-    const std::int64_t imageHeight = record->pixels.height();
+    const std::int64_t imageWidth = record->width();
+    const std::int64_t imageHeight = record->height();
     std::int64_t width = rect.width();
     std::int64_t height = rect.height();
     // Keep the full length of the side that limits the image, shrink the other.
@@ -315,7 +315,7 @@ int DisplayDrawImage(ImageHandle image, QPainter& painter)
         return errorStack().push(error::kBadArgument);
     }
     const DisplayState& display = record->display;
-    const QImage& pixels = record->pixels;
+    const QImage& pixels = record->pixels();
     const QRect& rect = display.deviceRect;
     if (rect.isEmpty()) {
         return 0;
@@ -365,7 +365,7 @@ bool DisplayDeviceToImage(ImageHandle image, QPoint device, QPoint& pixel)
     const QPoint origin = display.deviceRect.topLeft();
     pixel = QPoint(imagePixelAt(device.x(), origin.x(), display.scrollX, display.zoomPercent),
                    imagePixelAt(device.y(), origin.y(), display.scrollY, display.zoomPercent));
-    return display.deviceRect.contains(device) && record->pixels.rect().contains(pixel);
+    return display.deviceRect.contains(device) && record->contains(pixel.x(), pixel.y());
 }
 
 QPoint DisplayImageToDevice(ImageHandle image, QPoint pixel)

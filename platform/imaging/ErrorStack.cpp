@@ -47,11 +47,7 @@ bool ErrorStack::get(int index, ErrorEntry& entry) const
     return true;
 }
 
-ErrorStack& errorStack() noexcept
-{
-    static ErrorStack stack;
-    return stack;
-}
+constinit ErrorStack theErrorStack;
 
 int ErrorStackCount()
 {

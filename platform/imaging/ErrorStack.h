@@ -13,6 +13,8 @@ struct ErrorEntry;
 
 class ErrorStack {
 public:
+    constexpr ErrorStack() = default;
+
     // More entries than this in one failure are dropped; one failure pushes two or three.
     static constexpr int kCapacity = 32;
 
@@ -38,7 +40,13 @@ private:
     int count_ = 0;
 };
 
-// The one stack of the process (the library is used from the UI thread only).
-[[nodiscard]] ErrorStack& errorStack() noexcept;
+// The one stack of the process (the library is used from the UI thread only), made
+// before any code runs.
+extern ErrorStack theErrorStack;
+
+[[nodiscard]] inline ErrorStack& errorStack() noexcept
+{
+    return theErrorStack;
+}
 
 }  // namespace imaging

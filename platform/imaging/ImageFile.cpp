@@ -229,9 +229,10 @@ int ImageLoadFile(const QString& path, ImageHandle& image)
     if (!decodeFile(path, decoded)) {
         return stack.count();
     }
-    auto record = std::make_unique<ImageRecord>();
-    record->pixels = std::move(decoded.pixels.pixels);
-    record->bitsPerPixel = decoded.pixels.bitsPerPixel;
+    auto record = std::make_unique<ImageRecord>(std::move(decoded.pixels.pixels), decoded.pixels.bitsPerPixel);
+    // The pixel-map build reads a loaded image column by column at once; the
+    // column copy costs far less here than in that first build.
+    record->prepareColumns();
     const ImageHandle handle = imageRegistry().add(std::move(record));
     if (handle == 0) {
         return stack.push(error::kTooManyHandles);

@@ -34,10 +34,7 @@ int ImageCreate(const QImage& pixels, ImageHandle& image)
     if (converted.pixels.isNull()) {
         return stack.push(error::kBadArgument, pixels.width(), pixels.height());
     }
-    auto record = std::make_unique<ImageRecord>();
-    record->pixels = std::move(converted.pixels);
-    record->bitsPerPixel = converted.bitsPerPixel;
-    return addImage(std::move(record), image);
+    return addImage(std::make_unique<ImageRecord>(std::move(converted.pixels), converted.bitsPerPixel), image);
 }
 
 int ImageCopy(ImageHandle source, ImageHandle& copy)
@@ -48,11 +45,7 @@ int ImageCopy(ImageHandle source, ImageHandle& copy)
     if (original == nullptr) {
         return stack.push(error::kInvalidHandle, source);
     }
-    auto record = std::make_unique<ImageRecord>();
-    record->pixels = original->pixels;
-    record->pixels.detach();  // each image owns its pixels
-    record->bitsPerPixel = original->bitsPerPixel;
-    return addImage(std::move(record), copy);
+    return addImage(std::make_unique<ImageRecord>(original->pixels().copy(), original->bitsPerPixel()), copy);
 }
 
 bool ImageIsValid(ImageHandle image)
@@ -69,9 +62,9 @@ int ImageGetDimensions(ImageHandle image, std::int32_t& width, std::int32_t& hei
     if (record == nullptr) {
         return stack.push(error::kInvalidHandle, image);
     }
-    width = record->pixels.width();
-    height = record->pixels.height();
-    bitsPerPixel = record->bitsPerPixel;
+    width = record->width();
+    height = record->height();
+    bitsPerPixel = record->bitsPerPixel();
     return 0;
 }
 
@@ -83,17 +76,18 @@ int ImageGetDibHeader(ImageHandle image, DibHeader& header)
     if (record == nullptr) {
         return stack.push(error::kInvalidHandle, image);
     }
-    const QImage& pixels = record->pixels;
+    const QImage& pixels = record->pixels();
+    const int bits = record->bitsPerPixel();
     header = DibHeader{};
     header.width = pixels.width();
     header.height = pixels.height();
     header.planes = 1;
-    header.bitCount = static_cast<std::int16_t>(record->bitsPerPixel);
+    header.bitCount = static_cast<std::int16_t>(bits);
     header.compression = 0;
-    header.sizeImage = bitmapStride(pixels.width(), record->bitsPerPixel) * static_cast<std::uint32_t>(pixels.height());
+    header.sizeImage = bitmapStride(pixels.width(), bits) * static_cast<std::uint32_t>(pixels.height());
     header.xPelsPerMeter = pixels.dotsPerMeterX();
     header.yPelsPerMeter = pixels.dotsPerMeterY();
-    header.clrUsed = record->bitsPerPixel == 24 ? 0U : static_cast<std::uint32_t>(pixels.colorCount());
+    header.clrUsed = bits == 24 ? 0U : static_cast<std::uint32_t>(pixels.colorCount());
     header.clrImportant = 0;
     return 0;
 }
@@ -119,12 +113,12 @@ int ImageResize(ImageHandle image, std::int32_t width, std::int32_t height)
     if (width <= 0 || height <= 0) {
         return stack.push(error::kBadArgument, width, height);
     }
-    QImage& pixels = record->pixels;
+    const QImage& pixels = record->pixels();
     if (width == pixels.width() && height == pixels.height()) {
         return 0;  // the same size leaves every byte as it is
     }
     QImage scaled;
-    if (record->bitsPerPixel == 24) {
+    if (record->bitsPerPixel() == 24) {
         scaled = pixels.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                      .convertToFormat(QImage::Format_BGR888);
     } else {
@@ -137,7 +131,7 @@ int ImageResize(ImageHandle image, std::int32_t width, std::int32_t height)
     }
     scaled.setDotsPerMeterX(pixels.dotsPerMeterX());
     scaled.setDotsPerMeterY(pixels.dotsPerMeterY());
-    pixels = std::move(scaled);
+    record->setPixels(std::move(scaled));
     DisplayState& display = record->display;
     display.scrollX = std::min(display.scrollX, width - 1);
     display.scrollY = std::min(display.scrollY, height - 1);
@@ -146,8 +140,8 @@ int ImageResize(ImageHandle image, std::int32_t width, std::int32_t height)
 
 QImage ImageToQImage(ImageHandle image)
 {
-    const ImageRecord* record = imageRegistry().find(image);
-    return record != nullptr ? record->pixels : QImage();
+    ImageRecord* record = imageRegistry().find(image);
+    return record != nullptr ? record->sharedPixels() : QImage();
 }
 
 int PaletteGetEntry(ImageHandle image, PaletteEntry& entry, int index)
@@ -158,10 +152,10 @@ int PaletteGetEntry(ImageHandle image, PaletteEntry& entry, int index)
     if (record == nullptr) {
         return stack.push(error::kInvalidHandle, image);
     }
-    if (record->bitsPerPixel == 24 || index < 0 || index >= record->pixels.colorCount()) {
-        return stack.push(error::kBadArgument, index, record->bitsPerPixel == 24 ? 0 : record->pixels.colorCount());
+    if (index < 0 || index >= record->colorCount()) {
+        return stack.push(error::kBadArgument, index, record->colorCount());
     }
-    const QRgb colour = record->pixels.color(index);
+    const QRgb colour = record->pixels().color(index);
     entry.blue = static_cast<std::uint8_t>(qBlue(colour));
     entry.green = static_cast<std::uint8_t>(qGreen(colour));
     entry.red = static_cast<std::uint8_t>(qRed(colour));

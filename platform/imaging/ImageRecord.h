@@ -1,18 +1,100 @@
 #pragma once
-// One image of the registry.
+// One image of the registry: its pixels, depth and display.
+//
+// The per-pixel calls use the cached row pointers here instead of QImage's
+// accessors, which would check for sharing on every call. The cache is dropped
+// whenever the pixels are handed out (they may then be shared) or replaced, so a
+// write never reaches another QImage.
+//
+// Column reads go through a column-major copy of the pixels, made on the first
+// column read (or by prepareColumns) and kept up to date by writePixel: reading a
+// column of the rows would touch a new cache line and memory page per pixel.
 
 #include "platform/imaging/DisplayState.h"
 
 #include <QImage>
 
+#include <cstdint>
+#include <vector>
+
 namespace imaging {
 
-struct ImageRecord {
-    // Format_BGR888 for 24-bit images (bytes blue, green, red); Format_Indexed8 for
-    // 1, 4 and 8-bit images, whose depth is kept in bitsPerPixel.
-    QImage pixels;
-    int bitsPerPixel = 24;
+class ImageRecord {
+public:
+    // pixels: Format_BGR888 for 24 bits (bytes blue, green, red) or Format_Indexed8
+    // for 1, 4 and 8 bits.
+    ImageRecord(QImage pixels, int bitsPerPixel);
+
+    [[nodiscard]] const QImage& pixels() const noexcept { return pixels_; }
+    // A copy sharing the pixels until one side writes.
+    [[nodiscard]] QImage sharedPixels() noexcept
+    {
+        writable_ = nullptr;
+        return pixels_;
+    }
+    void setPixels(QImage pixels);
+
+    [[nodiscard]] int width() const noexcept { return width_; }
+    [[nodiscard]] int height() const noexcept { return height_; }
+    [[nodiscard]] int bitsPerPixel() const noexcept { return bitsPerPixel_; }
+    [[nodiscard]] int colorCount() const noexcept { return colorCount_; }
+    [[nodiscard]] std::size_t stride() const noexcept { return stride_; }
+    [[nodiscard]] bool contains(int x, int y) const noexcept
+    {
+        return x >= 0 && y >= 0 && x < width_ && y < height_;
+    }
+    [[nodiscard]] const std::uint8_t* row(int y) const noexcept
+    {
+        return constBits_ + static_cast<std::size_t>(y) * stride_;
+    }
+    // Bytes per pixel as stored: 3 (blue, green, red) or 1 (palette index).
+    [[nodiscard]] std::size_t pixelBytes() const noexcept { return bitsPerPixel_ == 24 ? 3 : 1; }
+
+    // Writes one pixel's stored bytes (pixelBytes() of them); x, y must be inside.
+    void writePixel(int x, int y, const std::uint8_t* bytes)
+    {
+        if (writable_ == nullptr) {
+            makeWritable();
+        }
+        const std::size_t n = pixelBytes();
+        std::uint8_t* p = writable_ + static_cast<std::size_t>(y) * stride_ + n * static_cast<std::size_t>(x);
+        for (std::size_t i = 0; i < n; ++i) {
+            p[i] = bytes[i];
+        }
+        if (!columns_.empty()) {
+            std::uint8_t* c = columns_.data() + n * (static_cast<std::size_t>(x) * static_cast<std::size_t>(height_) +
+                                                     static_cast<std::size_t>(y));
+            for (std::size_t i = 0; i < n; ++i) {
+                c[i] = bytes[i];
+            }
+        }
+    }
+
+    // The stored bytes of column x from row 0 down; x must be inside.
+    [[nodiscard]] const std::uint8_t* column(int x)
+    {
+        if (columns_.empty()) {
+            prepareColumns();
+        }
+        return columns_.data() + pixelBytes() * static_cast<std::size_t>(x) * static_cast<std::size_t>(height_);
+    }
+    void prepareColumns();
+
     DisplayState display;
+
+private:
+    void refresh();
+    void makeWritable();
+
+    QImage pixels_;
+    int bitsPerPixel_ = 24;
+    int width_ = 0;
+    int height_ = 0;
+    int colorCount_ = 0;
+    std::size_t stride_ = 0;
+    const std::uint8_t* constBits_ = nullptr;
+    std::uint8_t* writable_ = nullptr;
+    std::vector<std::uint8_t> columns_;  // empty until the first column read
 };
 
 }  // namespace imaging

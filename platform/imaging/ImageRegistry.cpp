@@ -4,10 +4,7 @@
 
 namespace imaging {
 
-ImageRegistry::ImageRegistry()
-{
-    records_.resize(1);
-}
+constinit ImageRegistry theImageRegistry;
 
 ImageHandle ImageRegistry::add(std::unique_ptr<ImageRecord> record)
 {
@@ -15,7 +12,7 @@ ImageHandle ImageRegistry::add(std::unique_ptr<ImageRecord> record)
         return 0;
     }
     records_.push_back(std::move(record));
-    return static_cast<ImageHandle>(records_.size() - 1);
+    return static_cast<ImageHandle>(records_.size());
 }
 
 bool ImageRegistry::remove(ImageHandle image)
@@ -23,14 +20,8 @@ bool ImageRegistry::remove(ImageHandle image)
     if (find(image) == nullptr) {
         return false;
     }
-    records_[static_cast<std::size_t>(image)].reset();
+    records_[static_cast<std::size_t>(image) - 1].reset();
     return true;
-}
-
-ImageRegistry& imageRegistry()
-{
-    static ImageRegistry registry;
-    return registry;
 }
 
 }  // namespace imaging

@@ -12,25 +12,29 @@ namespace imaging {
 
 class ImageRegistry {
 public:
-    ImageRegistry();
+    constexpr ImageRegistry() = default;
 
     // Takes the record and answers its new handle, or 0 when no handle is left.
     [[nodiscard]] ImageHandle add(std::unique_ptr<ImageRecord> record);
     // The record of a live handle, or nullptr.
-    [[nodiscard]] ImageRecord* find(ImageHandle image) noexcept
+    [[nodiscard]] ImageRecord* find(ImageHandle image) const noexcept
     {
-        if (image <= 0 || static_cast<std::size_t>(image) >= records_.size()) {
-            return nullptr;
-        }
-        return records_[static_cast<std::size_t>(image)].get();
+        const auto slot = static_cast<std::size_t>(image) - 1;  // handle 0 wraps to a huge slot
+        return image > 0 && slot < records_.size() ? records_[slot].get() : nullptr;
     }
     bool remove(ImageHandle image);
 
 private:
-    // Slot 0 stays empty: 0 is never a valid handle.
+    // Handle h lives in slot h - 1.
     std::vector<std::unique_ptr<ImageRecord>> records_;
 };
 
-[[nodiscard]] ImageRegistry& imageRegistry();
+// The one registry of the process, made before any code runs.
+extern ImageRegistry theImageRegistry;
+
+[[nodiscard]] inline ImageRegistry& imageRegistry() noexcept
+{
+    return theImageRegistry;
+}
 
 }  // namespace imaging

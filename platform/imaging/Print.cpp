@@ -32,7 +32,7 @@ int PrintImageToDevice(ImageHandle image, QPainter& painter)
 {
     ErrorStack& stack = errorStack();
     stack.clear();
-    const ImageRecord* record = imageRegistry().find(image);
+    ImageRecord* record = imageRegistry().find(image);
     if (record == nullptr) {
         return stack.push(error::kInvalidHandle, image);
     }
@@ -42,7 +42,8 @@ int PrintImageToDevice(ImageHandle image, QPainter& painter)
     }
     // Held for the whole job: the callback may replace itself while it runs.
     const PrintProgressCallback callback = progressCallback();
-    const QImage pixels = record->pixels;
+    // A copy of its own: the callback may delete the image while the job runs.
+    const QImage pixels = record->sharedPixels();
     const int width = pixels.width();
     const int height = pixels.height();
     const double scaleX = static_cast<double>(rect.width()) / width;

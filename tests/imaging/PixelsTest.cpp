@@ -160,3 +160,29 @@ TEST_F(Pixels, ResizeToTheOwnSizeKeepsEveryByteAndOtherSizesKeepTheDepth)
     EXPECT_NE(ImageResize(colour, 0, 5), 0);
     EXPECT_THAT(errorCodes(), ElementsAre(error::kBadArgument));
 }
+
+TEST_F(Pixels, ColumnReadsAndHandedOutImagesStayTrueAcrossWrites)
+{
+    std::vector<std::uint8_t> buffer(3 * kHeight);
+    std::int32_t count = 0;
+    ASSERT_EQ(PixelReadColumn(colour, 3, 0, kHeight - 1, buffer.data(), buffer.size(), count), 0);
+    const QImage handedOut = ImageToQImage(colour);
+
+    ASSERT_EQ(PixelWrite(colour, 3, 2, PixelValue{9, 8, 7}), 0);
+    ASSERT_EQ(PixelWrite(palette, 3, 4, PixelValue{5, 0, 0}), 0);
+    ASSERT_EQ(PixelReadColumn(colour, 3, 0, kHeight - 1, buffer.data(), buffer.size(), count), 0);
+    EXPECT_EQ((PixelValue{buffer[6], buffer[7], buffer[8]}), (PixelValue{9, 8, 7}));
+    EXPECT_EQ((PixelValue{buffer[3], buffer[4], buffer[5]}), bgr(patternColour(3, 1)));
+    ASSERT_EQ(PixelReadColumn(palette, 3, 4, 4, buffer.data(), 3, count), 0);
+    EXPECT_EQ(buffer[0], 5);
+
+    // an image handed out earlier keeps the pixels it was given
+    EXPECT_EQ(handedOut.pixel(3, 2), patternColour(3, 2));
+    EXPECT_EQ(ImageToQImage(colour).pixel(3, 2), qRgb(7, 8, 9));
+
+    // after a resize the columns are those of the new pixels
+    ASSERT_EQ(ImageResize(palette, 2 * kWidth, 2 * kHeight), 0);
+    ASSERT_EQ(PixelReadColumn(palette, 7, 8, 9, buffer.data(), 6, count), 0);
+    EXPECT_EQ(buffer[0], 5);
+    EXPECT_EQ(buffer[3], 5);
+}
