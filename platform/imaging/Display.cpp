@@ -81,14 +81,14 @@ int devicePixelAt(int pixel, int deviceOrigin, int scroll, int zoomPercent)
     return static_cast<int>(deviceOrigin + floorDiv(twice * zoomPercent, 200));
 }
 
-// The pixels of one device span (columns or rows): the image index shown by each
-// device pixel from the origin on, ending where the image ends.
-std::vector<int> sourceIndices(int deviceOrigin, int deviceLength, int scroll, int zoomPercent, int imageLength)
+// The image index shown by each device pixel of a span from `first` on, for an
+// image shown from deviceOrigin; it ends where the image ends.
+std::vector<int> sourceIndices(int first, int length, int deviceOrigin, int scroll, int zoomPercent, int imageLength)
 {
     std::vector<int> indices;
-    indices.reserve(static_cast<std::size_t>(std::max(0, deviceLength)));
-    for (int d = 0; d < deviceLength; ++d) {
-        const int index = imagePixelAt(deviceOrigin + d, deviceOrigin, scroll, zoomPercent);
+    indices.reserve(static_cast<std::size_t>(std::max(0, length)));
+    for (int d = first; d < first + length; ++d) {
+        const int index = imagePixelAt(d, deviceOrigin, scroll, zoomPercent);
         if (index < 0 || index >= imageLength) {
             break;
         }
@@ -97,15 +97,15 @@ std::vector<int> sourceIndices(int deviceOrigin, int deviceLength, int scroll, i
     return indices;
 }
 
-// The device rectangle's view of the image at 100 % or more, pixel by pixel with
-// the same mapping as DisplayDeviceToImage.
-QImage nearestView(const QImage& pixels, const DisplayState& display)
+// The view of the image at 100 % or more over `area` (a part of the device
+// rectangle), pixel by pixel with the same mapping as DisplayDeviceToImage.
+QImage nearestView(const QImage& pixels, const DisplayState& display, const QRect& area)
 {
     const QRect& rect = display.deviceRect;
-    const std::vector<int> columns =
-        sourceIndices(rect.left(), rect.width(), display.scrollX, display.zoomPercent, pixels.width());
-    const std::vector<int> rows =
-        sourceIndices(rect.top(), rect.height(), display.scrollY, display.zoomPercent, pixels.height());
+    const std::vector<int> columns = sourceIndices(area.left(), area.width(), rect.left(), display.scrollX,
+                                                   display.zoomPercent, pixels.width());
+    const std::vector<int> rows = sourceIndices(area.top(), area.height(), rect.top(), display.scrollY,
+                                                display.zoomPercent, pixels.height());
     if (columns.empty() || rows.empty()) {
         return {};
     }
@@ -323,9 +323,16 @@ int DisplayDrawImage(ImageHandle image, QPainter& painter)
     painter.save();
     painter.setClipRect(rect, Qt::IntersectClip);
     if (display.zoomPercent >= 100) {
-        const QImage view = nearestView(pixels, display);
-        if (!view.isNull()) {
-            painter.drawImage(rect.topLeft(), view);
+        // Only what the painter may change (a partial repaint) is made.
+        QRect area = rect;
+        if (painter.hasClipping()) {
+            area &= painter.clipBoundingRect().toAlignedRect();
+        }
+        if (!area.isEmpty()) {
+            const QImage view = nearestView(pixels, display, area);
+            if (!view.isNull()) {
+                painter.drawImage(area.topLeft(), view);
+            }
         }
     } else {
         // Below 100 % several pixels share a device pixel: let them blend.

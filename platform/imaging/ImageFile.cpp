@@ -232,7 +232,7 @@ int ImageLoadFile(const QString& path, ImageHandle& image)
     auto record = std::make_unique<ImageRecord>(std::move(decoded.pixels.pixels), decoded.pixels.bitsPerPixel);
     // The pixel-map build reads a loaded image column by column at once; the
     // column copy costs far less here than in that first build.
-    record->prepareColumns();
+    (void)record->prepareColumns();  // without it columns are read down the rows
     const ImageHandle handle = imageRegistry().add(std::move(record));
     if (handle == 0) {
         return stack.push(error::kTooManyHandles);

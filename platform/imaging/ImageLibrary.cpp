@@ -30,9 +30,12 @@ int ImageCreate(const QImage& pixels, ImageHandle& image)
 {
     ErrorStack& stack = errorStack();
     stack.clear();
+    if (pixels.isNull()) {
+        return stack.push(error::kBadArgument);
+    }
     LibraryPixels converted = toLibraryPixels(pixels);
     if (converted.pixels.isNull()) {
-        return stack.push(error::kBadArgument, pixels.width(), pixels.height());
+        return stack.push(error::kOutOfMemory, pixels.width(), pixels.height());
     }
     return addImage(std::make_unique<ImageRecord>(std::move(converted.pixels), converted.bitsPerPixel), image);
 }

@@ -63,7 +63,7 @@ struct ErrorEntry {
 // What FileGetInfo reports of a file without loading its pixels.
 struct FileInfo {
     QString format;        // short format name, e.g. "PNG", "TIFF", "BMP"
-    std::int32_t compression = 0;
+    std::int32_t compression = 0;  // always 0: compression schemes are not told apart
     DibHeader header;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace imaging {
 
@@ -54,16 +55,22 @@ void transpose(const std::uint8_t* rows, std::size_t stride, std::size_t width, 
 
 }  // namespace
 
-void ImageRecord::prepareColumns()
+bool ImageRecord::prepareColumns() noexcept
 {
     const auto width = static_cast<std::size_t>(width_);
     const auto height = static_cast<std::size_t>(height_);
-    columns_.resize(pixelBytes() * width * height);
+    try {
+        columns_.resize(pixelBytes() * width * height);
+    } catch (const std::bad_alloc&) {
+        columns_ = {};
+        return false;
+    }
     if (pixelBytes() == 3) {
         transpose<3>(constBits_, stride_, width, height, columns_.data());
     } else {
         transpose<1>(constBits_, stride_, width, height, columns_.data());
     }
+    return !columns_.empty();
 }
 
 void ImageRecord::makeWritable()

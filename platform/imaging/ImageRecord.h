@@ -70,15 +70,17 @@ public:
         }
     }
 
-    // The stored bytes of column x from row 0 down; x must be inside.
+    // The stored bytes of column x from row 0 down (x must be inside), or nullptr
+    // when there was no memory for the column copy.
     [[nodiscard]] const std::uint8_t* column(int x)
     {
-        if (columns_.empty()) {
-            prepareColumns();
+        if (columns_.empty() && !prepareColumns()) {
+            return nullptr;
         }
         return columns_.data() + pixelBytes() * static_cast<std::size_t>(x) * static_cast<std::size_t>(height_);
     }
-    void prepareColumns();
+    // Makes the column copy; false (and no copy) when memory runs short.
+    bool prepareColumns() noexcept;
 
     DisplayState display;
 

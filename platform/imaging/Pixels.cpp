@@ -68,14 +68,29 @@ int PixelReadColumn(ImageHandle image, int x, int y0, int y1, std::uint8_t* buff
     if (buffer == nullptr || size < 3 * rows) {
         return stack.push(error::kBadArgument, static_cast<std::int32_t>(size), static_cast<std::int32_t>(3 * rows));
     }
+    const std::size_t n = record->pixelBytes();
     const std::uint8_t* column = record->column(x);
-    if (record->bitsPerPixel() == 24) {
-        std::memcpy(buffer, column + 3 * static_cast<std::size_t>(y0), 3 * rows);
+    std::size_t step = n;  // from one row's pixel to the next's
+    const std::uint8_t* p = nullptr;
+    if (column != nullptr) {
+        p = column + n * static_cast<std::size_t>(y0);
     } else {
-        const std::uint8_t* p = column + static_cast<std::size_t>(y0);
-        std::uint8_t* out = buffer;
-        for (std::size_t i = 0; i < rows; ++i, out += 3) {
-            out[0] = p[i];
+        // no memory for the column copy: read down the rows
+        p = record->row(y0) + n * static_cast<std::size_t>(x);
+        step = record->stride();
+    }
+    std::uint8_t* out = buffer;
+    if (n == 3 && step == 3) {
+        std::memcpy(out, p, 3 * rows);
+    } else if (n == 3) {
+        for (std::size_t i = 0; i < rows; ++i, p += step, out += 3) {
+            out[0] = p[0];
+            out[1] = p[1];
+            out[2] = p[2];
+        }
+    } else {
+        for (std::size_t i = 0; i < rows; ++i, p += step, out += 3) {
+            out[0] = *p;
             out[1] = 0;
             out[2] = 0;
         }

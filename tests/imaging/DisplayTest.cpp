@@ -80,6 +80,65 @@ TEST_F(Display, EveryDevicePixelShowsTheImagePixelTheTransformNames)
     }
 }
 
+TEST_F(Display, APartialRepaintDrawsTheSamePixelsInsideItsClip)
+{
+    QRect rect(2, 3, 40, 30);
+    ASSERT_EQ(DisplaySetZoom(image, 175, rect), 0);
+    ASSERT_EQ(DisplayScroll(image, 0, 0, 3), 0);
+    const QImage whole = render();
+    QImage part(whole.size(), QImage::Format_RGB32);
+    part.fill(kBackground);
+    const QRect clip(17, 9, 11, 13);
+    {
+        QPainter painter(&part);
+        painter.setClipRect(clip);
+        ASSERT_EQ(DisplayDrawImage(image, painter), 0);
+    }
+    for (int y = 0; y < part.height(); ++y) {
+        for (int x = 0; x < part.width(); ++x) {
+            ASSERT_EQ(part.pixel(x, y), clip.contains(x, y) ? whole.pixel(x, y) : kBackground) << x << "," << y;
+        }
+    }
+}
+
+TEST_F(Display, PaletteAndReducedImagesDrawTheirColoursInsideTheRectOnly)
+{
+    ImageHandle palette = 0;
+    ASSERT_EQ(ImageCreate(zelvora::test::paletteImage(9, 7, 20), palette), 0);
+    QRect rect(1, 1, 30, 30);
+    ASSERT_EQ(DisplaySetZoom(palette, 200, rect), 0);
+    QImage device(40, 40, QImage::Format_RGB32);
+    device.fill(kBackground);
+    {
+        QPainter painter(&device);
+        ASSERT_EQ(DisplayDrawImage(palette, painter), 0);
+    }
+    const QImage source = ImageToQImage(palette);
+    EXPECT_EQ(device.pixel(DisplayImageToDevice(palette, {8, 6})), source.pixel(8, 6));
+    EXPECT_EQ(device.pixel(DisplayImageToDevice(palette, {3, 2})), source.pixel(3, 2));
+    EXPECT_EQ(device.pixel(19, 15), kBackground);  // right of the image, inside the rect
+    (void)ImageDelete(palette);
+
+    // at 50 % a plain image still fills its part of the rect and nothing else
+    QImage plain(40, 40, QImage::Format_RGB32);
+    plain.fill(qRgb(10, 200, 30));
+    ImageHandle reduced = 0;
+    ASSERT_EQ(ImageCreate(plain, reduced), 0);
+    rect = QRect(5, 5, 10, 10);
+    ASSERT_EQ(DisplaySetZoom(reduced, 50, rect), 0);
+    device.fill(kBackground);
+    {
+        QPainter painter(&device);
+        ASSERT_EQ(DisplayDrawImage(reduced, painter), 0);
+    }
+    for (int y = 0; y < device.height(); ++y) {
+        for (int x = 0; x < device.width(); ++x) {
+            ASSERT_EQ(device.pixel(x, y), rect.contains(x, y) ? qRgb(10, 200, 30) : kBackground) << x << "," << y;
+        }
+    }
+    (void)ImageDelete(reduced);
+}
+
 TEST_F(Display, MarksAreDrawnOverThePixelsWithTheDisplayTransform)
 {
     QRect rect(0, 0, 40, 30);

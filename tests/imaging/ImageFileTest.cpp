@@ -111,6 +111,10 @@ TEST(ImageFile, EachFormatAndDepthLoadsWithItsSizeDepthAndPixels)
 
         PixelValue pixel{};
         ASSERT_EQ(PixelRead(loaded.handle, kProbeX, kProbeY, pixel), 0);
+        std::uint8_t column[3 * kHeight] = {};
+        std::int32_t count = 0;
+        ASSERT_EQ(PixelReadColumn(loaded.handle, kProbeX, 0, kHeight - 1, column, sizeof column, count), 0);
+        EXPECT_EQ((PixelValue{column[3 * kProbeY], column[3 * kProbeY + 1], column[3 * kProbeY + 2]}), pixel);
         const QRgb expected = c.image.pixel(kProbeX, kProbeY);
         if (c.probe == Probe::Colour) {
             EXPECT_EQ(pixel, (PixelValue{static_cast<std::uint8_t>(qBlue(expected)),
