@@ -24,6 +24,12 @@ public:
     // ---- threshold workflow --------------------------------------------------------
     // Commits the red spot threshold (runs the spot checks and refreshes the summary).
     virtual void CommitRedThreshold() = 0;
+
+    // ---- channel toggles of the view -----------------------------------------------
+    // Turn On Red / Turn On Green: whether the fill of a nucleus shows its red and
+    // green channel. A new view shows both.
+    [[nodiscard]] virtual bool showRed() const { return true; }
+    [[nodiscard]] virtual bool showGreen() const { return true; }
 };
 
 }  // namespace zelvora

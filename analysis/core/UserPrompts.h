@@ -27,6 +27,22 @@ public:
     // The wait cursor; use WaitCursor below to scope it.
     virtual void beginWaitCursor() = 0;
     virtual void endWaitCursor() = 0;
+
+    // ---- nucleus measurement and spot checks ------------------------------------
+    // What the user chose in a spot-check dialog.
+    enum class SpotCheckChoice {
+        LowerByHand,    // "OK" / "Manually decrement Red Threshold"
+        AutoDecrement,  // "Auto decrementing ... Threshold"
+        AcceptAsIs,     // "Accept As Is" (red only)
+        Reject          // "Reject these nuclei", Esc or the close box
+    };
+
+    // The hollow-nucleus notice "About Selecting Nuclei"; modal, returns when closed.
+    virtual void rejectNucleiWarning() = 0;
+    // "Green Threshold too High!" with the list of nuclei without a green spot.
+    virtual SpotCheckChoice greenThresholdTooHigh(const QString& message) = 0;
+    // "Red Threshold too High!" with the list of nuclei without a red spot.
+    virtual SpotCheckChoice redThresholdTooHigh(const QString& message) = 0;
 };
 
 // Shows the wait cursor for as long as it lives.

@@ -33,6 +33,16 @@ public:
     // Every call in order, by name (e.g. "messageBox", "refreshViews").
     QStringList calls;
 
+    // Choices handed out in order to the spot-check dialogs; when a script runs dry
+    // the dialog's default button (LowerByHand) is taken.
+    std::deque<SpotCheckChoice> greenChoices;
+    std::deque<SpotCheckChoice> redChoices;
+    QStringList greenMessages;
+    QStringList redMessages;
+    int rejectWarningCount = 0;
+    // The wait-cursor depth at every dialog shown (a dialog must never sit under it).
+    std::vector<int> waitDepthAtDialogs;
+
     Answer messageBox(const QString& text, const QString& caption, Buttons buttons, Icon icon) override
     {
         calls << QStringLiteral("messageBox");
@@ -64,6 +74,36 @@ public:
     {
         calls << QStringLiteral("endWaitCursor");
         --waitCursorDepth;
+    }
+    void rejectNucleiWarning() override
+    {
+        calls << QStringLiteral("rejectNucleiWarning");
+        waitDepthAtDialogs.push_back(waitCursorDepth);
+        ++rejectWarningCount;
+    }
+    SpotCheckChoice greenThresholdTooHigh(const QString& message) override
+    {
+        calls << QStringLiteral("greenThresholdTooHigh");
+        waitDepthAtDialogs.push_back(waitCursorDepth);
+        greenMessages << message;
+        return nextChoice(greenChoices);
+    }
+    SpotCheckChoice redThresholdTooHigh(const QString& message) override
+    {
+        calls << QStringLiteral("redThresholdTooHigh");
+        waitDepthAtDialogs.push_back(waitCursorDepth);
+        redMessages << message;
+        return nextChoice(redChoices);
+    }
+
+private:
+    static SpotCheckChoice nextChoice(std::deque<SpotCheckChoice>& script)
+    {
+        if (script.empty())
+            return SpotCheckChoice::LowerByHand;
+        const SpotCheckChoice c = script.front();
+        script.pop_front();
+        return c;
     }
 };
 
