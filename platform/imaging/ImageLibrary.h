@@ -60,7 +60,8 @@ struct ErrorEntry {
     std::int32_t value2 = 0;
 };
 
-// What FileGetInfo reports of a file without loading its pixels.
+// What FileGetInfo reports of a file; its pixels are read for the true depth and
+// palette, then dropped.
 struct FileInfo {
     QString format;        // short format name, e.g. "PNG", "TIFF", "BMP"
     std::int32_t compression = 0;  // always 0: compression schemes are not told apart
@@ -70,12 +71,13 @@ struct FileInfo {
 // ---- images -------------------------------------------------------------------
 // Reads the first image of a file of any format Qt reads, recognised by its content.
 // Colour images become 24 bits; monochrome 1 bit; grey 8 bits with a grey palette;
-// other palette images keep the depth of the file (4 or 8 bits). A missing or
+// other palette images keep the depth of the file (1, 4 or 8 bits). A missing or
 // unopenable file gives kFileOpenFailed, an unknown format kCannotDetectFormat, an
 // empty, truncated or corrupt one kCannotReadFile / kInvalidImageFormat.
 [[nodiscard]] int ImageLoadFile(const QString& path, ImageHandle& image);
-// Makes a new image from pixels in memory (24-bit for colour formats, the palette
-// depth for indexed ones); used by tools and tests.
+// Makes a new image from pixels in memory: Format_Mono / MonoLSB give 1 bit,
+// Indexed8 and the grey formats 8 bits, every other format 24 bits (alpha dropped).
+// Used by tools and tests.
 [[nodiscard]] int ImageCreate(const QImage& pixels, ImageHandle& image);
 // A new image with the same pixels, palette and header.
 [[nodiscard]] int ImageCopy(ImageHandle source, ImageHandle& copy);
