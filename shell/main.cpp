@@ -1,18 +1,48 @@
+#include "shell/ZelvoraApp.h"
+
 #include <QApplication>
-#include <QMainWindow>
-#include <QMdiArea>
+#include <QDialog>
+#include <QThread>
+#include <QTimer>
 
 #include <clocale>
 
+namespace {
+
+// ZELVORA_QUIT_WHEN_IDLE: the program dismisses its start-up dialog and ends as
+// soon as its main loop runs (a headless start-up check).
+void quitWhenIdle(QApplication& application)
+{
+    auto* timer = new QTimer(&application);
+    timer->setInterval(0);
+    QObject::connect(timer, &QTimer::timeout, &application, [timer] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            dialog->reject();
+            return;
+        }
+        if (QThread::currentThread()->loopLevel() == 1) {
+            timer->stop();
+            QApplication::quit();
+        }
+    });
+    timer->start();
+}
+
+}  // namespace
+
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
-    // Qt sets the C library's locale from the environment; numbers are always written the C way.
+    QApplication application(argc, argv);
+    // Qt sets the C library's locale from the environment; numbers are always
+    // written the C way.
     std::setlocale(LC_NUMERIC, "C");
 
-    QMainWindow frame;
-    frame.setWindowTitle(QStringLiteral("Zelvora"));
-    frame.setCentralWidget(new QMdiArea(&frame));
-    frame.showMaximized();
-    return app.exec();
+    if (!qEnvironmentVariableIsEmpty("ZELVORA_QUIT_WHEN_IDLE"))
+        quitWhenIdle(application);
+
+    zelvora::ZelvoraApp app;
+    if (!app.InitInstance(QApplication::arguments().mid(1)))
+        return app.ExitInstance();
+    QApplication::exec();
+    return app.ExitInstance();
 }

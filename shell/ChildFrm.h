@@ -1,0 +1,41 @@
+#pragma once
+// The frame of one document window inside the main window: holds one view.
+
+#include "shell/CommandTable.h"
+
+#include <QMdiSubWindow>
+#include <QPointer>
+
+namespace zelvora {
+
+class AnalysisState;
+class ZelvoraDoc;
+class ZelvoraView;
+
+class ChildFrm : public QMdiSubWindow {
+    Q_OBJECT
+public:
+    // Makes the frame with a new view of document.
+    ChildFrm(ZelvoraDoc& document, AnalysisState& state, QWidget* parent = nullptr);
+    ~ChildFrm() override;
+
+    [[nodiscard]] ZelvoraView* view() const { return view_; }
+    [[nodiscard]] ZelvoraDoc* document() const;
+    [[nodiscard]] CommandTable& commands() { return commands_; }
+
+    // The document's title, with ":n" when the document has several windows.
+    void updateTitle();
+
+signals:
+    // The frame was closed (it deletes itself later).
+    void closed(ChildFrm* frame);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QPointer<ZelvoraView> view_;
+    CommandTable commands_;
+};
+
+}  // namespace zelvora

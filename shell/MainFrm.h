@@ -1,0 +1,109 @@
+#pragma once
+// The main window: the document windows in an MDI area, the two menu sets (one
+// while no document window is open, one while any is), the toolbar, the keys and
+// the status bar.
+
+#include "platform/imaging/ImageLibrary.h"
+#include "shell/CommandRegistry.h"
+#include "shell/CommandTable.h"
+
+#include <QList>
+#include <QMainWindow>
+#include <QPointer>
+
+#include <functional>
+#include <vector>
+
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QToolBar;
+
+namespace zelvora {
+
+class ChildFrm;
+class ZelvoraApp;
+class ZelvoraView;
+
+class MainFrm : public QMainWindow {
+    Q_OBJECT
+public:
+    // The menu set shown while no document window is open, and while one is.
+    static constexpr int kNoWindowMenu = 50;
+    static constexpr int kWindowMenu = 52;
+
+    explicit MainFrm(ZelvoraApp& app, QWidget* parent = nullptr);
+    ~MainFrm() override;
+
+    [[nodiscard]] QMdiArea* mdiArea() const { return mdiArea_; }
+    [[nodiscard]] QToolBar* toolBar() const { return toolBar_; }
+    [[nodiscard]] CommandRegistry& registry() { return *registry_; }
+    [[nodiscard]] CommandTable& commands() { return commands_; }
+
+    // The MDI area's current window. Not the active one: code run from a modeless
+    // window (the Statistic Summary) must still find the window it belongs to.
+    [[nodiscard]] ChildFrm* currentChild() const;
+    [[nodiscard]] ZelvoraView* currentView() const;
+    [[nodiscard]] std::vector<ChildFrm*> children() const;
+
+    // Puts a new document window into the MDI area, shows and activates it.
+    void addChild(ChildFrm* frame);
+    // Activates the window after the current one (in the MDI area's order) when the
+    // current one has a document.
+    void ActivateNextChild();
+
+    // The menu set now in the menu bar: kNoWindowMenu or kWindowMenu.
+    [[nodiscard]] int menuSet() const { return menuSet_; }
+    [[nodiscard]] QList<QMenu*> menus(int set) const;
+
+    // The status bar's message pane (the view writes its per-pixel text there).
+    void setMessageText(const QString& text);
+    [[nodiscard]] QString messageText() const;
+
+    // Recomputes the enabled and checked state of every menu item, button and key.
+    void refreshCommands();
+    // Rebuilds the recent-file entries of both File menus.
+    void rebuildRecentFiles();
+
+    // The mark type of the annotation kit's tool template for an image; the Print
+    // menu item is checked while it is 502. Unset: never checked.
+    void setToolMarkTypeQuery(std::function<int(imaging::ImageHandle)> query)
+    {
+        toolMarkType_ = std::move(query);
+    }
+
+    // File Open with no document window: a new window, then that view's File Open.
+    void OnFileOpen();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createMenus();
+    void createToolBar();
+    void createKeys();
+    void createStatusBar();
+    void addCommands();
+    QMenu* addMenu(int set, const QString& title, const std::vector<std::pair<int, const char*>>& items);
+    void applyMenuRule(int id, CommandState& state) const;
+    void updateMenuSet();
+    void updateWindowList(QMenu* menu);
+    void updateFrameTitle();
+    void childClosed(ChildFrm* frame);
+
+    ZelvoraApp& app_;
+    QMdiArea* mdiArea_ = nullptr;
+    QToolBar* toolBar_ = nullptr;
+    QLabel* messagePane_ = nullptr;
+    CommandRegistry* registry_ = nullptr;
+    CommandTable commands_;
+    QList<QMenu*> noWindowMenus_;
+    QList<QMenu*> windowMenus_;
+    QList<QMenu*> fileMenus_;
+    QMenu* windowMenu_ = nullptr;
+    std::vector<QPointer<ChildFrm>> children_;
+    int menuSet_ = 0;
+    std::function<int(imaging::ImageHandle)> toolMarkType_;
+};
+
+}  // namespace zelvora

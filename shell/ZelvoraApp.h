@@ -1,0 +1,151 @@
+#pragma once
+// The application object: starts the program (main window, command line, printer
+// settings, Image Colors), owns the analysis state the whole program shares, runs
+// the idle step, and lets code without a view of its own reach the view of the
+// current document window.
+
+#include "analysis/core/AnalysisState.h"
+#include "platform/imaging/ImageLibrary.h"
+#include "shell/CommandLineInfo.h"
+#include "shell/CommandTable.h"
+#include "shell/RecentFileList.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class QDialog;
+
+namespace zelvora {
+
+class ChildFrm;
+class MainFrm;
+class PrinterSettings;
+class UserPrompts;
+class ViewOperations;
+class ZelvoraDoc;
+class ZelvoraView;
+
+class ZelvoraApp : public QObject {
+    Q_OBJECT
+public:
+    // What later parts of the program and tests plug in.
+    struct Hooks {
+        // Reads an analysis file into a new document (the recent-file list and the
+        // command line open documents this way); false when it could not be read.
+        std::function<bool(ZelvoraDoc& document, const QString& path)> openDocument;
+        // Prints a view on the named printer ("" the application's printer) for the
+        // print switches of the command line; false when printing failed.
+        std::function<bool(ZelvoraView& view, const QString& printer)> printView;
+        // Called for every new view, to give it its analysis operations and commands.
+        std::function<void(ZelvoraView& view)> setUpView;
+        // Runs a modal dialog and returns its result; by default QDialog::exec().
+        std::function<int(QDialog& dialog)> runModal;
+    };
+
+    // profilePath: the ini file of the recent-file list; "" the program's profile.
+    explicit ZelvoraApp(QString profilePath = QString(), QObject* parent = nullptr);
+    ~ZelvoraApp() override;
+
+    // The one application object while it lives.
+    [[nodiscard]] static ZelvoraApp* instance();
+
+    [[nodiscard]] Hooks& hooks() { return hooks_; }
+    [[nodiscard]] AnalysisState& state() { return *state_; }
+    [[nodiscard]] MainFrm* mainFrame() const { return mainFrame_.get(); }
+    [[nodiscard]] RecentFileList& recentFiles() { return recentFiles_; }
+    [[nodiscard]] const RecentFileList& recentFiles() const { return recentFiles_; }
+    [[nodiscard]] CommandTable& commands() { return commands_; }
+    [[nodiscard]] PrinterSettings* printerSettings() const { return printerSettings_.get(); }
+    [[nodiscard]] UserPrompts* prompts() const { return prompts_.get(); }
+
+    // Start-up. False ends the program (the command line failed, or asked to print
+    // and the printing is done); exitCode() then gives its exit code.
+    bool InitInstance(const QStringList& arguments);
+    // At the end: the printer settings and the recent-file list are written.
+    int ExitInstance();
+    [[nodiscard]] int exitCode() const { return exitCode_; }
+
+    // The idle step: closes the surplus window after an analysis-file open and
+    // refreshes the toolbar. Runs now; use requestIdle() to have it run when the
+    // program is next idle.
+    bool OnIdle();
+    // Queues the idle step; it waits while a modal dialog or another nested event
+    // loop runs, since that is not idle time.
+    void requestIdle();
+    [[nodiscard]] bool isIdleTime() const;
+
+    // A new document with its own window, which becomes the current one. Returns 1.
+    int NewDocument();
+    // A further window on an open document.
+    ChildFrm* NewWindow(ZelvoraDoc& document);
+    // Opens a document from a file (recent-file list, command line) in a new window
+    // and puts the file at the top of the recent-file list; nullptr when the open
+    // failed (the new window is discarded).
+    ZelvoraDoc* OpenDocumentFile(const QString& path);
+    // The recent-file entry index (0 the newest); an entry that fails to open is
+    // taken off the list.
+    void OnOpenRecentFile(int index);
+    // After an analysis file was opened: closes the window of the file's own
+    // document, or else the first other window whose title differs from the file's
+    // name. True if it closed one.
+    bool CloseDuplicateChild();
+
+    // ---- forwarders to the view of the current document window ------------------
+    // Without a document window (or before its view has analysis operations) they do
+    // nothing; the spot checks then answer 1 (go on).
+    void ActiveViewHideGreenSpotOutlines();
+    void ActiveViewShowGreenSpotOutlines();
+    void ActiveViewShowRedSpotOutlines();
+    void ActiveViewHideRedSpotOutlines();
+    int ActiveViewCheckRedSpots();
+    int ActiveViewCheckGreenSpots();
+    void ActiveViewCommitRedThreshold();
+    // The one forwarder that works with no window open: it makes one first.
+    void ActiveViewOpenImage(const QString& path);
+
+    // ---- commands ------------------------------------------------------------------
+    void OnAppAbout();
+    void OnToggleAnnotationToolbar();
+    void OnPrintSettings();
+
+    // ---- state the rest of the program reads -------------------------------------------
+    imaging::ImageHandle drawnImage = 0;     // image of the last draw; 0 until then
+    std::int32_t annotationUndoFlag = 0;     // kept by the annotation palette
+    QString modulePath;                      // the executable's full path
+    std::int32_t showAnnotationToolbar = 0;  // the annotation palette is shown with an image
+    // The parts of the last analysis file opened (or the image saved).
+    QString openedDirectory;
+    QString openedFileName;
+    QString openedShortName;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool ProcessShellCommand(const CommandLineInfo& info);
+    ZelvoraDoc* createDocument();
+    ChildFrm* createFrame(ZelvoraDoc& document);
+    [[nodiscard]] ViewOperations* activeOperations() const;
+    int runModal(QDialog& dialog);
+    void idleTimeout();
+
+    std::unique_ptr<AnalysisState> state_;
+    std::unique_ptr<MainFrm> mainFrame_;
+    std::unique_ptr<PrinterSettings> printerSettings_;
+    std::unique_ptr<UserPrompts> prompts_;
+    RecentFileList recentFiles_;
+    CommandTable commands_;
+    Hooks hooks_;
+    QTimer idleTimer_;
+    int untitledCount_ = 0;
+    int exitCode_ = 0;
+    bool exited_ = false;
+};
+
+}  // namespace zelvora

@@ -1,0 +1,347 @@
+// The main window: its two menu sets, the menu and toolbar enabling, the toolbar's
+// entries, the keys and the Window menu.
+
+#include "FrameTestSupport.h"
+
+#include "platform/imaging/ImageLibrary.h"
+#include "shell/ChildFrm.h"
+#include "shell/CommandIds.h"
+#include "shell/MainFrm.h"
+#include "shell/ZelvoraDoc.h"
+#include "shell/ZelvoraView.h"
+
+#include <QAction>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using namespace zelvora;
+using namespace zelvora::test;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+
+namespace {
+
+void processEvents()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// "text|id" per item, "-" for a separator.
+std::vector<std::string> describe(const QMenu& menu)
+{
+    std::vector<std::string> items;
+    for (const QAction* action : menu.actions()) {
+        if (action->isSeparator())
+            items.push_back("-");
+        else
+            items.push_back(action->text().toStdString() + "|" + std::to_string(action->data().toInt()));
+    }
+    return items;
+}
+
+std::vector<std::string> menuBarTitles(MainFrm& frame)
+{
+    std::vector<std::string> titles;
+    for (const QAction* action : frame.menuBar()->actions())
+        titles.push_back(action->text().toStdString());
+    return titles;
+}
+
+QMenu* menuBarMenu(MainFrm& frame, const QString& title)
+{
+    for (QAction* action : frame.menuBar()->actions())
+        if (action->text() == title)
+            return action->menu();
+    return nullptr;
+}
+
+QAction* menuItem(QMenu& menu, int id)
+{
+    for (QAction* action : menu.actions())
+        if (!action->isSeparator() && action->data().toInt() == id)
+            return action;
+    return nullptr;
+}
+
+void closeAllWindows(MainFrm& frame)
+{
+    frame.mdiArea()->closeAllSubWindows();
+    processEvents();
+}
+
+const std::vector<std::string> kFileMenuNoWindow = {
+    "&Open...\tCtrl+O|57601", "&Close|57602", "Save Analysis (*.zlv)|57604", "-", "Print|134", "-",
+    "Recent File|57616",      "-",            "E&xit|57665"};
+
+}  // namespace
+
+TEST(MainFrmMenus, SwapBetweenTheTwoSetsAsWindowsOpenAndClose)
+{
+    StartedApp app;
+    MainFrm& frame = *app->mainFrame();
+
+    EXPECT_EQ(frame.menuSet(), MainFrm::kWindowMenu);
+    EXPECT_THAT(menuBarTitles(frame), ElementsAre("&File", "&Window", "&Help"));
+    EXPECT_THAT(describe(*menuBarMenu(frame, QStringLiteral("&File"))),
+                ElementsAre("&Open...\tCtrl+O|57601", "&Close|57602", "Save Analysis (*.zlv).|57604", "-",
+                            "Print|134", "-", "Recent File|57616", "-", "E&xit|57665"));
+    EXPECT_THAT(describe(*menuBarMenu(frame, QStringLiteral("&Window"))),
+                ElementsAre("&New Window|57648", "&Cascade|57650", "&Tile|57651", "&Arrange Icons|57649"));
+    EXPECT_THAT(describe(*menuBarMenu(frame, QStringLiteral("&Help"))),
+                ElementsAre("&About...|57664", "&About DNA Threshold|31802", "About Top - Bottom Method|32827",
+                            "About Spot Analysis Method|31810", "About Colocalization Method|32837", "-"));
+
+    closeAllWindows(frame);
+    EXPECT_EQ(frame.menuSet(), MainFrm::kNoWindowMenu);
+    EXPECT_THAT(menuBarTitles(frame), ElementsAre("&File", "&View", "&Help"));
+    EXPECT_THAT(describe(*menuBarMenu(frame, QStringLiteral("&File"))), ElementsAreArray(kFileMenuNoWindow));
+    EXPECT_THAT(describe(*menuBarMenu(frame, QStringLiteral("&View"))),
+                ElementsAre("&Toolbar|59392", "&Status Bar|59393"));
+    EXPECT_THAT(describe(*menuBarMenu(frame, QStringLiteral("&Help"))),
+                ElementsAre("&Help Topics|57667", "-", "&About DNA Threshold|31802", "&About Zelvora...|57664"));
+
+    app->NewDocument();
+    EXPECT_EQ(frame.menuSet(), MainFrm::kWindowMenu);
+    EXPECT_THAT(menuBarTitles(frame), ElementsAre("&File", "&Window", "&Help"));
+}
+
+TEST(MainFrmMenus, SaveAnalysisAndPrintAreGreyedUntilAnImageIsDrawn)
+{
+    StartedApp app;
+    MainFrm& frame = *app->mainFrame();
+    int queries = 0;
+    frame.setToolMarkTypeQuery([&](imaging::ImageHandle) {
+        ++queries;
+        return 502;
+    });
+    const auto fileMenuStates = [&] {
+        QMenu* file = menuBarMenu(frame, QStringLiteral("&File"));
+        emit file->aboutToShow();
+        return std::vector<bool>{menuItem(*file, cmd::SaveAnalysis)->isEnabled(),
+                                 menuItem(*file, cmd::PrintImage)->isEnabled(),
+                                 menuItem(*file, cmd::PrintImage)->isChecked()};
+    };
+
+    EXPECT_THAT(fileMenuStates(), ElementsAre(false, false, false));
+    EXPECT_EQ(queries, 0);  // the annotation tool is asked only while an image is drawn
+
+    QImage pixels(4, 3, QImage::Format_RGB888);
+    pixels.fill(Qt::darkBlue);
+    imaging::ImageHandle image = 0;
+    ASSERT_EQ(imaging::ImageCreate(pixels, image), 0);
+    app->drawnImage = image;
+    EXPECT_THAT(fileMenuStates(), ElementsAre(true, true, true));
+    EXPECT_GT(queries, 0);
+
+    // The image goes with its window; nothing else has been drawn since.
+    imaging::ImageDelete(image);
+    EXPECT_THAT(fileMenuStates(), ElementsAre(false, false, false));
+
+    // Items without a handler keep their state: with no window open Close and
+    // About DNA Threshold stay enabled (and do nothing), so does Help Topics.
+    closeAllWindows(frame);
+    QMenu* file = menuBarMenu(frame, QStringLiteral("&File"));
+    QMenu* help = menuBarMenu(frame, QStringLiteral("&Help"));
+    emit file->aboutToShow();
+    EXPECT_TRUE(menuItem(*file, cmd::FileClose)->isEnabled());
+    EXPECT_TRUE(menuItem(*help, cmd::AboutDonutHole)->isEnabled());
+    EXPECT_TRUE(menuItem(*help, cmd::HelpTopics)->isEnabled());
+    EXPECT_FALSE(menuItem(*file, cmd::RecentFile1)->isEnabled());  // the list is empty
+    menuItem(*file, cmd::FileClose)->trigger();
+    menuItem(*help, cmd::HelpTopics)->trigger();
+    EXPECT_TRUE(frame.children().empty());
+}
+
+TEST(MainFrmMenus, RecentFilesTakeThePlaceOfTheirPlaceholderAndOpenTheirDocument)
+{
+    StartedApp app;
+    MainFrm& frame = *app->mainFrame();
+    std::vector<std::string> opened;
+    bool openWorks = true;
+    app->hooks().openDocument = [&](ZelvoraDoc&, const QString& path) {
+        opened.push_back(path.toStdString());
+        return openWorks;
+    };
+    app->recentFiles().add(QStringLiteral("/data/old.zlv"));
+    app->recentFiles().add(QStringLiteral("/data/R&D/new.zlv"));
+    QMenu* file = menuBarMenu(frame, QStringLiteral("&File"));
+    emit file->aboutToShow();
+    EXPECT_THAT(describe(*file),
+                ElementsAre("&Open...\tCtrl+O|57601", "&Close|57602", "Save Analysis (*.zlv).|57604", "-",
+                            "Print|134", "-", "&1 /data/R&&D/new.zlv|57616", "&2 /data/old.zlv|57617", "-",
+                            "E&xit|57665"));
+
+    menuItem(*file, cmd::RecentFile1 + 1)->trigger();
+    EXPECT_THAT(opened, ElementsAre("/data/old.zlv"));
+    EXPECT_EQ(frame.currentChild()->windowTitle(), QStringLiteral("old.zlv"));
+    EXPECT_THAT(app->recentFiles().entries(),
+                ElementsAre(QStringLiteral("/data/old.zlv"), QStringLiteral("/data/R&D/new.zlv")));
+
+    // An entry that no longer opens leaves the list.
+    openWorks = false;
+    emit file->aboutToShow();
+    menuItem(*file, cmd::RecentFile1 + 1)->trigger();
+    EXPECT_THAT(app->recentFiles().entries(), ElementsAre(QStringLiteral("/data/old.zlv")));
+    emit file->aboutToShow();
+    EXPECT_EQ(menuItem(*file, cmd::RecentFile1 + 1), nullptr);
+}
+
+TEST(MainFrmToolBar, HasItsEntriesInOrderWithTheirPictures)
+{
+    StartedApp app;
+    const std::vector<int> expected = {57600, 57601, 57603, 0,     57635, 57634, 57637, 0,     31781,
+                                       57664, 57669, 0,     31814, 31815, 31816, 0,     31818, 31819,
+                                       31820, 31821, 31822, 31823, 31824, 32825, 31811, 32834, 32835,
+                                       32836, 0,     31801, 32826, 31813, 32828, 32838, 32839};
+    std::vector<int> ids;
+    for (const QAction* action : app->mainFrame()->toolBar()->actions()) {
+        ids.push_back(action->isSeparator() ? 0 : action->data().toInt());
+        if (!action->isSeparator()) {
+            SCOPED_TRACE(action->data().toInt());
+            EXPECT_THAT(action->icon().availableSizes(), ElementsAre(QSize(26, 25)));
+        }
+    }
+    EXPECT_EQ(ids, expected);
+}
+
+TEST(MainFrmToolBar, AButtonIsEnabledOnlyWhileAHandlerTakesItsCommand)
+{
+    StartedApp app;
+    MainFrm& frame = *app->mainFrame();
+    const auto enabledButtons = [&] {
+        frame.refreshCommands();
+        std::vector<int> enabled;
+        for (const QAction* action : frame.toolBar()->actions())
+            if (!action->isSeparator() && action->isEnabled())
+                enabled.push_back(action->data().toInt());
+        return enabled;
+    };
+    // Open (the view's, or the main window's with no view) and About.
+    EXPECT_THAT(enabledButtons(), ElementsAre(cmd::FileOpen, cmd::AppAbout));
+    closeAllWindows(frame);
+    EXPECT_THAT(enabledButtons(), ElementsAre(cmd::FileOpen, cmd::AppAbout));
+
+    app->NewDocument();
+    ZelvoraView* view = frame.currentView();
+    int redToggles = 0;
+    view->commands().set(cmd::TurnOnRed, [&] { ++redToggles; }, [](CommandState& s) { s.setCheck(true); });
+    view->commands().set(cmd::Top5Bot20, [] {}, [](CommandState& s) { s.enable(false); });
+    view->commands().set(cmd::Zoom, [] {});
+    EXPECT_THAT(enabledButtons(), ElementsAre(cmd::FileOpen, cmd::AppAbout, cmd::TurnOnRed, cmd::Zoom));
+
+    QAction* red = frame.registry().actions(cmd::TurnOnRed, CommandPlace::Toolbar).at(0);
+    EXPECT_TRUE(red->isChecked());
+    red->trigger();
+    EXPECT_EQ(redToggles, 1);
+    EXPECT_TRUE(red->isChecked());  // the update function, not the click, decides
+    // A disabled command does not run, whoever asks.
+    EXPECT_FALSE(frame.registry().execute(cmd::Top5Bot20));
+    EXPECT_FALSE(frame.registry().execute(cmd::FileNew));
+}
+
+TEST(MainFrmToolBar, FileOpenWithNoWindowMakesOneAndRunsItsViewsOpen)
+{
+    StartedApp app;
+    MainFrm& frame = *app->mainFrame();
+    std::vector<std::string> opens;
+    app->hooks().setUpView = [&](ZelvoraView& view) {
+        ZelvoraView* target = &view;
+        view.commands().set(cmd::FileOpen,
+                            [&opens, target] { opens.push_back(target->GetDocument()->title().toStdString()); });
+    };
+    closeAllWindows(frame);
+    frame.registry().actions(cmd::FileOpen, CommandPlace::Toolbar).at(0)->trigger();
+    EXPECT_THAT(opens, ElementsAre("Zelvora2"));
+    EXPECT_EQ(frame.children().size(), 1u);
+
+    // With a window open its view takes the command: no further window.
+    frame.registry().execute(cmd::FileOpen);
+    EXPECT_THAT(opens, ElementsAre("Zelvora2", "Zelvora2"));
+    EXPECT_EQ(frame.children().size(), 1u);
+}
+
+TEST(MainFrmKeys, EnterUpAndDownReachTheView)
+{
+    StartedApp app;
+    MainFrm& frame = *app->mainFrame();
+    frame.activateWindow();
+    QApplication::setActiveWindow(&frame);
+    processEvents();
+    ZelvoraView* view = frame.currentView();
+    std::vector<std::string> calls;
+    view->commands().set(cmd::CommitThreshold, [&] { calls.push_back("commit"); });
+    view->commands().set(cmd::ThresholdUp, [&] { calls.push_back("up"); });
+    view->commands().set(cmd::ThresholdDown, [&] { calls.push_back("down"); });
+    frame.refreshCommands();
+    view->setFocus();
+
+    for (const int key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Return, Qt::Key_Enter}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &press);
+    }
+    EXPECT_THAT(calls, ElementsAre("up", "down", "commit", "commit"));
+
+    // Keys without a handler (Ctrl+N) do nothing.
+    QKeyEvent newKey(QEvent::KeyPress, Qt::Key_N, Qt::ControlModifier);
+    QCoreApplication::sendEvent(view, &newKey);
+    EXPECT_EQ(frame.children().size(), 1u);
+}
+
+TEST(MainFrmWindows, NewWindowShowsTheDocumentTwiceAndStartsAFreshAnalysis)
+{
+    StartedApp app;
+    MainFrm& frame = *app->mainFrame();
+    AnalysisState& state = app->state();
+
+    state.thresholdBlue = 80.0f;
+    state.lastNucleiA = 3;
+    frame.registry().execute(cmd::WindowNew);
+    EXPECT_EQ(frame.currentChild()->windowTitle(), QStringLiteral("Zelvora1:2"));
+    EXPECT_EQ(frame.children().front()->windowTitle(), QStringLiteral("Zelvora1:1"));
+    EXPECT_EQ(frame.currentView()->GetDocument(), frame.children().front()->document());
+    EXPECT_EQ(state.thresholdBlue, 50.0f);
+    EXPECT_EQ(state.lastNucleiA, -1);
+
+    // While an analysis file awaits its replay a new view keeps what was read.
+    state.analysisLoaded = 1;
+    state.thresholdBlue = 80.0f;
+    state.lastNucleiA = 3;
+    app->NewDocument();
+    EXPECT_EQ(state.thresholdBlue, 80.0f);
+    EXPECT_EQ(state.lastNucleiA, 3);
+
+    // Close takes every window of the active document.
+    frame.mdiArea()->setActiveSubWindow(frame.children().front());
+    frame.registry().execute(cmd::FileClose);
+    processEvents();
+    ASSERT_EQ(frame.children().size(), 1u);
+    EXPECT_EQ(frame.children().front()->windowTitle(), QStringLiteral("Zelvora2"));
+}
+
+TEST(MainFrmWindows, ViewMenuTogglesTheToolbarAndStatusBar)
+{
+    StartedApp app;
+    MainFrm& frame = *app->mainFrame();
+    closeAllWindows(frame);
+    QMenu* view = menuBarMenu(frame, QStringLiteral("&View"));
+    emit view->aboutToShow();
+    EXPECT_TRUE(menuItem(*view, cmd::ViewToolbar)->isChecked());
+    menuItem(*view, cmd::ViewToolbar)->trigger();
+    menuItem(*view, cmd::ViewStatusBar)->trigger();
+    emit view->aboutToShow();
+    EXPECT_FALSE(frame.toolBar()->isVisible());
+    EXPECT_FALSE(frame.statusBar()->isVisible());
+    EXPECT_FALSE(menuItem(*view, cmd::ViewToolbar)->isChecked());
+    EXPECT_FALSE(menuItem(*view, cmd::ViewStatusBar)->isChecked());
+}
