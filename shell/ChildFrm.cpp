@@ -28,6 +28,11 @@ ChildFrm::~ChildFrm()
         disconnect(doc, nullptr, this, nullptr);
 }
 
+ZelvoraView* ChildFrm::view() const
+{
+    return view_;
+}
+
 ZelvoraDoc* ChildFrm::document() const
 {
     return view_ ? view_->GetDocument() : nullptr;

@@ -19,7 +19,7 @@ public:
     ChildFrm(ZelvoraDoc& document, AnalysisState& state, QWidget* parent = nullptr);
     ~ChildFrm() override;
 
-    [[nodiscard]] ZelvoraView* view() const { return view_; }
+    [[nodiscard]] ZelvoraView* view() const;
     [[nodiscard]] ZelvoraDoc* document() const;
     [[nodiscard]] CommandTable& commands() { return commands_; }
 

@@ -215,6 +215,32 @@ TEST(MainFrmToolBar, HasItsEntriesInOrderWithTheirPictures)
     EXPECT_EQ(ids, expected);
 }
 
+TEST(MainFrmToolBar, ButtonsCarryTheirToolTipsAndStatusPrompts)
+{
+    StartedApp app;
+    struct Case {
+        int id;
+        const char* tip;
+        const char* prompt;
+    };
+    const Case cases[] = {
+        {cmd::FileOpen, "Open", "Open an existing document"},
+        {cmd::EditCut, "Cut", "Cut the selection and put it on the Clipboard"},
+        {cmd::Top5Bot20, "Top5 - Bot20", "Top5 - Bot20"},
+        {cmd::Top5Bot40, "", ""},  // this command has no texts
+        {cmd::ToolbarPrint, "", ""},
+        {cmd::SpotIntegrate, "Spot Analysis (Integrate)", "Spot Analysis (Integrate)"},
+        {cmd::ColocalizationGreen, "Colocalization by Green View", "Colocalization by Green View"},
+        {cmd::ShowHideNucleiTag, "Show/Hide Nuclei Tag", "Show/Hide Nuclei Tag"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        QAction* button = app->mainFrame()->registry().actions(c.id, CommandPlace::Toolbar).at(0);
+        EXPECT_EQ(button->toolTip(), QString::fromLatin1(c.tip));
+        EXPECT_EQ(button->statusTip(), QString::fromLatin1(c.prompt));
+    }
+}
+
 TEST(MainFrmToolBar, AButtonIsEnabledOnlyWhileAHandlerTakesItsCommand)
 {
     StartedApp app;
@@ -327,6 +353,42 @@ TEST(MainFrmWindows, NewWindowShowsTheDocumentTwiceAndStartsAFreshAnalysis)
     processEvents();
     ASSERT_EQ(frame.children().size(), 1u);
     EXPECT_EQ(frame.children().front()->windowTitle(), QStringLiteral("Zelvora2"));
+}
+
+TEST(MainFrmWindows, ExitClosesEveryWindowWithoutAsking)
+{
+    StartedApp app;
+    MainFrm& frame = *app->mainFrame();
+    app->NewDocument();
+    frame.registry().execute(cmd::AppExit);
+    processEvents();
+    EXPECT_FALSE(frame.isVisible());
+    EXPECT_TRUE(frame.children().empty());
+    EXPECT_EQ(app.dialogs.size(), 1u);  // Image Colors at start-up, nothing since
+}
+
+TEST(MainFrmWindows, TheAnnotationPaletteToggleShowsAndHidesTheCurrentDocumentsPalette)
+{
+    StartedApp app;
+    MainFrm& frame = *app->mainFrame();
+    QWidget palette;
+    frame.currentChild()->document()->annotationToolbar = &palette;
+
+    ASSERT_TRUE(frame.registry().execute(cmd::ToggleAnnotationToolbar));
+    EXPECT_EQ(app->showAnnotationToolbar, 1);
+    EXPECT_TRUE(palette.isVisible());
+    EXPECT_TRUE(frame.registry().state(cmd::ToggleAnnotationToolbar, CommandPlace::Key).checked);
+
+    ASSERT_TRUE(frame.registry().execute(cmd::ToggleAnnotationToolbar));
+    EXPECT_EQ(app->showAnnotationToolbar, 0);
+    EXPECT_FALSE(palette.isVisible());
+    EXPECT_FALSE(frame.registry().state(cmd::ToggleAnnotationToolbar, CommandPlace::Key).checked);
+
+    // Without a window only the flag changes.
+    frame.currentChild()->document()->annotationToolbar = nullptr;
+    closeAllWindows(frame);
+    app->OnToggleAnnotationToolbar();
+    EXPECT_EQ(app->showAnnotationToolbar, 1);
 }
 
 TEST(MainFrmWindows, ViewMenuTogglesTheToolbarAndStatusBar)

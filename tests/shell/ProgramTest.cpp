@@ -11,6 +11,13 @@
 
 namespace {
 
+QString programPath()
+{
+    zelvora::test::EnsureApplication();
+    // The program lies in the build folder, one above the test programs.
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/../zelvora");
+}
+
 struct ProgramRun {
     int exitCode = -1;
     QProcess::ExitStatus status = QProcess::CrashExit;
@@ -18,9 +25,6 @@ struct ProgramRun {
 
 ProgramRun runProgram(const QString& configDir, const QStringList& arguments)
 {
-    zelvora::test::EnsureApplication();
-    // The program lies in the build folder, one above the test programs.
-    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/../zelvora");
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -28,7 +32,7 @@ ProgramRun runProgram(const QString& configDir, const QStringList& arguments)
     environment.insert(QStringLiteral("ZELVORA_QUIT_WHEN_IDLE"), QStringLiteral("1"));
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(program, arguments);
+    process.start(programPath(), arguments);
     ProgramRun run;
     if (!process.waitForStarted() || !process.waitForFinished(120000)) {
         process.kill();
@@ -44,6 +48,8 @@ ProgramRun runProgram(const QString& configDir, const QStringList& arguments)
 
 TEST(ZelvoraProgram, StartsAndEndsCleanlyWritingItsSettings)
 {
+    if (!QFile::exists(programPath()))
+        GTEST_SKIP() << "the zelvora program is not built";
     QTemporaryDir config;
     const ProgramRun run = runProgram(config.path(), {});
     EXPECT_EQ(run.status, QProcess::NormalExit);
@@ -56,6 +62,8 @@ TEST(ZelvoraProgram, StartsAndEndsCleanlyWritingItsSettings)
 
 TEST(ZelvoraProgram, EndsWithAFailureWhenTheCommandLineFileCannotBeOpened)
 {
+    if (!QFile::exists(programPath()))
+        GTEST_SKIP() << "the zelvora program is not built";
     QTemporaryDir config;
     const ProgramRun run = runProgram(config.path(), {config.path() + QStringLiteral("/missing.zlv")});
     EXPECT_EQ(run.status, QProcess::NormalExit);
