@@ -339,6 +339,17 @@ TEST(MainFrmWindows, NewWindowShowsTheDocumentTwiceAndStartsAFreshAnalysis)
     EXPECT_EQ(state.thresholdBlue, 50.0f);
     EXPECT_EQ(state.lastNucleiA, -1);
 
+    // The Window menu lists the open windows after its commands, the current one checked.
+    QMenu* window = menuBarMenu(frame, QStringLiteral("&Window"));
+    emit window->aboutToShow();
+    EXPECT_THAT(describe(*window),
+                ElementsAre("&New Window|57648", "&Cascade|57650", "&Tile|57651", "&Arrange Icons|57649", "-",
+                            "&1 Zelvora1:1|0", "&2 Zelvora1:2|0"));
+    EXPECT_FALSE(window->actions().at(5)->isChecked());
+    EXPECT_TRUE(window->actions().at(6)->isChecked());
+    window->actions().at(5)->trigger();
+    EXPECT_EQ(frame.currentChild(), frame.children().front());
+
     // While an analysis file awaits its replay a new view keeps what was read.
     state.analysisLoaded = 1;
     state.thresholdBlue = 80.0f;
