@@ -1,17 +1,82 @@
 #pragma once
+// The pixel map of the current image: its build from the loaded pixels (channel
+// values through the channel roles, DNA class by the DNA threshold, edge flags,
+// mean background), the edge paint, the single-pixel operations of the tracing and
+// storing of nuclei, and the erase of the spot outlines while a spot threshold moves.
+
+#include "analysis/core/AnalysisState.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace zelvora {
 
-class AnalysisState;
 class UserPrompts;
 
 class PixelMap {
 public:
-    PixelMap(AnalysisState& state, UserPrompts& prompts) : state_(state), prompts_(prompts) {}
+    using ChannelHistogram = std::array<double, 256>;
+
+    PixelMap(AnalysisState& state, UserPrompts& prompts);
+    ~PixelMap();
+    PixelMap(const PixelMap&) = delete;
+    PixelMap& operator=(const PixelMap&) = delete;
+
+    // Rebuilds the map, the background mean and the edge paint. Channel values are
+    // read from `source` (the document's untouched pixels) and the edges painted into
+    // `display`; the two may be the same image. channelHistogram is cleared, then
+    // counts the first byte of every pixel. Refuses, changing nothing, anything but a
+    // valid 24-bit image of at most 1280 x 1280 pixels with a display of its size.
+    // Makes the view's Statistic Summary window at the end of a build.
+    [[nodiscard]] bool BuildPixelMap(imaging::ImageHandle source, imaging::ImageHandle display,
+                                     ChannelHistogram& channelHistogram);
+
+    // The build's steps one at a time, over imageWidth x imageHeight as set by the
+    // last build. A build runs them fused in one pass with the same results.
+    void ScanColumn(imaging::ImageHandle source, int x, ChannelHistogram& channelHistogram);
+    void MarkEdges();
+    void ComputeBackground();
+    void DrawEdges(imaging::ImageHandle image);
+
+    // Single-pixel operations; nothing happens outside the image of the map.
+    void SetPixelGroup(imaging::ImageHandle image, int x, int y, std::int16_t groupCode);
+    void PaintGroupPixel(imaging::ImageHandle image, int x, int y);
+    void ResetPixel(imaging::ImageHandle image, int x, int y);
+
+    // Erase the spot outlines of one group from the current image (imageHandle); no
+    // redraw. table holds the group's records 0 to last.
+    void ClearGreenSpotOutlines(int groupCode, int last, const NucleiRecord* table);
+    void ClearRedSpotOutlines(int groupCode, int last, const NucleiRecord* table);
+    // Erase the outlines of group A, then of group B, from the document image; one redraw.
+    void HideGreenSpotOutlines(imaging::ImageHandle documentImage);
+    void HideRedSpotOutlines(imaging::ImageHandle documentImage);
+
+    // Whether the erase operations scan only the rectangle a nucleus occupies (the
+    // default) or the whole image; both rewrite the same pixels.
+    void setScanNucleusExtents(bool enabled) { scanNucleusExtents_ = enabled; }
+
+    // Working storage of a build, one image column (defined with the build).
+    struct Column;
 
 private:
+    enum class Probe { Green, Red };
+
+    void clearStaleCells(int newWidth, int newHeight);
+    // Reads column x of source into columnBuffer_; the number of pixels read.
+    int readColumn(imaging::ImageHandle source, int x);
+    // Reads column x into column and classifies its pixels.
+    void loadColumn(imaging::ImageHandle source, int x, Column& column, int dnaFrom);
+    void clearSpotOutlines(Probe probe, int groupCode, int last, const NucleiRecord* table);
+
     AnalysisState& state_;
     UserPrompts& prompts_;
+    bool scanNucleusExtents_ = true;
+    // One column of pixels, 3 bytes each, reused by every read.
+    std::vector<std::uint8_t> columnBuffer_;
+    // Three neighbouring columns during a build.
+    std::unique_ptr<Column[]> columns_;
 };
 
 }  // namespace zelvora
