@@ -1,0 +1,103 @@
+// Removal and compaction visit only the rectangle a nucleus occupies. A run of random
+// selections and removals on random fields must leave exactly what whole-map scans
+// leave: the same cells, records, pixels, tag calls and messages.
+
+#include "analysis/core/Measurement.h"
+#include "tests/core/TracingFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+
+namespace zelvora::test {
+namespace {
+
+void expectSameRecord(const NucleiRecord& a, const NucleiRecord& b, int group, int i)
+{
+    SCOPED_TRACE(testing::Message() << "group " << group << " record " << i);
+    EXPECT_EQ(a.loopStart.x, b.loopStart.x);
+    EXPECT_EQ(a.loopStart.y, b.loopStart.y);
+    ASSERT_EQ(a.lastBlock, b.lastBlock);
+    for (int k = 0; k <= a.lastBlock; ++k) {
+        ASSERT_EQ(a.blocks[k].y, b.blocks[k].y);
+        ASSERT_EQ(a.blocks[k].lastX, b.blocks[k].lastX);
+        ASSERT_EQ(std::memcmp(a.blocks[k].x, b.blocks[k].x, sizeof(std::int16_t) * (a.blocks[k].lastX + 1)), 0);
+    }
+    EXPECT_EQ(a.tagMark, b.tagMark);
+    EXPECT_EQ(std::memcmp(a.centromereHistogram, b.centromereHistogram, sizeof a.centromereHistogram), 0);
+    EXPECT_EQ(std::memcmp(a.telomereHistogram, b.telomereHistogram, sizeof a.telomereHistogram), 0);
+    EXPECT_EQ(std::memcmp(a.dnaHistogram, b.dnaHistogram, sizeof a.dnaHistogram), 0);
+    EXPECT_EQ(std::memcmp(a.methodValues, b.methodValues, sizeof a.methodValues), 0);
+    EXPECT_EQ(std::memcmp(a.telomereLevels, b.telomereLevels, sizeof a.telomereLevels), 0);
+    EXPECT_EQ(std::memcmp(a.centromereLevels, b.centromereLevels, sizeof a.centromereLevels), 0);
+}
+
+void expectSameAnalysis(AnalysisFixture& fast, AnalysisFixture& full)
+{
+    const AnalysisState& a = *fast.state;
+    const AnalysisState& b = *full.state;
+    ASSERT_EQ(a.lastNucleiA, b.lastNucleiA);
+    ASSERT_EQ(a.lastNucleiB, b.lastNucleiB);
+    for (int i = 0; i <= a.lastNucleiA; ++i)
+        expectSameRecord(a.nucleiA[i], b.nucleiA[i], kGroupA, i);
+    for (int i = 0; i <= a.lastNucleiB; ++i)
+        expectSameRecord(a.nucleiB[i], b.nucleiB[i], kGroupB, i);
+    for (int x = 0; x < a.imageWidth; ++x)
+        for (int y = 0; y < a.imageHeight; ++y) {
+            const PixelInfo& p = a.pixelMap[x][y];
+            const PixelInfo& q = b.pixelMap[x][y];
+            ASSERT_TRUE(p.group == q.group && p.nucleiIndex == q.nucleiIndex && p.isEdge == q.isEdge)
+                << "cell " << x << "," << y;
+        }
+    ASSERT_EQ(imaging::ImageToQImage(fast.image), imaging::ImageToQImage(full.image));
+    ASSERT_EQ(fast.hooks.calls, full.hooks.calls);
+    ASSERT_EQ(fast.prompts.calls, full.prompts.calls);
+    EXPECT_EQ(a.lastSelectionOk, b.lastSelectionOk);
+}
+
+class TracingDifferentialTest : public ::testing::TestWithParam<std::uint32_t> {};
+
+TEST_P(TracingDifferentialTest, ExtentScansMatchWholeMapScans)
+{
+    const std::uint32_t seed = GetParam();
+    const NucleusField field = makeNucleusField(220, 180, 14, seed);
+    ASSERT_GE(field.centres.size(), 8u);
+
+    AnalysisFixture fast;
+    AnalysisFixture full;
+    full.tracing().setWholeMapScans(true);
+    full.engine->measurement().setWholeMapScans(true);
+    full.engine->pixelMap().setScanNucleusExtents(false);
+    fast.load(field.image);
+    full.load(field.image);
+
+    std::mt19937 rng(seed * 7919u + 1u);
+    for (int step = 0; step < 60; ++step) {
+        const std::size_t n = rng() % field.centres.size();
+        const int r = field.radii[n];
+        const int x = field.centres[n].x() + static_cast<int>(rng() % (r + 1)) - r / 2;
+        const int y = field.centres[n].y() + static_cast<int>(rng() % (r + 1)) - r / 2;
+        const int group = (rng() % 2) ? kGroupA : kGroupB;
+        // Small nuclei ask whether to keep them: answer both the same way.
+        const UserPrompts::Answer answer = (rng() % 2) ? UserPrompts::Answer::Ok : UserPrompts::Answer::Cancel;
+        fast.prompts.answers.push_back(answer);
+        full.prompts.answers.push_back(answer);
+        fast.click(x, y, group);
+        full.click(x, y, group);
+        fast.prompts.answers.clear();
+        full.prompts.answers.clear();
+        SCOPED_TRACE(testing::Message() << "seed " << seed << " step " << step);
+        expectSameAnalysis(fast, full);
+        if (HasFatalFailure())
+            return;
+    }
+    // The run must have exercised compaction, not only selection.
+    EXPECT_TRUE(fast.hooks.calls.contains(QStringLiteral("RebuildGroupTags 2")) ||
+                fast.hooks.calls.contains(QStringLiteral("RebuildGroupTags 3")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, TracingDifferentialTest, ::testing::Values(1u, 2u, 3u, 17u, 99u));
+
+}  // namespace
+}  // namespace zelvora::test

@@ -1,0 +1,314 @@
+// Storing into a group, removal of a nucleus and compaction of its group.
+
+#include "tests/core/TracingFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace zelvora::test {
+namespace {
+
+constexpr int kRadius = 8;
+
+QPoint centreOf(int i)
+{
+    return {14 + 22 * i, 14};
+}
+
+// Five discs in a row, all selected into group A (numbers 0 to 4, tags 1 to 5).
+class FiveNuclei : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SyntheticImage image = canvas(115, 30);
+        for (int i = 0; i < 5; ++i)
+            image.disc(centreOf(i), kRadius, kNucleusDna);
+        original = image.image();
+        f.load(original);
+        for (int i = 0; i < 5; ++i)
+            f.click(centreOf(i).x(), centreOf(i).y(), kGroupA);
+        ASSERT_EQ(f.state->lastNucleiA, 4);
+        f.hooks.calls.clear();
+        f.prompts.calls.clear();
+    }
+
+    // The cells of each nucleus number.
+    std::map<int, CellSet> cellsByIndex(int groupCode) const
+    {
+        std::map<int, CellSet> cells;
+        for (int x = 0; x < f.state->imageWidth; ++x)
+            for (int y = 0; y < f.state->imageHeight; ++y) {
+                const PixelInfo& c = f.state->cell(x, y);
+                if (c.group == groupCode)
+                    cells[c.nucleiIndex].insert({x, y});
+            }
+        return cells;
+    }
+
+    AnalysisFixture f;
+    QImage original;
+};
+
+TEST_F(FiveNuclei, RemovingNumberTwoMovesTheLastIntoItsPlace)
+{
+    const auto before = cellsByIndex(kGroupA);
+    const NucleiRecord& r4 = f.state->nucleiA[4];
+    const PointI32 loopStart4 = r4.loopStart;
+    const std::int32_t tag4 = r4.tagMark;
+    const CellExtent extent4 = r4.extent;
+    const PointI32 loopStart3 = f.state->nucleiA[3].loopStart;
+    ASSERT_EQ(tag4, 5);
+
+    f.click(centreOf(2).x(), centreOf(2).y(), kGroupA);
+
+    EXPECT_EQ(f.state->lastNucleiA, 3);
+    const NucleiRecord& moved = f.state->nucleiA[2];
+    EXPECT_EQ(moved.loopStart.x, loopStart4.x);
+    EXPECT_EQ(moved.loopStart.y, loopStart4.y);
+    EXPECT_EQ(moved.tagMark, tag4);
+    EXPECT_EQ(moved.extent.minX, extent4.minX);
+    EXPECT_EQ(moved.extent.maxX, extent4.maxX);
+
+    const auto after = cellsByIndex(kGroupA);
+    EXPECT_EQ(after.at(0), before.at(0));
+    EXPECT_EQ(after.at(1), before.at(1));
+    EXPECT_EQ(after.at(2), before.at(4));  // nucleus 4's pixels carry its new number
+    EXPECT_EQ(after.at(3), before.at(3));
+    EXPECT_EQ(after.count(4), 0u);
+
+    // The removed nucleus is DNA again (keeping its old number); its edge pixels show
+    // the removed-edge colour and every other pixel its own values.
+    const QImage image = imaging::ImageToQImage(f.image);
+    for (const Cell& c : before.at(2)) {
+        const PixelInfo& cell = f.state->cell(c.first, c.second);
+        EXPECT_EQ(cell.group, kDna);
+        EXPECT_EQ(cell.nucleiIndex, 2);
+        if (cell.isEdge) {
+            EXPECT_EQ(f.pixelAt(c.first, c.second), f.state->removedEdgeColor);
+        } else {
+            EXPECT_EQ(image.pixel(c.first, c.second), original.pixel(c.first, c.second));
+        }
+    }
+
+    EXPECT_EQ(f.hooks.calls, QStringList({"DeleteGroupTags 2", "RebuildGroupTags 2"}));
+    ASSERT_EQ(f.hooks.rebuilds.size(), 1u);
+    const auto& tags = f.hooks.rebuilds[0];
+    ASSERT_EQ(tags.size(), 4u);
+    const std::int32_t expectedTags[] = {1, 2, 5, 4};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(tags[i].tagMark, expectedTags[i]) << i;
+    EXPECT_EQ(tags[3].loopStart.x, loopStart3.x);
+    EXPECT_EQ(f.prompts.calls.last(), QStringLiteral("refreshViews"));
+    EXPECT_FALSE(f.engine->busy());
+}
+
+TEST_F(FiveNuclei, RemovingTheLastRenumbersNothing)
+{
+    const auto before = cellsByIndex(kGroupA);
+
+    f.click(centreOf(4).x(), centreOf(4).y(), kGroupA);
+
+    EXPECT_EQ(f.state->lastNucleiA, 3);
+    const auto after = cellsByIndex(kGroupA);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(after.at(i), before.at(i)) << i;
+    EXPECT_EQ(after.count(4), 0u);
+    ASSERT_EQ(f.hooks.rebuilds.size(), 1u);
+    EXPECT_EQ(f.hooks.rebuilds[0].size(), 4u);
+}
+
+TEST_F(FiveNuclei, ARemovedNucleusCanBeSelectedAgainIntoTheOtherGroup)
+{
+    f.click(centreOf(1).x(), centreOf(1).y(), kGroupA);
+    f.click(centreOf(1).x(), centreOf(1).y(), kGroupB);
+
+    EXPECT_EQ(f.state->lastNucleiA, 3);
+    ASSERT_EQ(f.state->lastNucleiB, 0);
+    EXPECT_EQ(f.state->cell(centreOf(1).x(), centreOf(1).y()).group, kGroupB);
+    EXPECT_EQ(f.state->cell(centreOf(1).x(), centreOf(1).y()).nucleiIndex, 0);
+    // A right click on a group A nucleus does nothing.
+    f.hooks.calls.clear();
+    f.click(centreOf(0).x(), centreOf(0).y(), kGroupB);
+    EXPECT_TRUE(f.hooks.calls.isEmpty());
+    EXPECT_EQ(f.state->lastNucleiA, 3);
+}
+
+TEST(TracingRemovalTest, RemovingTheOnlyNucleusEmptiesTheGroup)
+{
+    AnalysisFixture f;
+    SyntheticImage image = canvas(30, 30);
+    image.disc({15, 15}, kRadius, kNucleusDna);
+    f.load(image.image());
+    f.click(15, 15, kGroupB);
+    ASSERT_EQ(f.state->lastNucleiB, 0);
+    f.hooks.calls.clear();
+
+    f.click(15, 15, kGroupB);
+
+    EXPECT_EQ(f.state->lastNucleiB, -1);
+    EXPECT_EQ(f.hooks.calls, QStringList({"DeleteGroupTags 3", "RebuildGroupTags 3"}));
+    ASSERT_EQ(f.hooks.rebuilds.size(), 1u);
+    EXPECT_TRUE(f.hooks.rebuilds[0].empty());
+    for (int x = 0; x < 30; ++x)
+        for (int y = 0; y < 30; ++y)
+            ASSERT_LE(f.state->cell(x, y).group, kDna);
+}
+
+TEST(TracingRemovalTest, AClickOnCellsOfEmptiedGroupsOnlyGivesThemBack)
+{
+    // A new view empties both groups while the map still holds their cells.
+    AnalysisFixture f;
+    SyntheticImage image = canvas(60, 30);
+    image.disc({15, 15}, kRadius, kNucleusDna);
+    image.disc({42, 15}, kRadius, kNucleusDna);
+    f.load(image.image());
+    const QImage original = image.image();
+    f.click(15, 15, kGroupA);
+    f.click(42, 15, kGroupB);
+    ASSERT_EQ(f.state->lastNucleiA, 0);
+    ASSERT_EQ(f.state->lastNucleiB, 0);
+    f.state->resetForNewView();
+    f.hooks.calls.clear();
+
+    f.click(15, 15, kGroupA);
+
+    EXPECT_EQ(f.state->lastNucleiA, -1);
+    EXPECT_TRUE(f.hooks.calls.isEmpty());
+    const QImage after = imaging::ImageToQImage(f.image);
+    for (int x = 0; x < 30; ++x)
+        for (int y = 0; y < 30; ++y) {
+            ASSERT_LE(f.state->cell(x, y).group, kDna) << x << "," << y;
+            if (f.state->cell(x, y).isEdge) {
+                ASSERT_EQ(f.pixelAt(x, y), f.state->removedEdgeColor) << x << "," << y;
+            } else {
+                ASSERT_EQ(after.pixel(x, y), original.pixel(x, y)) << x << "," << y;
+            }
+        }
+    EXPECT_EQ(f.state->cell(42, 15).group, kGroupB);  // the other group's cells stay
+
+    // Given back, the nucleus can be selected anew.
+    f.click(15, 15, kGroupA);
+    EXPECT_EQ(f.state->lastNucleiA, 0);
+    EXPECT_EQ(f.state->cell(15, 15).group, kGroupA);
+}
+
+TEST(TracingRemovalTest, TheSixtyFirstNucleusIsRefused)
+{
+    AnalysisFixture f;
+    SyntheticImage image = canvas(30, 30);
+    image.disc({15, 15}, kRadius, kNucleusDna);
+    f.load(image.image());
+    f.state->lastNucleiA = kMaxNuclei - 1;
+    f.state->nucleiA[kMaxNuclei - 1].tagMark = 77;
+    const QImage before = imaging::ImageToQImage(f.image);
+
+    f.click(15, 15, kGroupA);
+
+    ASSERT_EQ(f.prompts.messages.size(), 1u);
+    EXPECT_EQ(f.prompts.messages[0].text,
+              QStringLiteral("number of the nuclei selected exceeds maximum of 60. Proceed to "
+                             "display the statistic"));
+    EXPECT_EQ(f.prompts.messages[0].caption, QStringLiteral("Zelvora"));
+    EXPECT_EQ(f.prompts.messages[0].buttons, UserPrompts::Buttons::Ok);
+    EXPECT_EQ(f.hooks.calls, QStringList({"CommitRedThreshold"}));
+    EXPECT_EQ(f.state->lastNucleiA, kMaxNuclei - 1);
+    EXPECT_EQ(f.state->nucleiA[kMaxNuclei - 1].tagMark, 77);
+    EXPECT_EQ(f.state->lastSelectionOk, 0);
+    for (int x = 0; x < 30; ++x)
+        for (int y = 0; y < 30; ++y)
+            ASSERT_LE(f.state->cell(x, y).group, kDna);
+    EXPECT_EQ(imaging::ImageToQImage(f.image), before);
+}
+
+TEST(TracingRemovalTest, AStoredNucleusWithAnEmptyOutlineIsRejected)
+{
+    // As the replay of an analysis file hands it over: no outline at all.
+    AnalysisFixture f;
+    SyntheticImage image = canvas(30, 30);
+    image.disc({15, 15}, kRadius, kNucleusDna);
+    f.load(image.image());
+    AnalysisState& s = *f.state;
+    s.currentNuclei.loopStart = {3, 4};
+    s.currentNuclei.lastBlock = -1;
+    s.selectGroup = s.selectMode = kGroupA;
+
+    EXPECT_EQ(f.tracing().StoreNuclei(), 0);
+
+    EXPECT_EQ(s.lastNucleiA, -1);
+    EXPECT_EQ(s.lastSelectionOk, 0);
+    EXPECT_EQ(f.prompts.rejectWarningCount, 1);
+    EXPECT_EQ(f.hooks.calls,
+              QStringList({"CreateNucleiTag 3 4 1 -> 1", "DeleteGroupTags 2", "RebuildGroupTags 2"}));
+}
+
+TEST(TracingRemovalTest, AFailedTraceGivesCrossedCellsBackTheirOwner)
+{
+    // Part of a run is held by a nucleus of the other group; the trace through it is
+    // refused (its group is full) and those cells go back to their nucleus.
+    AnalysisFixture f;
+    SyntheticImage image = canvas(40, 40);
+    image.disc({20, 20}, 9, kNucleusDna);
+    f.load(image.image());
+    AnalysisState& s = *f.state;
+    PointI32 left{}, right{};
+    f.tracing().FindEdgeRun(24, 12, left, right);
+    ASSERT_GE(right.x - left.x, 2);
+    s.lastNucleiA = 0;
+    for (int x = right.x - 1; x <= right.x; ++x) {
+        s.pixelMap[x][12].group = kGroupA;
+        s.pixelMap[x][12].nucleiIndex = 0;
+    }
+    s.lastNucleiB = kMaxNuclei - 1;
+
+    f.click(20, 20, kGroupB);
+
+    ASSERT_EQ(f.prompts.messages.size(), 1u);
+    EXPECT_EQ(s.lastNucleiB, kMaxNuclei - 1);
+    for (int x = left.x; x <= right.x; ++x) {
+        const bool held = x >= right.x - 1;
+        EXPECT_EQ(s.cell(x, 12).group, held ? kGroupA : kDna) << x;
+        EXPECT_EQ(s.cell(x, 12).nucleiIndex, held ? 0 : -1) << x;
+    }
+}
+
+TEST(TracingRemovalTest, RemovalOfAnIndexPastTheGroupTouchesNoRecord)
+{
+    AnalysisFixture f;
+    SyntheticImage image = canvas(30, 30);
+    image.disc({15, 15}, kRadius, kNucleusDna);
+    f.load(image.image());
+    f.click(15, 15, kGroupA);
+    ASSERT_EQ(f.state->lastNucleiA, 0);
+    f.hooks.calls.clear();
+
+    f.tracing().DeselectNuclei(kGroupA, 5);
+    f.tracing().DeselectNuclei(kGroupA, -1);
+    f.tracing().CompactGroup(kGroupA, 7);
+
+    EXPECT_EQ(f.state->lastNucleiA, 0);
+    EXPECT_TRUE(f.hooks.calls.isEmpty());
+    EXPECT_EQ(f.state->cell(15, 15).group, kGroupA);
+}
+
+TEST(TracingRemovalTest, OperationsHoldTheEngineBusyWhileTheyRun)
+{
+    AnalysisFixture f;
+    SyntheticImage image = canvas(30, 30);
+    image.disc({15, 15}, kRadius, kNucleusDna);
+    f.load(image.image());
+    f.hooks.probe = [&f] { return f.engine->busy(); };
+
+    f.click(15, 15, kGroupA);  // tag made and labelled inside the trace
+    f.click(15, 15, kGroupA);  // tags deleted and rebuilt inside the removal
+    f.state->lastNucleiA = kMaxNuclei - 1;
+    f.state->selectGroup = f.state->selectMode = kGroupA;
+    EXPECT_EQ(f.tracing().StoreNuclei(), 0);  // the commit runs inside the store
+
+    ASSERT_EQ(f.hooks.calls.size(), 5);
+    EXPECT_EQ(f.hooks.probeAtCall, std::vector<bool>(5, true));
+    EXPECT_FALSE(f.engine->busy());
+}
+
+}  // namespace
+}  // namespace zelvora::test
