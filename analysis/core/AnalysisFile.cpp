@@ -1,0 +1,290 @@
+#include "analysis/core/AnalysisFile.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+namespace zelvora {
+
+namespace {
+
+// Lengths that announce a longer length form, or UTF-16 text.
+constexpr std::uint8_t kLongLength = 0xFF;
+constexpr std::uint16_t kUnicodeMarker = 0xFFFE;
+constexpr std::uint16_t kLongerLength = 0xFFFF;
+
+// Every coordinate lies in the pixel map.
+constexpr int kMaxCoordinate = kMapSize - 1;
+
+template <typename T>
+void appendLittle(QByteArray& out, T value)
+{
+    using U = std::make_unsigned_t<T>;
+    const U bits = static_cast<U>(value);
+    for (std::size_t i = 0; i < sizeof(T); ++i)
+        out.append(static_cast<char>((bits >> (8 * i)) & 0xFF));
+}
+
+void appendFloat(QByteArray& out, float value)
+{
+    appendLittle(out, std::bit_cast<std::uint32_t>(value));
+}
+
+void appendGroup(QByteArray& out, const NucleiRecord* records, std::int32_t last)
+{
+    // A state that claims more than its table holds is written as far as the table goes.
+    last = std::clamp<std::int32_t>(last, -1, kMaxNuclei - 1);
+    appendLittle(out, last);
+    for (int i = 0; i <= last; ++i) {
+        const NucleiRecord& record = records[i];
+        appendLittle(out, record.loopStart.x);
+        appendLittle(out, record.loopStart.y);
+        const std::int16_t lastBlock = std::clamp<std::int16_t>(record.lastBlock, -1, kMaxBlocks - 1);
+        appendLittle(out, lastBlock);
+        for (int j = 0; j <= lastBlock; ++j) {
+            const OutlineBlock& block = record.blocks[j];
+            appendLittle(out, block.y);
+            const std::int16_t lastX = std::clamp<std::int16_t>(block.lastX, -1, kMaxBlockX - 1);
+            appendLittle(out, lastX);
+            for (int k = 0; k <= lastX; ++k)
+                appendLittle(out, block.x[k]);
+        }
+    }
+}
+
+// Reads from a byte buffer; once a read runs past the end every later read fails too.
+class Reader {
+public:
+    explicit Reader(QByteArrayView bytes) : bytes_(bytes) {}
+
+    template <typename T>
+    bool read(T& value)
+    {
+        using U = std::make_unsigned_t<T>;
+        if (failed_ || bytes_.size() - pos_ < static_cast<qsizetype>(sizeof(T)))
+            return fail();
+        U bits = 0;
+        for (std::size_t i = 0; i < sizeof(T); ++i)
+            bits |= static_cast<U>(static_cast<U>(static_cast<std::uint8_t>(bytes_[pos_ + i])) << (8 * i));
+        pos_ += sizeof(T);
+        value = static_cast<T>(bits);
+        return true;
+    }
+
+    bool readFloat(float& value)
+    {
+        std::uint32_t bits = 0;
+        if (!read(bits))
+            return false;
+        value = std::bit_cast<float>(bits);
+        return true;
+    }
+
+    bool readBytes(qsizetype count, QByteArrayView& out)
+    {
+        if (failed_ || count < 0 || bytes_.size() - pos_ < count)
+            return fail();
+        out = bytes_.sliced(pos_, count);
+        pos_ += count;
+        return true;
+    }
+
+    [[nodiscard]] bool atEnd() const { return !failed_ && pos_ == bytes_.size(); }
+
+private:
+    bool fail()
+    {
+        failed_ = true;
+        return false;
+    }
+
+    QByteArrayView bytes_;
+    qsizetype pos_ = 0;
+    bool failed_ = false;
+};
+
+// The length of a string in any of its forms; unicode tells whether UTF-16 text follows.
+bool readStringLength(Reader& in, std::uint32_t& length, bool& unicode)
+{
+    unicode = false;
+    for (;;) {
+        std::uint8_t shortLength = 0;
+        if (!in.read(shortLength))
+            return false;
+        if (shortLength < kLongLength) {
+            length = shortLength;
+            return true;
+        }
+        std::uint16_t mediumLength = 0;
+        if (!in.read(mediumLength))
+            return false;
+        if (mediumLength == kUnicodeMarker) {
+            // The marker comes once, before the length proper.
+            if (unicode)
+                return false;
+            unicode = true;
+            continue;
+        }
+        if (mediumLength < kLongerLength) {
+            length = mediumLength;
+            return true;
+        }
+        return in.read(length);
+    }
+}
+
+bool readPath(Reader& in, QByteArray& path)
+{
+    std::uint32_t length = 0;
+    bool unicode = false;
+    if (!readStringLength(in, length, unicode) || length > kMaxAnalysisPathBytes)
+        return false;
+    QByteArrayView text;
+    if (!in.readBytes(static_cast<qsizetype>(length) * (unicode ? 2 : 1), text))
+        return false;
+    if (!unicode) {
+        path = text.toByteArray();
+        return true;
+    }
+    std::vector<char16_t> units(length);
+    for (std::uint32_t i = 0; i < length; ++i)
+        units[i] = static_cast<char16_t>(static_cast<std::uint8_t>(text[2 * i]) |
+                                         (static_cast<std::uint8_t>(text[2 * i + 1]) << 8));
+    path = QString::fromUtf16(units.data(), static_cast<qsizetype>(units.size())).toUtf8();
+    return path.size() <= kMaxAnalysisPathBytes;
+}
+
+bool validCoordinate(std::int32_t value)
+{
+    return value >= 0 && value <= kMaxCoordinate;
+}
+
+bool readGroup(Reader& in, std::vector<AnalysisFile::Nucleus>& group)
+{
+    std::int32_t last = 0;
+    if (!in.read(last) || last < -1 || last >= kMaxNuclei)
+        return false;
+    group.resize(static_cast<std::size_t>(last + 1));
+    for (AnalysisFile::Nucleus& nucleus : group) {
+        std::int16_t lastBlock = 0;
+        if (!in.read(nucleus.loopStart.x) || !in.read(nucleus.loopStart.y) || !in.read(lastBlock))
+            return false;
+        if (!validCoordinate(nucleus.loopStart.x) || !validCoordinate(nucleus.loopStart.y) || lastBlock < -1 ||
+            lastBlock >= kMaxBlocks)
+            return false;
+        nucleus.blocks.resize(static_cast<std::size_t>(lastBlock + 1));
+        for (AnalysisFile::Block& block : nucleus.blocks) {
+            std::int16_t lastX = 0;
+            if (!in.read(block.y) || !in.read(lastX))
+                return false;
+            if (!validCoordinate(block.y) || lastX < -1 || lastX >= kMaxBlockX)
+                return false;
+            block.x.resize(static_cast<std::size_t>(lastX + 1));
+            for (std::int16_t& x : block.x)
+                if (!in.read(x) || !validCoordinate(x))
+                    return false;
+        }
+    }
+    return true;
+}
+
+void applyGroup(const std::vector<AnalysisFile::Nucleus>& group, NucleiRecord* records, std::int32_t& last)
+{
+    const std::size_t count = std::min<std::size_t>(group.size(), kMaxNuclei);
+    for (std::size_t i = 0; i < count; ++i) {
+        const AnalysisFile::Nucleus& nucleus = group[i];
+        NucleiRecord& record = records[i];
+        record.loopStart = nucleus.loopStart;
+        const std::size_t blocks = std::min<std::size_t>(nucleus.blocks.size(), kMaxBlocks);
+        record.lastBlock = static_cast<std::int16_t>(blocks) - 1;
+        for (std::size_t j = 0; j < blocks; ++j) {
+            const AnalysisFile::Block& from = nucleus.blocks[j];
+            OutlineBlock& to = record.blocks[j];
+            const std::size_t xs = std::min<std::size_t>(from.x.size(), kMaxBlockX);
+            to.y = from.y;
+            to.lastX = static_cast<std::int16_t>(xs) - 1;
+            std::copy_n(from.x.begin(), xs, to.x);
+        }
+    }
+    last = static_cast<std::int32_t>(count) - 1;
+}
+
+}  // namespace
+
+void AppendArchiveString(QByteArray& out, QByteArrayView text)
+{
+    const auto length = static_cast<std::uint64_t>(text.size());
+    if (length < kLongLength) {
+        appendLittle(out, static_cast<std::uint8_t>(length));
+    } else if (length < kUnicodeMarker) {
+        appendLittle(out, kLongLength);
+        appendLittle(out, static_cast<std::uint16_t>(length));
+    } else {
+        appendLittle(out, kLongLength);
+        appendLittle(out, kLongerLength);
+        appendLittle(out, static_cast<std::uint32_t>(length));
+    }
+    out.append(text.data(), text.size());
+}
+
+std::optional<QByteArray> WriteAnalysisFile(const AnalysisState& state, QByteArrayView imagePath)
+{
+    if (imagePath.size() > kMaxAnalysisPathBytes)
+        return std::nullopt;
+    QByteArray out;
+    AppendArchiveString(out, imagePath);
+    appendFloat(out, state.thresholdRed);
+    appendFloat(out, state.thresholdGreen);
+    appendFloat(out, state.thresholdBlue);
+    appendLittle(out, state.excludeDonutHoles);
+    appendGroup(out, state.nucleiA, state.lastNucleiA);
+    appendGroup(out, state.nucleiB, state.lastNucleiB);
+    return out;
+}
+
+std::optional<AnalysisFile> ReadAnalysisFile(QByteArrayView bytes)
+{
+    if (bytes.size() > MaxAnalysisFileSize())
+        return std::nullopt;
+    Reader in(bytes);
+    AnalysisFile file;
+    if (!readPath(in, file.imagePath))
+        return std::nullopt;
+    if (!in.readFloat(file.thresholdRed) || !in.readFloat(file.thresholdGreen) ||
+        !in.readFloat(file.thresholdBlue) || !in.read(file.excludeDonutHoles))
+        return std::nullopt;
+    if (!std::isfinite(file.thresholdRed) || !std::isfinite(file.thresholdGreen) ||
+        !std::isfinite(file.thresholdBlue))
+        return std::nullopt;
+    if (!readGroup(in, file.groupA) || !readGroup(in, file.groupB))
+        return std::nullopt;
+    if (!in.atEnd())
+        return std::nullopt;
+    return file;
+}
+
+void AnalysisFile::ApplyTo(AnalysisState& state) const
+{
+    state.thresholdRed = thresholdRed;
+    state.thresholdGreen = thresholdGreen;
+    state.thresholdBlue = thresholdBlue;
+    state.excludeDonutHoles = excludeDonutHoles;
+    applyGroup(groupA, state.nucleiA, state.lastNucleiA);
+    applyGroup(groupB, state.nucleiB, state.lastNucleiB);
+}
+
+std::int64_t MaxAnalysisFileSize()
+{
+    // The longest path in its longest form, the fixed fields, and two full groups
+    // of full outlines.
+    constexpr std::int64_t path = 1 + 2 + 1 + 2 + 4 + 2 * kMaxAnalysisPathBytes;
+    constexpr std::int64_t block = 2 + 2 + 2 * std::int64_t{kMaxBlockX};
+    constexpr std::int64_t nucleus = 4 + 4 + 2 + kMaxBlocks * block;
+    constexpr std::int64_t group = 4 + kMaxNuclei * nucleus;
+    return path + 3 * 4 + 4 + 2 * group;
+}
+
+}  // namespace zelvora
