@@ -1,15 +1,91 @@
 #pragma once
+// Measurement of one newly stored nucleus: the fill of its outline, its channel
+// histograms, DNA quantities, percentile levels and the five Top-Bottom methods,
+// then its acceptance or rejection.
+
+#include "analysis/core/AnalysisState.h"
+
+#include <array>
+#include <cstdint>
 
 namespace zelvora {
 
 class AnalysisEngine;
 
+// 256 bins, one per channel value.
+using Histogram = std::array<std::uint32_t, 256>;
+
+// The columns x0..x1 and rows y0..y1 a scan over one nucleus visits (empty when
+// x0 > x1 or y0 > y1). With wholeMap, or when the record has no extent yet, the
+// whole image; otherwise the record's extent clipped to the image. Rows stop at
+// lastRow. Every scan visits them column by column (x outer, y inner), so sums
+// come out the same either way.
+struct ScanRect {
+    int x0, x1, y0, y1;
+};
+[[nodiscard]] ScanRect nucleusScanRect(const AnalysisState& state, const CellExtent& extent,
+                                       int lastRow, bool wholeMap);
+
+// Asks for the cells of column x of the rectangle ahead of its scan: the columns of a
+// nucleus lie a whole map column apart, too short a run for the hardware to foresee.
+inline void prefetchColumn(const AnalysisState& state, const ScanRect& r, int x)
+{
+    if (x > r.x1)
+        return;
+    const PixelInfo* column = state.pixelMap[x];
+    for (int y = r.y0; y <= r.y1; y += 4)
+        __builtin_prefetch(column + y);
+    __builtin_prefetch(column + r.y1);
+}
+
+// Status of TopBottom.
+inline constexpr std::int16_t kMeasured = 0;
+inline constexpr std::int16_t kSmallNucleus = 1;   // fewer than 100 counted pixels
+inline constexpr std::int16_t kTinyNucleus = 2;    // 20 counted pixels or fewer
+inline constexpr std::int16_t kHollowNucleus = 3;  // no DNA pixel between span ends
+
 class Measurement {
 public:
-    explicit Measurement(AnalysisEngine& engine) : engine_(engine) {}
+    explicit Measurement(AnalysisEngine& engine);
+
+    // Measures the nucleus in the work record, which has just been added as the last
+    // record of group selectMode. 1: accepted (the slot holds the measured record);
+    // 0: rejected and already removed from its group.
+    int AnalyseNuclei();
+
+    // Counts (and, inside the nucleus, fills) the span xa..xb of row y.
+    void AccumulateSpan(int y, int xa, int xb, int inside, Histogram& dnaCheckHistogram,
+                        Histogram& centromereHistogram, Histogram& telomereHistogram,
+                        Histogram& dnaHistogram);
+    // DNA row of the work record's methodValues.
+    void MeasureDna();
+    // Percentile levels of the work record.
+    void ComputeLevels(const Histogram& centromereHistogram, const Histogram& telomereHistogram);
+    void FindLevelBins(int i, float level, const Histogram& centromereHistogram,
+                       const Histogram& telomereHistogram);
+    // Top-Bottom method m (0..4) of the work record; returns its status.
+    std::int16_t TopBottom(int m, const Histogram& dnaCheckHistogram,
+                           const Histogram& centromereHistogram, const Histogram& telomereHistogram);
+
+    // The texts of the small-nucleus question.
+    static const char* const kSmallNucleusText;
+    static const char* const kSmallNucleusCaption;
+
+    // Scan the whole map instead of the nucleus' extent (a reference for tests).
+    void setWholeMapScans(bool on) { wholeMapScans_ = on; }
 
 private:
+    void storeTopBottom(int m);
+
     AnalysisEngine& engine_;
+    AnalysisState& state_;
+    bool wholeMapScans_ = false;
+    // The row and right end of the last span counted: a span that starts there
+    // shares its left end with it, which is then not counted twice.
+    int lastSpanRow_ = -1;
+    int lastSpanEnd_ = -1;
+    // dCen and dTel of each Top-Bottom method of the last measurement.
+    float differences_[5][2] = {};
 };
 
 }  // namespace zelvora

@@ -1,0 +1,400 @@
+#include "analysis/core/Measurement.h"
+
+#include "analysis/core/AnalysisEngine.h"
+#include "analysis/core/Tracing.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace zelvora {
+
+namespace {
+
+struct TopBottomShares {
+    int top;
+    int bottom;
+};
+constexpr TopBottomShares kTopBottom[5] = {{5, 20}, {5, 40}, {20, 20}, {20, 40}, {40, 40}};
+constexpr double kLevelShares[5] = {0.2, 0.4, 0.6, 0.8, 0.95};
+
+// Channel values come from image bytes; the mask keeps a histogram index in its table
+// whatever a cell holds.
+inline std::size_t bin(std::int16_t value)
+{
+    return static_cast<std::size_t>(value) & 0xFFu;
+}
+
+std::uint64_t total(const Histogram& h)
+{
+    std::uint64_t t = 0;
+    for (const std::uint32_t c : h)
+        t += c;
+    return t;
+}
+
+float floatTotal(const Histogram& h)
+{
+    float t = 0.0f;
+    for (const std::uint32_t c : h)
+        t += static_cast<float>(c);
+    return t;
+}
+
+// Mean value of the bins lo..hi, bin i standing for the value i+1; summed upward.
+float regionMean(const Histogram& h, int lo, int hi)
+{
+    float weighted = 0.0f;
+    float count = 0.0f;
+    for (int i = lo; i <= hi; ++i) {
+        weighted += static_cast<float>(static_cast<std::uint64_t>(i + 1) * h[i]);
+        count += static_cast<float>(h[i]);
+    }
+    return weighted / std::max(count, 1.0f);
+}
+
+// Top mean minus bottom mean of one channel histogram.
+float topBottomDifference(const Histogram& h, int topPercent, int bottomPercent)
+{
+    const std::uint64_t t = total(h);
+    // Bottom region: bins below the first one at which the running share passes the
+    // bottom percentage.
+    int n = 0;
+    std::uint64_t running = 0;
+    for (; n < 256; ++n) {
+        running += h[n];
+        if (100 * running > static_cast<std::uint64_t>(bottomPercent) * t)
+            break;
+    }
+    const float bottomMean = n == 0 ? 0.0f : regionMean(h, 0, std::min(n, 256) - 1);
+
+    // Top region: from the first bin, walking down, at which the share from the top
+    // reaches the top percentage.
+    int top = 255;
+    running = 0;
+    for (; top > 0; --top) {
+        running += h[top];
+        if (100 * running >= static_cast<std::uint64_t>(topPercent) * t)
+            break;
+    }
+    const float topMean = regionMean(h, top, 255);
+    return topMean - bottomMean;
+}
+
+}  // namespace
+
+const char* const Measurement::kSmallNucleusText =
+    "Nuclei selected is suspeciously small (less than 100 pixels in size).  Click OK if accept "
+    "as is or Cancel to reject this selection";
+const char* const Measurement::kSmallNucleusCaption = "Warning";
+
+ScanRect nucleusScanRect(const AnalysisState& state, const CellExtent& extent, int lastRow,
+                         bool wholeMap)
+{
+    ScanRect r{0, std::min<int>(state.imageWidth, kMapSize) - 1, 0,
+               std::min({lastRow, static_cast<int>(state.imageHeight) - 1, kMapSize - 1})};
+    if (wholeMap || !extent.valid)
+        return r;
+    r.x0 = std::max(r.x0, static_cast<int>(extent.minX));
+    r.x1 = std::min(r.x1, static_cast<int>(extent.maxX));
+    r.y0 = std::max(r.y0, static_cast<int>(extent.minY));
+    r.y1 = std::min(r.y1, static_cast<int>(extent.maxY));
+    return r;
+}
+
+Measurement::Measurement(AnalysisEngine& engine) : engine_(engine), state_(engine.state()) {}
+
+int Measurement::AnalyseNuclei()
+{
+    // The small-nucleus question leaves the main window usable: no click may start a
+    // second selection meanwhile.
+    AnalysisEngine::BusyScope busy(engine_);
+    AnalysisState& s = state_;
+    NucleiRecord& work = s.currentNuclei;
+    const int groupCode = s.selectMode;
+    NucleiRecord* table = s.group(groupCode);
+    const std::int32_t* last = s.lastIndex(groupCode);
+    if (table == nullptr || last == nullptr)
+        return 0;
+    s.analysedIndex = *last;
+    // The record the nucleus was just stored in; it is the one accepted or removed.
+    const bool slotValid = s.analysedIndex >= 0 && s.analysedIndex < kMaxNuclei;
+
+    Histogram dnaCheck{}, centromere{}, telomere{}, dna{};
+    bool rowFlag[kMapSize] = {};
+    bool columnFlag[kMapSize];
+
+    // The cells given to the nucleus: its outline now, its fill below.
+    work.extent = CellExtent{};
+    const int lastBlock = std::min<int>(work.lastBlock, kMaxBlocks - 1);
+    for (int b = 0; b <= lastBlock; ++b) {
+        const OutlineBlock& block = work.blocks[b];
+        const int lastX = std::min<int>(block.lastX, kMaxBlockX - 1);
+        for (int i = 0; i <= lastX; ++i)
+            if (s.inside(block.x[i], block.y))
+                work.extent.add(block.x[i], block.y);
+        if (block.y > 0 && block.y < kMapSize)
+            rowFlag[block.y] = true;  // row 0 is never filled
+    }
+
+    lastSpanRow_ = -1;
+    lastSpanEnd_ = -1;
+    const int width = std::min<int>(s.imageWidth, kMapSize);
+    const int height = std::min<int>(s.imageHeight, kMapSize);
+    const imaging::ImageHandle image = engine_.documentImage();
+    for (int y = 0; y < height; ++y) {
+        if (!rowFlag[y])
+            continue;
+        std::memset(columnFlag, 0, sizeof columnFlag);
+        for (int b = 0; b <= lastBlock; ++b) {
+            const OutlineBlock& block = work.blocks[b];
+            if (block.y != y)
+                continue;
+            const int lastX = std::min<int>(block.lastX, kMaxBlockX - 1);
+            for (int i = 0; i <= lastX; ++i)
+                if (block.x[i] >= 0 && block.x[i] < kMapSize)
+                    columnFlag[block.x[i]] = true;
+        }
+        // A mark in the last column never starts or ends a span.
+        int xa = 0;
+        while (xa <= width - 2 && !columnFlag[xa])
+            ++xa;
+        if (xa > width - 2)
+            continue;
+        std::int16_t referenceGroup = s.cell(xa - 1, y).group;
+        bool insideSeen = false;
+        for (;;) {
+            int xb = xa + 1;
+            while (xb <= width - 2 && !columnFlag[xb])
+                ++xb;
+            if (xb > width - 2)
+                break;
+            if (!s.excludeDonutHoles) {
+                for (int x = xa + 1; x < xb; ++x) {
+                    const PixelInfo& c = s.pixelMap[x][y];
+                    if (c.isEdge)
+                        imaging::PixelWrite(image, x, y,
+                                            {static_cast<std::uint8_t>(c.blue),
+                                             static_cast<std::uint8_t>(c.green),
+                                             static_cast<std::uint8_t>(c.red)});
+                }
+            }
+            int p = xa + 1;
+            while (p < xb && s.pixelMap[p][y].isEdge)
+                ++p;
+            bool inside = false;
+            if (p >= xb) {
+                inside = true;
+            } else if (!insideSeen && s.pixelMap[p][y].group != referenceGroup) {
+                inside = true;
+                referenceGroup = s.pixelMap[xb - 1][y].group;
+                insideSeen = true;
+            } else if (insideSeen && s.pixelMap[p][y].group == referenceGroup) {
+                inside = true;
+                referenceGroup = s.pixelMap[xb - 1][y].group;
+            }
+            AccumulateSpan(y, xa, xb, inside ? 1 : 0, dnaCheck, centromere, telomere, dna);
+            xa = xb;
+        }
+    }
+    if (slotValid && s.analysedIndex <= *last)
+        table[s.analysedIndex].extent = work.extent;
+
+    std::copy(centromere.begin(), centromere.end(), work.centromereHistogram);
+    std::copy(telomere.begin(), telomere.end(), work.telomereHistogram);
+    std::copy(dna.begin(), dna.end(), work.dnaHistogram);
+
+    MeasureDna();
+    ComputeLevels(centromere, telomere);
+    std::int16_t status[5];
+    for (int m = 0; m < 5; ++m)
+        status[m] = TopBottom(m, dnaCheck, centromere, telomere);
+
+    const auto isStatus = [&status](std::int16_t v) {
+        return std::find(std::begin(status), std::end(status), v) != std::end(status);
+    };
+    const bool slotInGroup = slotValid && s.analysedIndex <= *last;
+    const auto accept = [&]() {
+        if (!slotInGroup)
+            return 0;
+        table[s.analysedIndex] = work;
+        return 1;
+    };
+    const auto reject = [&]() {
+        if (slotInGroup)
+            engine_.tracing().DeselectNuclei(groupCode, s.analysedIndex);
+        return 0;
+    };
+
+    if (std::all_of(std::begin(status), std::end(status), [](std::int16_t v) { return v == kMeasured; }))
+        return accept();
+    if (isStatus(kHollowNucleus) || isStatus(kTinyNucleus)) {
+        engine_.prompts().rejectNucleiWarning();
+        return reject();
+    }
+    const UserPrompts::Answer answer = engine_.prompts().messageBox(
+        QString::fromLatin1(kSmallNucleusText), QString::fromLatin1(kSmallNucleusCaption),
+        UserPrompts::Buttons::OkCancel, UserPrompts::Icon::Warning);
+    if (answer == UserPrompts::Answer::Cancel)
+        return reject();
+    // Kept as is: its Top-Bottom values are real numbers like everyone else's, so the
+    // group means stay meaningful.
+    for (int m = 0; m < 5; ++m)
+        storeTopBottom(m);
+    return accept();
+}
+
+void Measurement::AccumulateSpan(int y, int xa, int xb, int inside, Histogram& dnaCheckHistogram,
+                                 Histogram& centromereHistogram, Histogram& telomereHistogram,
+                                 Histogram& dnaHistogram)
+{
+    AnalysisState& s = state_;
+    NucleiRecord& work = s.currentNuclei;
+    const std::int16_t groupCode = static_cast<std::int16_t>(s.selectMode);
+    const std::int16_t index = static_cast<std::int16_t>(s.analysedIndex);
+
+    const auto countEnd = [&](int x) {
+        PixelInfo* c = s.cellAt(x, y);
+        if (c == nullptr)
+            return;
+        ++centromereHistogram[bin(c->red)];
+        ++telomereHistogram[bin(c->green)];
+        ++dnaHistogram[bin(c->blue)];
+    };
+    const auto giveEnd = [&](int x) {
+        PixelInfo* c = s.cellAt(x, y);
+        if (c == nullptr)
+            return;
+        c->group = groupCode;
+        c->nucleiIndex = index;
+        work.extent.add(x, y);
+    };
+    // A span that starts where the last one ended shares that end, already counted.
+    if (!(y == lastSpanRow_ && xa == lastSpanEnd_))
+        countEnd(xa);
+    countEnd(xb);
+    giveEnd(xa);
+    giveEnd(xb);
+    lastSpanRow_ = y;
+    lastSpanEnd_ = xb;
+    if (!inside)
+        return;
+
+    const bool showGreen = engine_.hooks().showGreen();
+    const bool showRed = engine_.hooks().showRed();
+    const imaging::ImageHandle image = engine_.documentImage();
+    for (int x = xa + 1; x < xb; ++x) {
+        PixelInfo* c = s.cellAt(x, y);
+        if (c == nullptr)
+            continue;
+        ++dnaHistogram[bin(c->blue)];
+        const bool isDna = static_cast<float>(c->blue) >= s.thresholdBlue;
+        if (s.excludeDonutHoles && !isDna)
+            continue;  // a hole pixel stays out of the nucleus
+        ++centromereHistogram[bin(c->red)];
+        if (isDna)
+            ++dnaCheckHistogram[bin(c->blue)];
+        if (!c->isEdge)
+            imaging::PixelWrite(image, x, y,
+                                {0, static_cast<std::uint8_t>(showGreen ? c->green : 0),
+                                 static_cast<std::uint8_t>(showRed ? c->red : 0)});
+        ++telomereHistogram[bin(c->green)];
+        c->group = groupCode;
+        c->nucleiIndex = index;
+        work.extent.add(x, y);
+    }
+}
+
+void Measurement::MeasureDna()
+{
+    AnalysisState& s = state_;
+    NucleiRecord& work = s.currentNuclei;
+    const std::int16_t idx = s.cell(work.loopStart.x, work.loopStart.y).nucleiIndex;
+    // The bottom image row is left out, as it always has been.
+    const ScanRect r = nucleusScanRect(s, work.extent, s.imageHeight - 2, wholeMapScans_);
+    float sum = 0.0f;
+    std::int32_t n = 0;
+    prefetchColumn(s, r, r.x0);
+    for (int x = r.x0; x <= r.x1; ++x) {
+        prefetchColumn(s, r, x + 1);
+        for (int y = r.y0; y <= r.y1; ++y) {
+            const PixelInfo& c = s.pixelMap[x][y];
+            if (c.group == s.selectGroup && c.nucleiIndex == idx) {
+                sum += static_cast<float>(c.blue);
+                ++n;
+            }
+        }
+    }
+    const float mean = sum / static_cast<float>(std::max(n, 1)) - s.dnaBackground;
+    auto& v = work.methodValues;
+    for (int m = 0; m <= 5; ++m)
+        v[2][m] = mean;
+    v[2][6] = v[2][8] = static_cast<float>(n);
+    v[2][7] = v[2][9] = v[2][10] = sum;
+}
+
+void Measurement::ComputeLevels(const Histogram& centromereHistogram,
+                                const Histogram& telomereHistogram)
+{
+    const float t = floatTotal(telomereHistogram);
+    for (int i = 0; i < 5; ++i) {
+        const float level = static_cast<float>(static_cast<double>(t) * kLevelShares[i]);
+        FindLevelBins(i, level, centromereHistogram, telomereHistogram);
+    }
+}
+
+void Measurement::FindLevelBins(int i, float level, const Histogram& centromereHistogram,
+                                const Histogram& telomereHistogram)
+{
+    if (i < 0 || i >= 5)
+        return;
+    NucleiRecord& work = state_.currentNuclei;
+    // The level is the bin before the one at which the running count passes it.
+    const auto find = [level](const Histogram& h, float& into) {
+        float running = 0.0f;
+        for (int b = 0; b < 256; ++b) {
+            running += static_cast<float>(h[b]);
+            if (running > level) {
+                into = b == 0 ? 0.0f : static_cast<float>(b - 1);
+                return;
+            }
+        }
+    };
+    find(telomereHistogram, work.telomereLevels[i]);
+    find(centromereHistogram, work.centromereLevels[i]);
+}
+
+std::int16_t Measurement::TopBottom(int m, const Histogram& dnaCheckHistogram,
+                                    const Histogram& centromereHistogram,
+                                    const Histogram& telomereHistogram)
+{
+    if (m < 0 || m >= 5)
+        return kHollowNucleus;
+    if (total(dnaCheckHistogram) == 0)
+        return kHollowNucleus;
+    const TopBottomShares shares = kTopBottom[m];
+    differences_[m][0] = topBottomDifference(centromereHistogram, shares.top, shares.bottom);
+    differences_[m][1] = topBottomDifference(telomereHistogram, shares.top, shares.bottom);
+
+    const std::uint64_t centromereTotal = total(centromereHistogram);
+    const std::uint64_t telomereTotal = total(telomereHistogram);
+    if (centromereTotal <= 20 || telomereTotal <= 20)
+        return kTinyNucleus;
+    if (centromereTotal < 100 || telomereTotal < 100)
+        return kSmallNucleus;
+    storeTopBottom(m);
+    return kMeasured;
+}
+
+void Measurement::storeTopBottom(int m)
+{
+    auto& v = state_.currentNuclei.methodValues;
+    const float dCen = differences_[m][0];
+    const float dTel = differences_[m][1];
+    v[0][m] = dCen;
+    v[1][m] = dTel;
+    v[3][m] = dTel / dCen;
+    v[4][m] = dTel / v[2][m];
+    v[5][m] = dCen / v[2][m];
+}
+
+}  // namespace zelvora

@@ -1,0 +1,284 @@
+#include "analysis/core/SpotAnalysis.h"
+
+#include "analysis/core/AnalysisEngine.h"
+#include "analysis/core/Measurement.h"
+#include "analysis/core/Tracing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+
+namespace zelvora {
+
+namespace {
+
+// Pixel count, red sum and green sum of one colocalization class.
+struct ClassSums {
+    std::int32_t count = 0;
+    std::int32_t red = 0;
+    std::int32_t green = 0;
+
+    void add(const PixelInfo& c)
+    {
+        ++count;
+        red += c.red;
+        green += c.green;
+    }
+};
+
+}  // namespace
+
+std::int32_t truncateThreshold(float value)
+{
+    if (std::isnan(value))
+        return std::numeric_limits<std::int32_t>::min();
+    if (value >= 2147483648.0f)
+        return std::numeric_limits<std::int32_t>::max();
+    if (value <= -2147483648.0f)
+        return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(value);
+}
+
+SpotAnalysis::SpotAnalysis(AnalysisEngine& engine) : engine_(engine), state_(engine.state()) {}
+
+void SpotAnalysis::MeasureGreenSpots(int groupCode, int last, NucleiRecord* table,
+                                     std::int16_t& withoutSpot)
+{
+    const AnalysisState& s = state_;
+    if (table == nullptr)
+        return;
+    last = std::min(last, kMaxNuclei - 1);
+    for (int i = 0; i <= last; ++i) {
+        NucleiRecord& rec = table[i];
+        const std::int16_t idx = s.cell(rec.loopStart.x, rec.loopStart.y).nucleiIndex;
+        const std::int32_t gt = truncateThreshold(rec.telomereLevels[0] + s.thresholdGreen);
+        float positiveSum = 0.0f, negativeSum = 0.0f;
+        std::int32_t positiveCount = 0, negativeCount = 0;
+        // The bottom image row is never scanned.
+        const ScanRect r = nucleusScanRect(s, rec.extent, s.imageHeight - 2, wholeMapScans_);
+        prefetchColumn(s, r, r.x0);
+        for (int x = r.x0; x <= r.x1; ++x) {
+            prefetchColumn(s, r, x + 1);
+            for (int y = r.y0; y <= r.y1; ++y) {
+                const PixelInfo& c = s.pixelMap[x][y];
+                if (c.group != groupCode || c.nucleiIndex != idx)
+                    continue;
+                if (c.green >= gt) {
+                    positiveSum += static_cast<float>(c.green);
+                    ++positiveCount;
+                } else {
+                    negativeSum += static_cast<float>(c.green);
+                    ++negativeCount;
+                }
+            }
+        }
+        if (positiveCount == 0) {
+            ++withoutSpot;
+            rec.hasPositiveSpot = 0;
+        } else {
+            rec.hasPositiveSpot = 1;
+        }
+        const float negativeMean = negativeSum / static_cast<float>(std::max(negativeCount, 1));
+        const float positiveMean = positiveSum / static_cast<float>(std::max(positiveCount, 1));
+        auto& v = rec.methodValues;
+        const float spot = positiveMean - negativeMean;
+        v[1][5] = spot < 0.0f ? 0.0f : spot;
+        v[1][6] = static_cast<float>(positiveCount);
+        v[1][7] = v[1][5] * v[1][6];
+        for (int m = 5; m <= 7; ++m) {
+            v[3][m] = v[1][m] / v[0][m];
+            v[4][m] = v[1][m] / v[2][m];
+            v[5][m] = v[0][m] / v[2][m];
+        }
+    }
+}
+
+void SpotAnalysis::MeasureRedAndColocalization(int groupCode, int last, NucleiRecord* table,
+                                               std::int16_t& withoutSpot)
+{
+    const AnalysisState& s = state_;
+    if (table == nullptr)
+        return;
+    last = std::min(last, kMaxNuclei - 1);
+    for (int i = 0; i <= last; ++i) {
+        NucleiRecord& rec = table[i];
+        const std::int16_t idx = s.cell(rec.loopStart.x, rec.loopStart.y).nucleiIndex;
+        const std::int32_t rt = truncateThreshold(rec.centromereLevels[0] + s.thresholdRed);
+        const std::int32_t gt = truncateThreshold(rec.telomereLevels[0] + s.thresholdGreen);
+        // By (red positive, green positive): 0 neither, 1 green only, 2 red only, 3 both.
+        ClassSums classes[4];
+        const ScanRect r = nucleusScanRect(s, rec.extent, s.imageHeight - 2, wholeMapScans_);
+        prefetchColumn(s, r, r.x0);
+        for (int x = r.x0; x <= r.x1; ++x) {
+            prefetchColumn(s, r, x + 1);
+            for (int y = r.y0; y <= r.y1; ++y) {
+                const PixelInfo& c = s.pixelMap[x][y];
+                if (c.group != groupCode || c.nucleiIndex != idx)
+                    continue;
+                classes[(c.red >= rt ? 2 : 0) | (c.green >= gt ? 1 : 0)].add(c);
+            }
+        }
+        const ClassSums& neither = classes[0];
+        const ClassSums& greenOnly = classes[1];
+        const ClassSums& redOnly = classes[2];
+        const ClassSums& both = classes[3];
+        const std::int32_t redPositive = both.count + redOnly.count;
+        if (redPositive == 0) {
+            ++withoutSpot;
+            rec.hasPositiveSpot = 0;
+        } else {
+            rec.hasPositiveSpot = 1;
+        }
+        // Integer means, truncated (the green spot means are real quotients).
+        const std::int32_t positiveMean = (both.red + redOnly.red) / std::max(redPositive, 1);
+        const std::int32_t negativeMean =
+            (neither.red + greenOnly.red) / std::max(neither.count + greenOnly.count, 1);
+
+        auto& v = rec.methodValues;
+        const float spot = static_cast<float>(positiveMean) - static_cast<float>(negativeMean);
+        v[0][5] = spot < 0.0f ? 0.0f : spot;
+        v[0][6] = static_cast<float>(redPositive);
+        v[2][6] = static_cast<float>(both.count + redOnly.count + greenOnly.count + neither.count);
+        v[0][7] = v[0][5] * v[0][6];
+        for (int m = 5; m <= 7; ++m)
+            v[5][m] = v[0][m] / v[2][m];
+
+        // Colocalization: pixel counts (m 8), red sums (m 9), green sums (m 10).
+        for (int m = 8; m <= 10; ++m) {
+            const auto x = [m](const ClassSums& c) {
+                return m == 8 ? c.count : m == 9 ? c.red : c.green;
+            };
+            v[6][m] = static_cast<float>(x(both) + x(redOnly));
+            v[7][m] = static_cast<float>(x(both) + x(greenOnly));
+            v[8][m] = static_cast<float>(x(both) + x(redOnly) + x(greenOnly) + x(neither));
+            v[9][m] = static_cast<float>(x(both));
+            v[10][m] = static_cast<float>(x(both));
+            v[11][m] = v[9][m] / v[8][m] * 100.0f;
+            v[12][m] = v[6][m] > 0.0f ? v[9][m] / v[6][m] * 100.0f : 0.0f;
+            v[13][m] = v[7][m] > 0.0f ? v[10][m] / v[7][m] * 100.0f : 0.0f;
+            const float notNegative = v[8][m] - static_cast<float>(x(neither));
+            v[14][m] = notNegative > 0.0f ? v[9][m] / notNegative * 100.0f : 0.0f;
+        }
+        for (int m = 0; m < kMethodCount; ++m) {
+            v[5][m] = v[0][m] / v[2][m];
+            v[4][m] = v[1][m] / v[2][m];
+        }
+    }
+}
+
+int SpotAnalysis::CheckGreenSpots()
+{
+    return check(Channel::Green);
+}
+
+int SpotAnalysis::CheckRedSpots()
+{
+    return check(Channel::Red);
+}
+
+int SpotAnalysis::check(Channel channel)
+{
+    AnalysisState& s = state_;
+    const bool green = channel == Channel::Green;
+    std::int32_t& autoDecrement = green ? s.greenAutoDecrement : s.redAutoDecrement;
+    float& offset = green ? s.thresholdGreen : s.thresholdRed;
+    const std::int16_t probeColor = green ? kColorGreen : kColorRed;
+
+    // The dialogs leave the main window usable: no click may start a selection meanwhile.
+    AnalysisEngine::BusyScope busy(engine_);
+    autoDecrement = 0;
+    if (!green)
+        s.redAcceptAsIs = 0;
+    // Shown from the first automatic decrement until a dialog or the end of the check.
+    std::unique_ptr<WaitCursor> waitCursor;
+    for (;;) {
+        std::int16_t countA = 0;
+        std::int16_t countB = 0;
+        if (green) {
+            MeasureGreenSpots(kGroupA, s.lastNucleiA, s.nucleiA, countA);
+            MeasureGreenSpots(kGroupB, s.lastNucleiB, s.nucleiB, countB);
+        } else {
+            MeasureRedAndColocalization(kGroupA, s.lastNucleiA, s.nucleiA, countA);
+            MeasureRedAndColocalization(kGroupB, s.lastNucleiB, s.nucleiB, countB);
+        }
+        if (countA == 0 && countB == 0)
+            return 1;
+        if (s.centromereColor != probeColor && s.telomereColor != probeColor)
+            return 1;
+
+        QString& message = green ? greenSpotMessage_ : redSpotMessage_;
+        message = spotMessage(countA, countB,
+                              green ? "\nappears to have no green positive spot."
+                                    : "\nappears to have no Red positive spot.");
+
+        if (autoDecrement == 0 && s.lastSelectionOk) {
+            waitCursor.reset();
+            const UserPrompts::SpotCheckChoice choice =
+                green ? engine_.prompts().greenThresholdTooHigh(message)
+                      : engine_.prompts().redThresholdTooHigh(message);
+            switch (choice) {
+            case UserPrompts::SpotCheckChoice::LowerByHand:
+                return 0;
+            case UserPrompts::SpotCheckChoice::AcceptAsIs:
+                if (!green) {
+                    s.redAcceptAsIs = 1;
+                    return 1;
+                }
+                return 0;  // the green dialog has no such button: its OK
+            case UserPrompts::SpotCheckChoice::AutoDecrement:
+                autoDecrement = 1;
+                break;
+            case UserPrompts::SpotCheckChoice::Reject:
+                rejectNucleiWithoutSpot();
+                break;
+            }
+        }
+        if (!autoDecrement)
+            return 1;
+        if (!waitCursor)
+            waitCursor = std::make_unique<WaitCursor>(engine_.prompts());
+        offset -= 2.0f;
+        if (offset <= 0.0f) {
+            offset = 0.0f;
+            autoDecrement = 0;
+        }
+    }
+}
+
+QString SpotAnalysis::spotMessage(std::int16_t countA, std::int16_t countB,
+                                  const char* ending) const
+{
+    const AnalysisState& s = state_;
+    QString text;
+    const auto listGroup = [&text](const NucleiRecord* table, int last) {
+        for (int i = 0; i <= std::min(last, kMaxNuclei - 1); ++i)
+            if (table[i].hasPositiveSpot == 0)
+                text += QStringLiteral("#") + QString::number(i) + QLatin1Char(' ');
+    };
+    if (countA > 0)
+        text += QStringLiteral("Group A: ");
+    listGroup(s.nucleiA, s.lastNucleiA);
+    if (countB > 0)
+        text += QStringLiteral("\nand\nGroup B: ");
+    listGroup(s.nucleiB, s.lastNucleiB);
+    text += QString::fromLatin1(ending);
+    return text;
+}
+
+void SpotAnalysis::rejectNucleiWithoutSpot()
+{
+    AnalysisState& s = state_;
+    // Walking down keeps the walk valid: a removal moves the group's last record,
+    // already looked at, into the freed slot.
+    for (const int groupCode : {kGroupA, kGroupB}) {
+        NucleiRecord* table = s.group(groupCode);
+        const std::int32_t* last = s.lastIndex(groupCode);
+        for (int i = std::min(*last, kMaxNuclei - 1); i >= 0; --i) {
+            if (i <= *last && table[i].hasPositiveSpot == 0)
+                engine_.tracing().DeselectNuclei(groupCode, i);
+        }
+    }
+}
+
+}  // namespace zelvora

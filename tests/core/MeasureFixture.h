@@ -1,0 +1,236 @@
+#pragma once
+// A small analysis world for the measurement and spot tests: a state, scripted
+// prompts, recording hooks, the engine and a real document image, with helpers that
+// lay nuclei straight into the pixel map.
+
+#include "analysis/core/AnalysisEngine.h"
+#include "analysis/core/AnalysisState.h"
+#include "analysis/core/Measurement.h"
+#include "analysis/core/SpotAnalysis.h"
+#include "platform/imaging/ImageLibrary.h"
+#include "tests/support/RecordingHooks.h"
+#include "tests/support/ScriptedPrompts.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <utility>
+#include <vector>
+#include <memory>
+
+namespace zelvora::test {
+
+// Scripted prompts that also note whether the engine was busy (refusing clicks) at
+// every question put to the user.
+class ProbingPrompts : public ScriptedPrompts {
+public:
+    const AnalysisEngine* engine = nullptr;
+    std::vector<bool> busyAtQuestions;
+
+    Answer messageBox(const QString& text, const QString& caption, Buttons buttons, Icon icon) override
+    {
+        note();
+        return ScriptedPrompts::messageBox(text, caption, buttons, icon);
+    }
+    void rejectNucleiWarning() override
+    {
+        note();
+        ScriptedPrompts::rejectNucleiWarning();
+    }
+    SpotCheckChoice greenThresholdTooHigh(const QString& message) override
+    {
+        note();
+        return ScriptedPrompts::greenThresholdTooHigh(message);
+    }
+    SpotCheckChoice redThresholdTooHigh(const QString& message) override
+    {
+        note();
+        return ScriptedPrompts::redThresholdTooHigh(message);
+    }
+
+private:
+    void note() { busyAtQuestions.push_back(engine != nullptr && engine->busy()); }
+};
+
+struct CellValues {
+    int red = 0;
+    int green = 0;
+    int blue = 200;
+};
+
+class MeasureWorld : public ::testing::Test {
+protected:
+    MeasureWorld()
+        : state(AnalysisState::create()),
+          hooks(state.get()),
+          engine(std::make_unique<AnalysisEngine>(*state, prompts, hooks))
+    {
+        prompts.engine = engine.get();
+    }
+    ~MeasureWorld() override
+    {
+        if (image != 0)
+            imaging::ImageDelete(image);
+    }
+
+    // An empty map (all background) of w x h cells with a black document image.
+    void makeMap(int w, int h)
+    {
+        state->imageWidth = w;
+        state->imageHeight = h;
+        state->imageBitsPerPixel = 24;
+        for (int x = 0; x < w; ++x)
+            for (int y = 0; y < h; ++y)
+                state->pixelMap[x][y] = PixelInfo{0, 0, 0, kBackground, 0, -1};
+        QImage pixels(w, h, QImage::Format_BGR888);
+        pixels.fill(Qt::black);
+        ASSERT_EQ(imaging::ImageCreate(pixels, image), 0);
+        engine->setDocumentImage(image);
+        state->imageHandle = image;
+    }
+
+    PixelInfo& cell(int x, int y) { return state->pixelMap[x][y]; }
+
+    // A rectangle of DNA cells (no edge flags: see markEdges).
+    void dnaRect(int x0, int y0, int w, int h, CellValues v = {})
+    {
+        for (int x = x0; x < x0 + w; ++x)
+            for (int y = y0; y < y0 + h; ++y)
+                cell(x, y) = PixelInfo{static_cast<std::int16_t>(v.red), static_cast<std::int16_t>(v.green),
+                                       static_cast<std::int16_t>(v.blue), kDna, 0, -1};
+    }
+    // Cells given back to the background with these values.
+    void backgroundRect(int x0, int y0, int w, int h, CellValues v = {0, 0, 0})
+    {
+        for (int x = x0; x < x0 + w; ++x)
+            for (int y = y0; y < y0 + h; ++y)
+                cell(x, y) = PixelInfo{static_cast<std::int16_t>(v.red), static_cast<std::int16_t>(v.green),
+                                       static_cast<std::int16_t>(v.blue), kBackground, 0, -1};
+    }
+    // Edge flags as a build sets them: a DNA cell with a background 4-neighbour.
+    void markEdges()
+    {
+        const int w = state->imageWidth, h = state->imageHeight;
+        for (int x = 0; x < w; ++x)
+            for (int y = 0; y < h; ++y) {
+                PixelInfo& c = cell(x, y);
+                c.isEdge = 0;
+                if (c.group == kBackground)
+                    continue;
+                for (const auto& [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx >= 0 && ny >= 0 && nx < w && ny < h && cell(nx, ny).group == kBackground)
+                        c.isEdge = 1;
+                }
+            }
+    }
+
+    // An outline as the trace records it: per row, its runs (left, right).
+    using Runs = std::vector<std::pair<int, int>>;
+    void outline(PointI32 loopStart, const std::vector<std::pair<int, Runs>>& rows)
+    {
+        NucleiRecord& r = state->currentNuclei;
+        r.loopStart = loopStart;
+        r.lastBlock = -1;
+        for (const auto& [y, runs] : rows)
+            for (const auto& [a, b] : runs)
+                for (int start = a; start <= b; start += kMaxBlockX) {  // a block holds 256
+                    OutlineBlock& blk = r.blocks[++r.lastBlock];
+                    blk.y = static_cast<std::int16_t>(y);
+                    blk.lastX = -1;
+                    for (int x = start; x <= std::min(b, start + kMaxBlockX - 1); ++x)
+                        blk.x[++blk.lastX] = static_cast<std::int16_t>(x);
+                }
+    }
+
+    // The outline of such a rectangle as a trace records it: the top run, the left and
+    // right cell of every middle row, the bottom run.
+    void rectOutline(int x0, int y0, int w, int h)
+    {
+        std::vector<std::pair<int, Runs>> rows;
+        rows.push_back({y0, {{x0, x0 + w - 1}}});
+        for (int y = y0 + 1; y < y0 + h - 1; ++y)
+            rows.push_back({y, {{x0, x0}, {x0 + w - 1, x0 + w - 1}}});
+        if (h > 1)
+            rows.push_back({y0 + h - 1, {{x0, x0 + w - 1}}});
+        outline({x0, y0}, rows);
+    }
+
+    // What storing does before the measurement: the work record becomes the group's
+    // new last record and its outline cells are given to it.
+    void storeCurrent(int groupCode)
+    {
+        state->selectGroup = state->selectMode = groupCode;
+        std::int32_t& last = *state->lastIndex(groupCode);
+        ++last;
+        NucleiRecord& slot = state->group(groupCode)[last];
+        state->currentNuclei.extent = CellExtent{};
+        slot = state->currentNuclei;
+        const NucleiRecord& r = state->currentNuclei;
+        for (int b = 0; b <= r.lastBlock; ++b)
+            for (int i = 0; i <= r.blocks[b].lastX; ++i) {
+                PixelInfo& c = cell(r.blocks[b].x[i], r.blocks[b].y);
+                c.group = static_cast<std::int16_t>(groupCode);
+                c.nucleiIndex = static_cast<std::int16_t>(last);
+                slot.extent.add(r.blocks[b].x[i], r.blocks[b].y);
+            }
+    }
+
+    // Stores and measures a DNA rectangle in the group; AnalyseNuclei's result.
+    int measureRect(int groupCode, int x0, int y0, int w, int h, CellValues v = {})
+    {
+        dnaRect(x0, y0, w, h, v);
+        markEdges();
+        rectOutline(x0, y0, w, h);
+        storeCurrent(groupCode);
+        return engine->measurement().AnalyseNuclei();
+    }
+
+    // A measured nucleus laid straight into the map: every cell of the rectangle for
+    // which `values` answers true belongs to record `last + 1` of the group, with the
+    // given base levels. loopStart is the first such cell column by column.
+    NucleiRecord& addNucleus(int groupCode, QRect area, float telomereBase, float centromereBase,
+                             const std::function<bool(int x, int y, CellValues&)>& values)
+    {
+        std::int32_t& last = *state->lastIndex(groupCode);
+        ++last;
+        NucleiRecord& rec = state->group(groupCode)[last];
+        std::memset(&rec, 0, sizeof rec);
+        rec.lastBlock = -1;
+        rec.telomereLevels[0] = telomereBase;
+        rec.centromereLevels[0] = centromereBase;
+        bool first = true;
+        for (int x = area.left(); x <= area.right(); ++x)
+            for (int y = area.top(); y <= area.bottom(); ++y) {
+                CellValues v;
+                if (!values(x, y, v))
+                    continue;
+                cell(x, y) = PixelInfo{static_cast<std::int16_t>(v.red), static_cast<std::int16_t>(v.green),
+                                       static_cast<std::int16_t>(v.blue), static_cast<std::int16_t>(groupCode),
+                                       0, static_cast<std::int16_t>(last)};
+                rec.extent.add(x, y);
+                if (first)
+                    rec.loopStart = {x, y};
+                first = false;
+            }
+        return rec;
+    }
+
+    [[nodiscard]] imaging::PixelValue pixel(int x, int y) const
+    {
+        imaging::PixelValue p{};
+        EXPECT_EQ(imaging::PixelRead(image, x, y, p), 0);
+        return p;
+    }
+
+    std::unique_ptr<AnalysisState> state;
+    ProbingPrompts prompts;
+    RecordingHooks hooks;
+    std::unique_ptr<AnalysisEngine> engine;
+    imaging::ImageHandle image = 0;
+};
+
+}  // namespace zelvora::test

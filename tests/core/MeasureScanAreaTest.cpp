@@ -1,0 +1,129 @@
+// Scans over one nucleus visit only its extent; a whole-map scan must give the same
+// state, bit for bit. Both run the same random selections, removals and spot checks
+// on random fields of nuclei.
+
+#include "analysis/core/AnalysisEngine.h"
+#include "analysis/core/Measurement.h"
+#include "analysis/core/PixelMap.h"
+#include "analysis/core/SpotAnalysis.h"
+#include "analysis/core/Tracing.h"
+#include "tests/support/RecordingHooks.h"
+#include "tests/support/ScriptedPrompts.h"
+#include "tests/support/SyntheticImage.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <random>
+
+namespace zelvora::test {
+namespace {
+
+struct Session {
+    explicit Session(bool wholeMap)
+        : state(AnalysisState::create()),
+          hooks(state.get()),
+          engine(std::make_unique<AnalysisEngine>(*state, prompts, hooks))
+    {
+        engine->measurement().setWholeMapScans(wholeMap);
+        engine->spots().setWholeMapScans(wholeMap);
+        engine->tracing().setWholeMapScans(wholeMap);
+        engine->pixelMap().setScanNucleusExtents(!wholeMap);
+    }
+    ~Session()
+    {
+        if (image != 0)
+            imaging::ImageDelete(image);
+    }
+
+    // The same steps for the same seed: selections into both groups, removals, and
+    // spot checks under random offsets with every dialog answer.
+    void run(const NucleusField& field, std::uint32_t seed)
+    {
+        std::mt19937 rng(seed);
+        const auto draw = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+        image = createImage(field.image);
+        ASSERT_NE(image, 0);
+        state->imageHandle = image;
+        engine->setDocumentImage(image);
+        state->thresholdBlue = static_cast<float>(draw(30, 99));
+        state->excludeDonutHoles = draw(0, 1);
+        PixelMap::ChannelHistogram histogram{};
+        ASSERT_TRUE(engine->pixelMap().BuildPixelMap(image, image, histogram));
+
+        for (const QPoint& centre : field.centres) {
+            int x = centre.x();
+            const int y = centre.y();
+            const int groupCode = draw(0, 1) ? kGroupA : kGroupB;
+            const PixelInfo& c = state->cell(x, y);
+            if (c.group != kDna)
+                continue;
+            engine->tracing().NearestEdgePixel(x, y);
+            state->selectGroup = state->selectMode = groupCode;
+            engine->tracing().TraceNuclei(x, y);
+            if (draw(0, 4) == 0) {  // now and then remove a random stored nucleus
+                const int g = draw(0, 1) ? kGroupA : kGroupB;
+                const int last = *state->lastIndex(g);
+                if (last >= 0)
+                    engine->tracing().DeselectNuclei(g, draw(0, last));
+            }
+        }
+        stored = static_cast<int>(hooks.callsStartingWith(QStringLiteral("SetNucleiTagText")).size());
+        for (int pass = 0; pass < 4; ++pass) {
+            state->thresholdGreen = static_cast<float>(draw(0, 200)) / 2.0f;
+            state->thresholdRed = static_cast<float>(draw(0, 200)) / 2.0f;
+            using Choice = UserPrompts::SpotCheckChoice;
+            const Choice choices[] = {Choice::LowerByHand, Choice::AutoDecrement, Choice::AcceptAsIs,
+                                      Choice::Reject};
+            prompts.redChoices = {choices[draw(0, 3)]};
+            prompts.greenChoices = {choices[draw(0, 3) == 2 ? 3 : draw(0, 1)]};
+            engine->spots().CheckRedSpots();
+            engine->spots().CheckGreenSpots();
+        }
+    }
+
+    std::unique_ptr<AnalysisState> state;
+    ScriptedPrompts prompts;
+    RecordingHooks hooks;
+    std::unique_ptr<AnalysisEngine> engine;
+    imaging::ImageHandle image = 0;
+    int stored = 0;  // nuclei accepted before the checks
+};
+
+class MeasureScanArea : public ::testing::TestWithParam<std::uint32_t> {};
+
+TEST_P(MeasureScanArea, ExtentScansMatchWholeMapScans)
+{
+    const std::uint32_t seed = GetParam();
+    std::mt19937 rng(seed);
+    const int width = std::uniform_int_distribution<int>(260, 420)(rng);
+    const int height = std::uniform_int_distribution<int>(260, 420)(rng);
+    const NucleusField field = makeNucleusField(width, height, 16, seed);
+
+    Session extent(false);
+    Session whole(true);
+    extent.run(field, seed);
+    whole.run(field, seed);
+
+    const AnalysisState& a = *extent.state;
+    const AnalysisState& b = *whole.state;
+    ASSERT_GE(extent.stored, 5) << "the field should give some nuclei";
+    EXPECT_EQ(a.lastNucleiA, b.lastNucleiA);
+    EXPECT_EQ(a.lastNucleiB, b.lastNucleiB);
+    EXPECT_EQ(a.thresholdGreen, b.thresholdGreen);
+    EXPECT_EQ(a.thresholdRed, b.thresholdRed);
+    EXPECT_EQ(std::memcmp(a.nucleiA, b.nucleiA, sizeof a.nucleiA), 0);
+    EXPECT_EQ(std::memcmp(a.nucleiB, b.nucleiB, sizeof a.nucleiB), 0);
+    EXPECT_EQ(std::memcmp(&a.currentNuclei, &b.currentNuclei, sizeof a.currentNuclei), 0);
+    EXPECT_EQ(std::memcmp(a.pixelMap, b.pixelMap, sizeof a.pixelMap), 0);
+    EXPECT_EQ(imaging::ImageToQImage(extent.image), imaging::ImageToQImage(whole.image));
+    EXPECT_EQ(extent.prompts.calls, whole.prompts.calls);
+    EXPECT_EQ(extent.prompts.greenMessages, whole.prompts.greenMessages);
+    EXPECT_EQ(extent.prompts.redMessages, whole.prompts.redMessages);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, MeasureScanArea, ::testing::Values(1u, 7u, 42u, 1234u, 99991u, 31337u));
+
+}  // namespace
+}  // namespace zelvora::test
