@@ -361,5 +361,25 @@ TEST(TracingTest, ExplorationStopsWhenTheOutlineTableIsFull)
     EXPECT_EQ(s.cell(11, 20).group, kDna);
 }
 
+TEST(TracingTest, ExplorationEndsSilentlyOnceTheBranchStackIsFull)
+{
+    AnalysisFixture f;
+    SyntheticImage image = canvas(40, 40);
+    image.disc({20, 20}, 9, kNucleusDna);
+    f.load(image.image());
+    AnalysisState& s = *f.state;
+    s.selectGroup = s.selectMode = kGroupA;
+    s.currentNuclei.loopStart = {29, 20};
+    s.currentNuclei.lastBlock = 4;
+    s.branchTop = kMaxBranches - 1;
+    s.branchs[0] = {11, 20};
+
+    EXPECT_TRUE(f.tracing().ExploreBranches());
+    EXPECT_EQ(s.currentNuclei.lastBlock, 4);
+    EXPECT_EQ(s.branchTop, -1);
+    EXPECT_EQ(s.cell(11, 20).group, kDna);
+    EXPECT_TRUE(f.prompts.messages.empty());
+}
+
 }  // namespace
 }  // namespace zelvora::test
