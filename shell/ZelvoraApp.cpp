@@ -48,6 +48,9 @@ ZelvoraApp::ZelvoraApp(QString profilePath, QObject* parent)
     if (QCoreApplication* core = QCoreApplication::instance())
         core->installEventFilter(this);
 
+    // The recent-file list and the command line open analysis files.
+    hooks_.openDocument = [](ZelvoraDoc& document, const QString& path) { return document.OnOpenDocument(path); };
+
     commands_.set(cmd::AppAbout, [this] { OnAppAbout(); });
     commands_.set(cmd::PrintSettings, [this] { OnPrintSettings(); });
     commands_.set(
@@ -84,14 +87,16 @@ bool ZelvoraApp::InitInstance(const QStringList& arguments)
     recentFiles_.load();
 
     mainFrame_ = std::make_unique<MainFrm>(*this);
-    prompts_ = std::make_unique<QtUserPrompts>(
-        mainFrame_.get(),
-        [this] {
-            if (ZelvoraView* view = mainFrame_ ? mainFrame_->currentView() : nullptr)
-                if (ZelvoraDoc* doc = view->GetDocument())
-                    doc->RefreshViews();
-        },
-        [] {});
+    if (!prompts_) {
+        prompts_ = std::make_unique<QtUserPrompts>(
+            mainFrame_.get(),
+            [this] {
+                if (ZelvoraView* view = mainFrame_ ? mainFrame_->currentView() : nullptr)
+                    if (ZelvoraDoc* doc = view->GetDocument())
+                        doc->RefreshViews();
+            },
+            [] {});
+    }
 
     // The command line runs before the window is shown, so that a document given
     // there is open (and its image shown) before Image Colors is asked.
@@ -200,6 +205,9 @@ ZelvoraDoc* ZelvoraApp::OpenDocumentFile(const QString& path)
         delete frame;  // its view goes, and with it the document
         return nullptr;
     }
+    // An analysis file's own window is surplus once its image is shown elsewhere.
+    if (state_->closePending)
+        surplusDocument = doc;
     doc->setPathName(QFileInfo(path).absoluteFilePath());
     recentFiles_.add(path);
     (void)recentFiles_.save();
@@ -226,29 +234,21 @@ bool ZelvoraApp::CloseDuplicateChild()
     if (state_->closePending == 0)
         return false;
     state_->closePending = 0;
-    if (!mainFrame_)
+    // The surplus window is known by its document, not by its title: an image
+    // window may carry any title, the analysis file's name included.
+    const QPointer<ZelvoraDoc> surplus = surplusDocument;
+    surplusDocument = nullptr;
+    if (!mainFrame_ || !surplus || surplus->image != 0)
         return false;
-    ChildFrm* first = mainFrame_->currentChild();
-    if (first == nullptr || first->document() == nullptr)
-        return false;
-    if (first->document()->title() == openedFileName) {
-        first->document()->setModified(false);
-        first->close();
-        return true;
+    bool closed = false;
+    for (ChildFrm* frame : mainFrame_->children()) {
+        if (frame->document() != surplus)
+            continue;
+        surplus->setModified(false);
+        frame->close();
+        closed = true;
     }
-    // Each window is visited at most once, whatever order the MDI area keeps.
-    const std::size_t windows = mainFrame_->children().size();
-    for (std::size_t step = 0; step < windows; ++step) {
-        mainFrame_->ActivateNextChild();
-        ChildFrm* next = mainFrame_->currentChild();
-        if (next == nullptr || next == first)
-            return false;
-        if (next->document() != nullptr && next->document()->title() != openedFileName) {
-            next->close();
-            return true;
-        }
-    }
-    return false;
+    return closed;
 }
 
 bool ZelvoraApp::OnIdle()
@@ -301,6 +301,11 @@ bool ZelvoraApp::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     return QObject::eventFilter(watched, event);
+}
+
+void ZelvoraApp::setPrompts(std::unique_ptr<UserPrompts> prompts)
+{
+    prompts_ = std::move(prompts);
 }
 
 ViewOperations* ZelvoraApp::activeOperations() const

@@ -11,6 +11,7 @@
 #include "shell/RecentFileList.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -63,6 +64,9 @@ public:
     [[nodiscard]] CommandTable& commands() { return commands_; }
     [[nodiscard]] PrinterSettings* printerSettings() const { return printerSettings_.get(); }
     [[nodiscard]] UserPrompts* prompts() const { return prompts_.get(); }
+    // Replaces the questions and notices (tests script them); set before
+    // InitInstance it is kept there.
+    void setPrompts(std::unique_ptr<UserPrompts> prompts);
 
     // Start-up. False ends the program (the command line failed, or asked to print
     // and the printing is done); exitCode() then gives its exit code.
@@ -92,8 +96,8 @@ public:
     // taken off the list.
     void OnOpenRecentFile(int index);
     // After an analysis file was opened: closes the window of the file's own
-    // document, or else the first other window whose title differs from the file's
-    // name. True if it closed one.
+    // document (surplusDocument) unless it came to show an image. True if it closed
+    // one.
     bool CloseDuplicateChild();
 
     // ---- forwarders to the view of the current document window ------------------
@@ -123,6 +127,9 @@ public:
     QString openedDirectory;
     QString openedFileName;
     QString openedShortName;
+    // The document an analysis file was opened into from the recent-file list or the
+    // command line: its window only carried the file, the image went to another one.
+    QPointer<ZelvoraDoc> surplusDocument;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

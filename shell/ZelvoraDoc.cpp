@@ -1,16 +1,307 @@
 #include "shell/ZelvoraDoc.h"
 
+#include "analysis/core/AnalysisFile.h"
+#include "analysis/core/AnalysisState.h"
+#include "analysis/core/UserPrompts.h"
+#include "shell/CommandIds.h"
+#include "shell/IniFile.h"
+#include "shell/MainFrm.h"
+#include "shell/OpenDialog.h"
+#include "shell/SplitPath.h"
+#include "shell/ViewOperations.h"
+#include "shell/ZelvoraApp.h"
 #include "shell/ZelvoraView.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <algorithm>
+#include <functional>
 
 namespace zelvora {
 
-ZelvoraDoc::ZelvoraDoc(QObject* parent) : QObject(parent) {}
+const char* const ZelvoraDoc::kMessageCaption = "Zelvora";
+const char* const ZelvoraDoc::kUnexpectedFormatText = "Unexpected file format.";
+const char* const ZelvoraDoc::kOpenFailedText = "Failed to open document.";
+const char* const ZelvoraDoc::kSaveFailedText = "Failed to save document.";
+const char* const ZelvoraDoc::kNoImageToSaveText =
+    "This window shows no image, so there is no analysis to save.";
 
-ZelvoraDoc::~ZelvoraDoc() = default;
+namespace {
+
+const QString kZlvExtension = QStringLiteral(".zlv");
+const QString kZlvFilter = QStringLiteral("Zelvora (*.zlv)");
+
+// The application's shared state, or nullptr while no application object lives.
+AnalysisState* sharedState()
+{
+    ZelvoraApp* app = ZelvoraApp::instance();
+    return app == nullptr ? nullptr : &app->state();
+}
+
+// The analysis file as read, or nullopt after telling the user why not.
+std::optional<AnalysisFile> readAnalysisFile(const QString& path, const std::function<void(const char*)>& report)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        report(ZelvoraDoc::kOpenFailedText);
+        return std::nullopt;
+    }
+    // A file longer than any analysis file is not read into memory at all.
+    if (file.size() > MaxAnalysisFileSize()) {
+        report(ZelvoraDoc::kUnexpectedFormatText);
+        return std::nullopt;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        report(ZelvoraDoc::kOpenFailedText);
+        return std::nullopt;
+    }
+    std::optional<AnalysisFile> content = ReadAnalysisFile(bytes);
+    if (!content)
+        report(ZelvoraDoc::kUnexpectedFormatText);
+    return content;
+}
+
+}  // namespace
+
+ZelvoraDoc::ZelvoraDoc(QObject* parent) : QObject(parent)
+{
+    commands_.set(
+        cmd::FileOpen, [this] { OnFileOpen(); },
+        [](CommandState& state) {
+            // Offered until the first image open of the run has begun.
+            const AnalysisState* shared = sharedState();
+            state.enable(shared == nullptr || shared->imageOpened <= 0);
+        });
+    commands_.set(cmd::FileSave, [this] { OnFileSave(); });
+    // Enabled by the main window's menu rule (an image has been drawn).
+    commands_.set(cmd::SaveAnalysis, [this] { OnSaveAnalysis(); });
+}
+
+ZelvoraDoc::~ZelvoraDoc()
+{
+    DeleteImage();
+}
+
+// ---- the image ----------------------------------------------------------------------
+
+int ZelvoraDoc::LoadImage(const QString& path)
+{
+    imaging::ImageHandle loaded = 0;
+    const int errors = imaging::ImageLoadFile(path, loaded);
+    if (errors != 0) {
+        DeleteImage();
+        return errors;
+    }
+    return AttachImage(loaded);
+}
+
+int ZelvoraDoc::AttachImage(imaging::ImageHandle loaded)
+{
+    if (loaded == image)
+        return 0;
+    DeleteImage();
+    image = loaded;
+    imaging::ImageHandle copy = 0;
+    const int errors = imaging::ImageCopy(loaded, copy);
+    if (errors == 0)
+        sourceImage = copy;
+    return errors;
+}
+
+void ZelvoraDoc::DeleteImage()
+{
+    // Handles are never reused, so deleting one that is already gone is harmless.
+    if (image != 0)
+        imaging::ImageDelete(image);
+    if (sourceImage != 0)
+        imaging::ImageDelete(sourceImage);
+    image = 0;
+    sourceImage = 0;
+}
+
+// ---- the analysis file ----------------------------------------------------------------
+
+bool ZelvoraDoc::OnOpenDocument(const QString& path)
+{
+    return OpenAnalysis(path) == 1;
+}
+
+int ZelvoraDoc::OpenAnalysis(const QString& path)
+{
+    ZelvoraApp* app = ZelvoraApp::instance();
+    if (app == nullptr)
+        return 0;
+    // The whole file is read and checked before anything of it reaches the state.
+    std::optional<AnalysisFile> content =
+        readAnalysisFile(path, [this](const char* text) { showMessage(text); });
+    if (!content)
+        return 0;
+
+    AnalysisState& state = app->state();
+    // From here until the replay ends, new views keep what was read.
+    state.analysisLoaded = 1;
+    SplitPath(path, app->openedDirectory, app->openedFileName, app->openedShortName);
+    imagePath = QString::fromUtf8(content->imagePath);
+    content->ApplyTo(state);
+    content.reset();
+
+    app->ActiveViewOpenImage(imagePath);
+    state.closePending = 1;
+    return 1;
+}
+
+std::optional<QByteArray> ZelvoraDoc::analysisFileBytes() const
+{
+    const AnalysisState* state = sharedState();
+    if (state == nullptr)
+        return std::nullopt;
+    return WriteAnalysisFile(*state, imagePath.toUtf8());
+}
+
+bool ZelvoraDoc::writeAnalysisFile(const QString& path) const
+{
+    const std::optional<QByteArray> bytes = analysisFileBytes();
+    // Written beside the target and renamed over it: a failure leaves any earlier
+    // file whole.
+    QSaveFile file(path);
+    const bool saved = bytes && file.open(QIODevice::WriteOnly) && file.write(*bytes) == bytes->size() &&
+                       file.commit();
+    if (!saved)
+        showMessage(kSaveFailedText);
+    return saved;
+}
+
+bool ZelvoraDoc::SaveAnalysis(const QString& path)
+{
+    if (!writeAnalysisFile(path))
+        return false;
+    addToRecentFiles(path);
+    return true;
+}
+
+void ZelvoraDoc::addToRecentFiles(const QString& path) const
+{
+    ZelvoraApp* app = ZelvoraApp::instance();
+    if (app == nullptr)
+        return;
+    app->recentFiles().add(path);
+    (void)app->recentFiles().save();
+    if (MainFrm* frame = app->mainFrame())
+        frame->rebuildRecentFiles();
+}
+
+// ---- commands -----------------------------------------------------------------------------
+
+void ZelvoraDoc::OnFileOpen()
+{
+    ZelvoraApp* app = ZelvoraApp::instance();
+    if (app == nullptr)
+        return;
+    QString path;
+    if (!PromptOpenFile(dialogParent(), path))
+        return;
+    AnalysisState& state = app->state();
+    state.imageOpened = 0;
+    if (path.endsWith(kZlvExtension, Qt::CaseInsensitive)) {
+        (void)OpenAnalysis(path);
+        return;
+    }
+    state.analysisLoaded = 0;
+    if (ZelvoraView* view = activeView(); view != nullptr && view->operations() != nullptr)
+        view->operations()->OpenImage(path);
+}
+
+void ZelvoraDoc::OnSaveAnalysis()
+{
+    ZelvoraApp* app = ZelvoraApp::instance();
+    if (app == nullptr)
+        return;
+    // Without an image there is nothing to name the file after, nor to replay.
+    if (!imaging::ImageIsValid(image) || imagePath.isEmpty()) {
+        showMessage(kNoImageToSaveText);
+        return;
+    }
+    SplitPath(imagePath, app->openedDirectory, app->openedFileName, app->openedShortName);
+    SaveAnalysis(MakeAnalysisFileName(app->openedFileName));
+}
+
+void ZelvoraDoc::OnFileSave()
+{
+    QString path = pathName_;
+    if (path.isEmpty() && !askSavePath(path))
+        return;
+    if (!writeAnalysisFile(path))
+        return;
+    setPathName(path);
+    addToRecentFiles(path);
+}
+
+bool ZelvoraDoc::askSavePath(QString& path) const
+{
+    FileDialogRequest request;
+    request.save = true;
+    request.filters = QStringList{kZlvFilter};
+    request.filterIndex = 1;
+    const QString proposed = MakeAnalysisFileName(QFileInfo(imagePath).fileName());
+    request.folder = QFileInfo(proposed).absolutePath();
+
+    FileDialogAnswer answer;
+    if (fileDialogHook) {
+        answer = fileDialogHook(dialogParent(), request);
+    } else {
+        const std::unique_ptr<QFileDialog> dialog = MakeFileDialog(dialogParent(), request);
+        dialog->setDefaultSuffix(QStringLiteral("zlv"));
+        dialog->selectFile(QFileInfo(proposed).fileName());
+        answer.accepted = dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty();
+        if (answer.accepted)
+            answer.path = dialog->selectedFiles().constFirst();
+    }
+    if (!answer.accepted || answer.path.isEmpty())
+        return false;
+    path = answer.path;
+    return true;
+}
+
+QString ZelvoraDoc::MakeAnalysisFileName(const QString& fileName)
+{
+    QString base;
+    base.reserve(fileName.size());
+    for (const QChar c : fileName) {
+        if (c == QLatin1Char(' '))
+            base += QLatin1Char('_');
+        else if (c == QLatin1Char('*'))
+            base += QLatin1Char('x');
+        else if (c == QLatin1Char('/'))
+            base += QStringLiteral("div");
+        else
+            base += c;
+    }
+
+    // The folder is resolved against the current directory, which stays as it is.
+    const QString setting = IniFile(IniFile::toolkitPath())
+                                .readString(QStringLiteral("Load Options"),
+                                            QStringLiteral("InitialZlvDirectory"), QString());
+    QString folder = QDir::currentPath();
+    if (!setting.isEmpty()) {
+        const QFileInfo info(QDir::current(), setting);
+        if (info.isDir())
+            folder = QDir::cleanPath(info.absoluteFilePath());
+    }
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+
+    QString candidate = folder + base + kZlvExtension;
+    for (long long n = 0; QFileInfo::exists(candidate); ++n)
+        candidate = folder + base + QLatin1Char('.') + QString::number(n) + kZlvExtension;
+    return candidate;
+}
+
+// ---- title, views ------------------------------------------------------------------------
 
 void ZelvoraDoc::setTitle(const QString& title)
 {
@@ -43,6 +334,31 @@ void ZelvoraDoc::removeView(ZelvoraView* view)
         deleteLater();
     else
         emit framesChanged();
+}
+
+ZelvoraView* ZelvoraDoc::activeView() const
+{
+    // The current window's view when it shows this document, else its first view.
+    ZelvoraApp* app = ZelvoraApp::instance();
+    MainFrm* frame = app == nullptr ? nullptr : app->mainFrame();
+    if (ZelvoraView* current = frame == nullptr ? nullptr : frame->currentView();
+        current != nullptr && current->GetDocument() == this)
+        return current;
+    return views_.empty() ? nullptr : views_.front();
+}
+
+QWidget* ZelvoraDoc::dialogParent() const
+{
+    return activeView();
+}
+
+void ZelvoraDoc::showMessage(const char* text) const
+{
+    ZelvoraApp* app = ZelvoraApp::instance();
+    if (app == nullptr || app->prompts() == nullptr)
+        return;
+    app->prompts()->messageBox(QString::fromLatin1(text), QString::fromLatin1(kMessageCaption),
+                               UserPrompts::Buttons::Ok, UserPrompts::Icon::Warning);
 }
 
 }  // namespace zelvora

@@ -1,6 +1,12 @@
 #pragma once
-// The document of one window: the image it shows and that image's path. Its views
-// are the windows that show it; it goes away with the last of them.
+// The document of one window: the image it shows, an untouched copy of that image's
+// pixels as loaded, and the image's path. Its file is the analysis file (".zlv"),
+// which holds the image path, the thresholds, the exclude-holes flag and the
+// outlines of both nucleus groups. Its views are the windows that show it; it goes
+// away with the last of them.
+//
+// The document handles File Open (57601), Save (57603) and Save Analysis (57604) on
+// its command table; a view that takes File Open itself calls OnFileOpen.
 
 #include "platform/imaging/ImageLibrary.h"
 #include "shell/CommandTable.h"
@@ -10,28 +16,88 @@
 #include <QString>
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
 namespace zelvora {
 
+class ZelvoraApp;
 class ZelvoraView;
 
 class ZelvoraDoc : public QObject {
     Q_OBJECT
 public:
+    // The user's texts; the message boxes carry the program's title and an OK button.
+    static const char* const kMessageCaption;
+    static const char* const kUnexpectedFormatText;
+    static const char* const kOpenFailedText;
+    static const char* const kSaveFailedText;
+    static const char* const kNoImageToSaveText;
+
     explicit ZelvoraDoc(QObject* parent = nullptr);
+    // Deletes the image and its copy if the document still holds them.
     ~ZelvoraDoc() override;
 
     imaging::ImageHandle image = 0;         // the window's image, 0 none
+    // The pixels as loaded, never painted on: every pixel-map build reads them.
+    imaging::ImageHandle sourceImage = 0;
     QPointer<QWidget> annotationToolbar;    // the annotation palette made for the image
     imaging::DibHeader dibHeader;           // the image's header as of the last draw
     QString imagePath;
 
+    // ---- the image ---------------------------------------------------------------
+    // Loads the file as the document's image and makes its untouched copy; any
+    // image held before is deleted. Returns the image library's error count (0 =
+    // success); after a failure the document holds no image and the library's error
+    // stack tells why.
+    [[nodiscard]] int LoadImage(const QString& path);
+    // Takes an image already loaded (the document owns it from here) and makes its
+    // untouched copy. Returns the error count of the copy.
+    [[nodiscard]] int AttachImage(imaging::ImageHandle loaded);
+    // Deletes the image and its copy; both handles become 0.
+    void DeleteImage();
+
+    // ---- the analysis file -------------------------------------------------------
+    // Opening from the recent-file list or the command line: true when the file was
+    // read. Reports a failure to the user.
+    [[nodiscard]] bool OnOpenDocument(const QString& path);
+    // Reads the analysis file into the shared state and this document's imagePath,
+    // then opens its image in the current window and replays the stored nuclei
+    // there; the idle step then closes the surplus window. A file that cannot be
+    // read, or is not an analysis file the program would write, is reported and
+    // changes nothing. Returns 1 when the file was read, else 0.
+    int OpenAnalysis(const QString& path);
+    // Writes the analysis file (this document's imagePath and the shared state's
+    // thresholds, flag and outlines) to path and puts path on the recent-file list.
+    // The document's own path and title stay. A failure is reported, leaves an
+    // existing file as it was and is not put on the list; false then.
+    bool SaveAnalysis(const QString& path);
+    // The file's bytes as SaveAnalysis writes them; nullopt when the image path is
+    // too long to be stored.
+    [[nodiscard]] std::optional<QByteArray> analysisFileBytes() const;
+
+    // ---- commands ------------------------------------------------------------------
+    // File Open: an analysis file (".zlv") is read and its image opened; any other
+    // file is opened as an image.
+    void OnFileOpen();
+    // Save Analysis: stores the analysis under a name made from the image's file
+    // name in the analysis folder, without asking.
+    void OnSaveAnalysis();
+    // Save (Ctrl+S, the toolbar button): writes the analysis file to the document's
+    // file, asking for one first when it has none.
+    void OnFileSave();
+
+    // The path Save Analysis uses for an image's file name: blanks become "_", "*"
+    // "x" and "/" "div", in the analysis folder of "Toolkit.ini" ("Load Options",
+    // "InitialZlvDirectory"; the current directory when unset or not a folder),
+    // ending in ".zlv", or ".0.zlv", ".1.zlv"... while a file of the name exists.
+    [[nodiscard]] static QString MakeAnalysisFileName(const QString& fileName);
+
     // "Zelvora1", "Zelvora2"... for a new document, the file name for an opened one.
     [[nodiscard]] const QString& title() const { return title_; }
     void setTitle(const QString& title);
-    // The file the document was opened from ("" for a new document); sets the title
-    // to its file name.
+    // The file the document was opened from or saved to ("" for a new document);
+    // sets the title to its file name.
     [[nodiscard]] const QString& pathName() const { return pathName_; }
     void setPathName(const QString& path);
     [[nodiscard]] bool isModified() const { return modified_; }
@@ -52,6 +118,13 @@ signals:
     void framesChanged();
 
 private:
+    [[nodiscard]] ZelvoraView* activeView() const;
+    [[nodiscard]] QWidget* dialogParent() const;
+    void showMessage(const char* text) const;
+    [[nodiscard]] bool writeAnalysisFile(const QString& path) const;
+    void addToRecentFiles(const QString& path) const;
+    [[nodiscard]] bool askSavePath(QString& path) const;
+
     QString title_;
     QString pathName_;
     bool modified_ = false;

@@ -253,8 +253,9 @@ TEST(MainFrmToolBar, AButtonIsEnabledOnlyWhileAHandlerTakesItsCommand)
                 enabled.push_back(action->data().toInt());
         return enabled;
     };
-    // Open (the view's, or the main window's with no view) and About.
-    EXPECT_THAT(enabledButtons(), ElementsAre(cmd::FileOpen, cmd::AppAbout));
+    // Open (the document's, or the main window's with no window), the document's
+    // Save and About.
+    EXPECT_THAT(enabledButtons(), ElementsAre(cmd::FileOpen, cmd::FileSave, cmd::AppAbout));
     closeAllWindows(frame);
     EXPECT_THAT(enabledButtons(), ElementsAre(cmd::FileOpen, cmd::AppAbout));
 
@@ -264,7 +265,8 @@ TEST(MainFrmToolBar, AButtonIsEnabledOnlyWhileAHandlerTakesItsCommand)
     view->commands().set(cmd::TurnOnRed, [&] { ++redToggles; }, [](CommandState& s) { s.setCheck(true); });
     view->commands().set(cmd::Top5Bot20, [] {}, [](CommandState& s) { s.enable(false); });
     view->commands().set(cmd::Zoom, [] {});
-    EXPECT_THAT(enabledButtons(), ElementsAre(cmd::FileOpen, cmd::AppAbout, cmd::TurnOnRed, cmd::Zoom));
+    EXPECT_THAT(enabledButtons(),
+                ElementsAre(cmd::FileOpen, cmd::FileSave, cmd::AppAbout, cmd::TurnOnRed, cmd::Zoom));
 
     QAction* red = frame.registry().actions(cmd::TurnOnRed, CommandPlace::Toolbar).at(0);
     EXPECT_TRUE(red->isChecked());

@@ -274,15 +274,18 @@ TEST(ZelvoraAppIdle, ClosesTheSurplusWindowAfterAnAnalysisFileOpen)
     struct Case {
         const char* name;
         std::vector<const char*> titles;  // the last is the current window
+        int surplus;                      // index of the analysis file's own window, -1 none
         int closePending;
         std::vector<std::string> remaining;
     };
     const Case cases[] = {
-        {"the current window is the file's own", {"/img/a.tif", "a.zlv"}, 1, {"/img/a.tif"}},
-        {"another window differs from the file", {"a.zlv", "/img/b.tif", "/img/a.tif"}, 1, {"a.zlv", "/img/a.tif"}},
-        {"only the file's window differs", {"a.zlv", "/img/a.tif"}, 1, {"a.zlv", "/img/a.tif"}},
-        {"the current window alone", {"/img/a.tif"}, 1, {"/img/a.tif"}},
-        {"no open pending", {"/img/a.tif", "a.zlv"}, 0, {"/img/a.tif", "a.zlv"}},
+        {"the current window is the file's own", {"/img/a.tif", "a.zlv"}, 1, 1, {"/img/a.tif"}},
+        {"the file's own window is not the current one", {"a.zlv", "/img/b.tif", "/img/a.tif"}, 0, 1,
+         {"/img/b.tif", "/img/a.tif"}},
+        {"a title like the file's name does not make a window surplus", {"a.zlv", "/img/a.tif"}, -1, 1,
+         {"a.zlv", "/img/a.tif"}},
+        {"the current window alone", {"/img/a.tif"}, -1, 1, {"/img/a.tif"}},
+        {"no open pending", {"/img/a.tif", "a.zlv"}, 1, 0, {"/img/a.tif", "a.zlv"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -296,6 +299,7 @@ TEST(ZelvoraAppIdle, ClosesTheSurplusWindowAfterAnAnalysisFileOpen)
             children[i]->document()->setTitle(QString::fromLatin1(c.titles[i]));
         frame.mdiArea()->setActiveSubWindow(children.back());
         app->openedFileName = QStringLiteral("a.zlv");
+        app->surplusDocument = c.surplus < 0 ? nullptr : children[std::size_t(c.surplus)]->document();
         app->state().closePending = c.closePending;
 
         app->OnIdle();
@@ -315,8 +319,9 @@ TEST(ZelvoraAppIdle, DoesNotRunWhileAModalDialogIsUp)
     MainFrm& frame = *app->mainFrame();
     processEvents();  // the start-up's own idle pass
     app->openedFileName = QStringLiteral("Zelvora1");
-    app->state().closePending = 1;
     ASSERT_EQ(frame.children().size(), 1u);
+    app->surplusDocument = frame.children().front()->document();
+    app->state().closePending = 1;
 
     // As in the program: the dialog runs its loop inside the main loop.
     QEventLoop mainLoop;

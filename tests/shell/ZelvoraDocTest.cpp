@@ -1,0 +1,644 @@
+// The document: opening and saving analysis files, File Open, Save Analysis with its
+// file naming, the framework's Save, and which windows stay after an analysis file
+// was opened by either road.
+
+#include "FrameTestSupport.h"
+
+#include "analysis/core/AnalysisFile.h"
+#include "analysis/core/AnalysisState.h"
+#include "shell/ChildFrm.h"
+#include "shell/CommandIds.h"
+#include "shell/IniFile.h"
+#include "shell/MainFrm.h"
+#include "shell/OpenDialog.h"
+#include "shell/ZelvoraDoc.h"
+#include "shell/ZelvoraView.h"
+#include "tests/support/ImageWriter.h"
+#include "tests/support/ScriptedPrompts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QMdiArea>
+#include <QTemporaryDir>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+using namespace zelvora;
+using namespace zelvora::test;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::UnorderedElementsAreArray;
+
+namespace {
+
+void processEvents()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Answers the file dialogs while it lives; records what they were asked.
+class DialogScript {
+public:
+    explicit DialogScript(std::vector<FileDialogAnswer> answers) : answers_(std::move(answers))
+    {
+        fileDialogHook = [this](QWidget*, const FileDialogRequest& request) {
+            requests.push_back(request);
+            if (answers_.empty())
+                return FileDialogAnswer{};
+            FileDialogAnswer answer = answers_.front();
+            answers_.erase(answers_.begin());
+            return answer;
+        };
+    }
+    ~DialogScript() { fileDialogHook = nullptr; }
+    DialogScript(const DialogScript&) = delete;
+    DialogScript& operator=(const DialogScript&) = delete;
+
+    std::vector<FileDialogRequest> requests;
+
+private:
+    std::vector<FileDialogAnswer> answers_;
+};
+
+FileDialogAnswer choose(const QString& path)
+{
+    return FileDialogAnswer{true, path, 1};
+}
+
+// Puts an image into the current window as the image open does it: a new window
+// when the current document already holds one; the window is titled with the path.
+// Only the window bookkeeping, which is what these tests look at.
+class PlacingOperations : public ViewOperations {
+public:
+    PlacingOperations(ZelvoraApp& app, std::vector<std::string>& log) : app_(app), log_(log) {}
+
+    void HideGreenSpotOutlines() override {}
+    void ShowGreenSpotOutlines() override {}
+    void ShowRedSpotOutlines() override {}
+    void HideRedSpotOutlines() override {}
+    int CheckRedSpots() override { return 1; }
+    int CheckGreenSpots() override { return 1; }
+    void CommitRedThreshold() override {}
+    void OpenImage(const QString& path) override
+    {
+        log_.push_back("OpenImage:" + path.toStdString());
+        AnalysisState& state = app_.state();
+        state.imageOpened = 1;
+        ZelvoraDoc* doc = app_.mainFrame()->currentChild()->document();
+        if (doc->image != 0) {
+            app_.NewDocument();
+            doc = app_.mainFrame()->currentChild()->document();
+        }
+        if (doc->LoadImage(path) != 0) {
+            state.analysisLoaded = 0;
+            return;
+        }
+        doc->setTitle(path);
+        doc->imagePath = path;
+        state.analysisLoaded = 0;
+    }
+
+private:
+    ZelvoraApp& app_;
+    std::vector<std::string>& log_;
+};
+
+// An application with scripted prompts, a private configuration folder and an
+// analysis folder, whose views record their image opens (or place the images).
+class DocFixture {
+public:
+    enum class Views { Recording, Placing };
+
+    explicit DocFixture(Views views = Views::Recording, const QStringList& arguments = {}) : app_({}, false)
+    {
+        auto prompts = std::make_unique<ScriptedPrompts>();
+        prompts_ = prompts.get();
+        app_->setPrompts(std::move(prompts));
+        app_->hooks().setUpView = [this, views](ZelvoraView& view) {
+            if (views == Views::Recording)
+                view.setOperations(std::make_unique<RecordingViewOperations>(calls, "view", 1));
+            else
+                view.setOperations(std::make_unique<PlacingOperations>(*app_.operator->(), calls));
+        };
+        EXPECT_TRUE(QDir().mkpath(zlvFolder()));
+        EXPECT_TRUE(IniFile(IniFile::toolkitPath())
+                        .writeString(QStringLiteral("Load Options"), QStringLiteral("InitialZlvDirectory"),
+                                     zlvFolder()));
+        started = app_->InitInstance(arguments);
+    }
+
+    [[nodiscard]] ZelvoraApp& app() { return app_.app(); }
+    [[nodiscard]] ZelvoraApp* operator->() { return &app_.app(); }
+    [[nodiscard]] AnalysisState& state() { return app_->state(); }
+    [[nodiscard]] ScriptedPrompts& prompts() { return *prompts_; }
+    [[nodiscard]] MainFrm& frame() { return *app_->mainFrame(); }
+    [[nodiscard]] ZelvoraDoc& currentDoc() { return *frame().currentChild()->document(); }
+
+    [[nodiscard]] QString zlvFolder() const { return files_.path() + QStringLiteral("/analyses"); }
+    [[nodiscard]] QString file(const QString& name) const { return files_.path() + QLatin1Char('/') + name; }
+    [[nodiscard]] QStringList zlvFiles() const
+    {
+        return QDir(zlvFolder()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+
+    // A small 24-bit image file.
+    [[nodiscard]] QString imageFile(const QString& name)
+    {
+        QImage pixels(8, 6, QImage::Format_RGB888);
+        pixels.fill(QColor(10, 20, 200));
+        return images_.write(pixels, ImageFileKind::Png24, name);
+    }
+
+    [[nodiscard]] std::vector<QString> messageTexts() const
+    {
+        std::vector<QString> texts;
+        for (const ScriptedPrompts::MessageCall& call : prompts_->messages)
+            texts.push_back(call.text);
+        return texts;
+    }
+
+    [[nodiscard]] std::vector<std::string> windowTitles()
+    {
+        std::vector<std::string> titles;
+        for (ChildFrm* child : frame().children())
+            titles.push_back(child->windowTitle().toStdString());
+        return titles;
+    }
+
+    bool started = false;
+    std::vector<std::string> calls;
+
+private:
+    StartedApp app_;
+    ScriptedPrompts* prompts_ = nullptr;
+    QTemporaryDir files_;
+    ImageWriter images_;
+};
+
+// An analysis worth recognising: thresholds, the flag and outlines in both groups.
+void fillAnalysis(AnalysisState& state)
+{
+    state.thresholdRed = 12.5f;
+    state.thresholdGreen = 7.25f;
+    state.thresholdBlue = 88.0f;
+    state.excludeDonutHoles = 1;
+    state.lastNucleiA = 1;
+    state.lastNucleiB = 0;
+    NucleiRecord* records[] = {&state.nucleiA[0], &state.nucleiA[1], &state.nucleiB[0]};
+    int seed = 0;
+    for (NucleiRecord* record : records) {
+        ++seed;
+        record->loopStart = {10 * seed, 20 * seed};
+        record->lastBlock = 2;
+        for (int j = 0; j <= 2; ++j) {
+            record->blocks[j].y = static_cast<std::int16_t>(20 * seed + j);
+            record->blocks[j].lastX = 1;
+            record->blocks[j].x[0] = static_cast<std::int16_t>(10 * seed);
+            record->blocks[j].x[1] = static_cast<std::int16_t>(10 * seed + 5 + j);
+        }
+    }
+}
+
+QByteArray analysisBytes(const AnalysisState& state, const QString& imagePath)
+{
+    return WriteAnalysisFile(state, imagePath.toUtf8()).value_or(QByteArray());
+}
+
+// The stored part of the shared state and the first records whole, to see that
+// nothing changed.
+struct StateSnapshot {
+    explicit StateSnapshot(const AnalysisState& state)
+        : stored(analysisBytes(state, QString())),
+          records(reinterpret_cast<const char*>(state.nucleiA), sizeof(NucleiRecord) * 3),
+          analysisLoaded(state.analysisLoaded),
+          closePending(state.closePending)
+    {
+    }
+    bool operator==(const StateSnapshot&) const = default;
+
+    QByteArray stored;
+    QByteArray records;
+    std::int32_t analysisLoaded;
+    std::int32_t closePending;
+};
+
+}  // namespace
+
+// ---- reading and writing ---------------------------------------------------------
+
+TEST(ZelvoraDocAnalysisFile, SaveThenOpenGivesTheSameAnalysisAndOpensItsImage)
+{
+    DocFixture app;
+    ASSERT_TRUE(app.started);
+    ZelvoraDoc& doc = app.currentDoc();
+    fillAnalysis(app.state());
+    doc.imagePath = QStringLiteral("/data/Zellen März/cells 1.TIF");
+    const QByteArray expected = analysisBytes(app.state(), doc.imagePath);
+    const QString path = app.file(QStringLiteral("saved.zlv"));
+
+    ASSERT_TRUE(doc.SaveAnalysis(path));
+    EXPECT_EQ(readFile(path), expected);
+    EXPECT_THAT(app->recentFiles().entries(), ElementsAre(path));
+    EXPECT_EQ(doc.title(), QStringLiteral("Zelvora1"));  // the document's own name stays
+    EXPECT_TRUE(doc.pathName().isEmpty());
+
+    // A fresh analysis in between, as a new window makes it.
+    app.state().resetForNewView();
+    doc.imagePath.clear();
+    ASSERT_EQ(doc.OpenAnalysis(path), 1);
+
+    EXPECT_EQ(analysisBytes(app.state(), doc.imagePath), expected);
+    EXPECT_EQ(doc.imagePath, QStringLiteral("/data/Zellen März/cells 1.TIF"));
+    EXPECT_THAT(app.calls, ElementsAre("view:OpenImage:/data/Zellen März/cells 1.TIF"));
+    EXPECT_EQ(app.state().analysisLoaded, 1);  // the replay clears it
+    EXPECT_EQ(app.state().closePending, 1);
+    EXPECT_EQ(app->openedFileName, QStringLiteral("saved.zlv"));
+    EXPECT_EQ(app->openedDirectory, app.file(QString()));
+    EXPECT_THAT(app.messageTexts(), IsEmpty());
+}
+
+TEST(ZelvoraDocAnalysisFile, AFileThatCannotBeReadIsReportedAndChangesNothing)
+{
+    // A valid file of two nuclei to cut short or break.
+    auto source = AnalysisState::create();
+    fillAnalysis(*source);
+    const QByteArray valid = analysisBytes(*source, QStringLiteral("/img/other.tif"));
+    QByteArray tooMany = valid;
+    const qsizetype lastAAt = 1 + 14 + 12 + 4;  // after the path, thresholds and flag
+    tooMany[lastAAt] = char(kMaxNuclei);
+
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool create;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"an empty file", QByteArray(), true, ZelvoraDoc::kUnexpectedFormatText},
+        {"cut short in the last outline", valid.chopped(3), true, ZelvoraDoc::kUnexpectedFormatText},
+        {"cut short after the path", valid.left(20), true, ZelvoraDoc::kUnexpectedFormatText},
+        {"a count beyond the table", tooMany, true, ZelvoraDoc::kUnexpectedFormatText},
+        {"text", QByteArray("Zelvora analysis\nthresholds 50 50 50\n"), true, ZelvoraDoc::kUnexpectedFormatText},
+        {"a missing file", QByteArray(), false, ZelvoraDoc::kOpenFailedText},
+    };
+    ASSERT_EQ(valid.at(lastAAt), 1);
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DocFixture app;
+        ZelvoraDoc& doc = app.currentDoc();
+        const QString path = app.file(QStringLiteral("bad.zlv"));
+        if (c.create)
+            ASSERT_TRUE(writeFile(path, c.bytes));
+        // The state holds another analysis, already replayed.
+        fillAnalysis(app.state());
+        app.state().thresholdBlue = 61.0f;
+        app.state().nucleiA[0].blocks[0].x[1] = 3;
+        doc.imagePath = QStringLiteral("/keep/this.tif");
+        app->openedFileName = QStringLiteral("earlier.zlv");
+        const StateSnapshot before(app.state());
+
+        EXPECT_EQ(doc.OpenAnalysis(path), 0);
+        EXPECT_FALSE(doc.OnOpenDocument(path));
+
+        EXPECT_THAT(app.messageTexts(), ElementsAre(QString::fromLatin1(c.message), QString::fromLatin1(c.message)));
+        EXPECT_EQ(app.prompts().messages.front().caption, QStringLiteral("Zelvora"));
+        EXPECT_TRUE(StateSnapshot(app.state()) == before);
+        EXPECT_EQ(doc.imagePath, QStringLiteral("/keep/this.tif"));
+        EXPECT_EQ(app->openedFileName, QStringLiteral("earlier.zlv"));
+        EXPECT_THAT(app.calls, IsEmpty());
+    }
+}
+
+// ---- File Open ----------------------------------------------------------------------
+
+TEST(ZelvoraDocFileOpen, ReadsAnAnalysisFileByItsEndingAndOpensEverythingElseAsAnImage)
+{
+    struct Case {
+        const char* name;
+        bool analysis;
+    };
+    const Case cases[] = {
+        {"a.zlv", true},
+        {"B.ZLV", true},
+        {"c.Zlv", true},
+        {"d.zlvx", false},
+        {"e.tif", false},
+        {"zlv", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DocFixture app;
+        const QString path = app.file(QString::fromLatin1(c.name));
+        ASSERT_TRUE(writeFile(path, analysisBytes(app.state(), QStringLiteral("/img/x.tif"))));
+        app.state().imageOpened = -1;
+        app.state().analysisLoaded = 1;  // left from an earlier failed read
+        DialogScript dialogs({choose(path)});
+
+        ASSERT_TRUE(app.frame().registry().execute(cmd::FileOpen));
+
+        EXPECT_EQ(app.state().imageOpened, 0);
+        if (c.analysis) {
+            EXPECT_THAT(app.calls, ElementsAre("view:OpenImage:/img/x.tif"));
+            EXPECT_EQ(app.state().closePending, 1);
+        } else {
+            EXPECT_THAT(app.calls, ElementsAre("view:OpenImage:" + path.toStdString()));
+            EXPECT_EQ(app.state().analysisLoaded, 0);
+            EXPECT_EQ(app.state().closePending, 0);
+        }
+    }
+}
+
+TEST(ZelvoraDocFileOpen, CancelDoesNothingAndTheCommandIsOfferedOnlyBeforeTheFirstImageOpen)
+{
+    DocFixture app;
+    app.state().imageOpened = -1;
+    DialogScript dialogs({FileDialogAnswer{}});
+    ASSERT_TRUE(app.frame().registry().execute(cmd::FileOpen));
+    EXPECT_EQ(dialogs.requests.size(), 1u);
+    EXPECT_EQ(app.state().imageOpened, -1);
+    EXPECT_THAT(app.calls, IsEmpty());
+
+    app.state().imageOpened = 1;
+    EXPECT_FALSE(app.frame().registry().state(cmd::FileOpen, CommandPlace::Menu).enabled);
+    EXPECT_FALSE(app.frame().registry().execute(cmd::FileOpen));
+    EXPECT_EQ(dialogs.requests.size(), 1u);
+}
+
+// ---- Save Analysis ------------------------------------------------------------------
+
+TEST(ZelvoraDocSaveAnalysis, NamesTheFileAfterTheImageAndNumbersItWhileTheNameIsTaken)
+{
+    DocFixture app;
+    ZelvoraDoc& doc = app.currentDoc();
+    ASSERT_EQ(doc.LoadImage(app.imageFile(QStringLiteral("cells"))), 0);
+    doc.imagePath = QStringLiteral("/data/cells 1.tif");
+    fillAnalysis(app.state());
+    const QString cwd = QDir::currentPath();
+
+    doc.OnSaveAnalysis();
+    doc.OnSaveAnalysis();
+    doc.OnSaveAnalysis();
+
+    EXPECT_THAT(app.zlvFiles(), ElementsAre("cells_1.tif.0.zlv", "cells_1.tif.1.zlv", "cells_1.tif.zlv"));
+    const QString folder = app.zlvFolder() + QLatin1Char('/');
+    EXPECT_EQ(readFile(folder + QStringLiteral("cells_1.tif.1.zlv")), analysisBytes(app.state(), doc.imagePath));
+    EXPECT_THAT(app->recentFiles().entries(),
+                ElementsAre(folder + QStringLiteral("cells_1.tif.1.zlv"), folder + QStringLiteral("cells_1.tif.0.zlv"),
+                            folder + QStringLiteral("cells_1.tif.zlv")));
+    EXPECT_EQ(app->openedFileName, QStringLiteral("cells 1.tif"));
+    EXPECT_EQ(doc.title(), QStringLiteral("Zelvora1"));
+    EXPECT_EQ(QDir::currentPath(), cwd);
+    EXPECT_THAT(app.messageTexts(), IsEmpty());
+}
+
+TEST(ZelvoraDocSaveAnalysis, MakesAnAbsoluteNameWithoutChangingTheCurrentDirectory)
+{
+    DocFixture app;
+    QTemporaryDir work;
+    ASSERT_TRUE(QDir(work.path()).mkpath(QStringLiteral("sub/deeper")));
+    ASSERT_TRUE(writeFile(work.path() + QStringLiteral("/plain-file"), "x"));
+    const QString cwd = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(work.path()));
+    const QString here = QDir::currentPath();
+
+    struct Case {
+        const char* setting;  // the ini's analysis folder
+        const char* fileName;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"", "a b.tif", here + QStringLiteral("/a_b.tif.zlv")},
+        {"sub", "a*b/c d.tif", here + QStringLiteral("/sub/axbdivc_d.tif.zlv")},
+        {"sub/deeper/", "Cells.TIF", here + QStringLiteral("/sub/deeper/Cells.TIF.zlv")},
+        {"missing-folder", "x.tif", here + QStringLiteral("/x.tif.zlv")},
+        {"plain-file", "x.tif", here + QStringLiteral("/x.tif.zlv")},
+        {"", "", here + QStringLiteral("/.zlv")},
+        {"/", "root.tif", QStringLiteral("/root.tif.zlv")},
+    };
+    IniFile toolkit(IniFile::toolkitPath());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.setting) + " | " + c.fileName);
+        ASSERT_TRUE(toolkit.writeString(QStringLiteral("Load Options"), QStringLiteral("InitialZlvDirectory"),
+                                        QString::fromLatin1(c.setting)));
+        EXPECT_EQ(ZelvoraDoc::MakeAnalysisFileName(QString::fromLatin1(c.fileName)), c.expected);
+        EXPECT_EQ(QDir::currentPath(), here);
+    }
+
+    // A name counts as taken when a file of that name exists.
+    ASSERT_TRUE(toolkit.writeString(QStringLiteral("Load Options"), QStringLiteral("InitialZlvDirectory"), QString()));
+    ASSERT_TRUE(writeFile(here + QStringLiteral("/n.tif.zlv"), QByteArray()));
+    ASSERT_TRUE(writeFile(here + QStringLiteral("/n.tif.0.zlv"), QByteArray()));
+    EXPECT_EQ(ZelvoraDoc::MakeAnalysisFileName(QStringLiteral("n.tif")), here + QStringLiteral("/n.tif.1.zlv"));
+
+    ASSERT_TRUE(QDir::setCurrent(cwd));
+}
+
+TEST(ZelvoraDocSaveAnalysis, AWindowWithoutAnImageIsRefused)
+{
+    DocFixture app;
+    ZelvoraDoc& doc = app.currentDoc();
+    fillAnalysis(app.state());
+
+    ASSERT_TRUE(app.frame().registry().handlerFor(cmd::SaveAnalysis) != nullptr);
+    app.frame().registry().handlerFor(cmd::SaveAnalysis)->run();
+
+    EXPECT_THAT(app.messageTexts(), ElementsAre(QString::fromLatin1(ZelvoraDoc::kNoImageToSaveText)));
+    EXPECT_THAT(app.zlvFiles(), IsEmpty());
+    EXPECT_TRUE(app->recentFiles().entries().isEmpty());
+    EXPECT_EQ(doc.image, 0);
+}
+
+TEST(ZelvoraDocSaveAnalysis, AFailedSaveIsReportedLeavesAnEarlierFileAndIsNotListed)
+{
+    DocFixture app;
+    ZelvoraDoc& doc = app.currentDoc();
+    ASSERT_TRUE(writeFile(app.file(QStringLiteral("a-file")), "not a folder"));
+    const QString earlier = app.file(QStringLiteral("earlier.zlv"));
+    ASSERT_TRUE(writeFile(earlier, "earlier contents"));
+
+    struct Case {
+        const char* name;
+        QString imagePath;
+        QString target;
+    };
+    const Case cases[] = {
+        {"the folder is a file", QStringLiteral("/img/a.tif"), app.file(QStringLiteral("a-file/a.zlv"))},
+        {"an image path too long to store", QLatin1Char('/') + QString(kMaxAnalysisPathBytes, QLatin1Char('p')),
+         earlier},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app.prompts().messages.clear();
+        doc.imagePath = c.imagePath;
+        EXPECT_FALSE(doc.SaveAnalysis(c.target));
+        EXPECT_THAT(app.messageTexts(), ElementsAre(QString::fromLatin1(ZelvoraDoc::kSaveFailedText)));
+        EXPECT_TRUE(app->recentFiles().entries().isEmpty());
+    }
+    EXPECT_EQ(readFile(earlier), QByteArray("earlier contents"));
+    EXPECT_FALSE(QFileInfo::exists(app.file(QStringLiteral("a-file/a.zlv"))));
+}
+
+// ---- Save (Ctrl+S) --------------------------------------------------------------------
+
+TEST(ZelvoraDocFileSave, AsksForAnAnalysisFileOnceThenSavesToIt)
+{
+    DocFixture app;
+    ZelvoraDoc& doc = app.currentDoc();
+    doc.imagePath = QStringLiteral("/img/a.tif");
+    fillAnalysis(app.state());
+    const QString path = app.file(QStringLiteral("chosen.zlv"));
+
+    {
+        DialogScript cancel({FileDialogAnswer{}});
+        ASSERT_TRUE(app.frame().registry().execute(cmd::FileSave));
+        ASSERT_EQ(cancel.requests.size(), 1u);
+        EXPECT_TRUE(cancel.requests[0].save);
+        EXPECT_EQ(cancel.requests[0].filters, QStringList{QStringLiteral("Zelvora (*.zlv)")});
+        EXPECT_EQ(cancel.requests[0].folder, app.zlvFolder());
+        EXPECT_FALSE(QFileInfo::exists(path));
+        EXPECT_TRUE(doc.pathName().isEmpty());
+    }
+
+    DialogScript dialogs({choose(path)});
+    ASSERT_TRUE(app.frame().registry().execute(cmd::FileSave));
+    EXPECT_EQ(readFile(path), analysisBytes(app.state(), doc.imagePath));
+    EXPECT_EQ(doc.pathName(), path);
+    EXPECT_EQ(doc.title(), QStringLiteral("chosen.zlv"));
+    EXPECT_THAT(app->recentFiles().entries(), ElementsAre(path));
+
+    // The second save goes to the same file without a dialog.
+    app.state().thresholdBlue = 99.0f;
+    ASSERT_TRUE(app.frame().registry().execute(cmd::FileSave));
+    EXPECT_EQ(dialogs.requests.size(), 1u);
+    EXPECT_EQ(readFile(path), analysisBytes(app.state(), doc.imagePath));
+    EXPECT_THAT(app.messageTexts(), IsEmpty());
+}
+
+// ---- the two roads of an analysis-file open ---------------------------------------------
+
+TEST(ZelvoraDocOpenRoads, LeaveExactlyTheImageWindowsAfterTheIdleStep)
+{
+    enum class Road { FileOpen, RecentFile, CommandLine };
+    enum class Before { EmptyWindow, ImageWindow, NoWindow };
+    struct Case {
+        const char* name;
+        Road road;
+        Before before;
+    };
+    const Case cases[] = {
+        {"File Open in the first, empty window", Road::FileOpen, Before::EmptyWindow},
+        {"File Open in a window that shows an image", Road::FileOpen, Before::ImageWindow},
+        {"recent file over the first, empty window", Road::RecentFile, Before::EmptyWindow},
+        {"recent file over a window that shows an image", Road::RecentFile, Before::ImageWindow},
+        {"recent file with no window open", Road::RecentFile, Before::NoWindow},
+        {"command line at start-up", Road::CommandLine, Before::NoWindow},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ImageWriter images;
+        QImage pixels(8, 6, QImage::Format_RGB888);
+        pixels.fill(Qt::blue);
+        const QString cellsPath = images.write(pixels, ImageFileKind::Png24, QStringLiteral("cells"));
+        const QString earlierPath = images.write(pixels, ImageFileKind::Png24, QStringLiteral("earlier"));
+        auto source = AnalysisState::create();
+        fillAnalysis(*source);
+        const QString zlv = images.writeBytes(QStringLiteral("cells.png.zlv"), analysisBytes(*source, cellsPath));
+
+        DocFixture app(DocFixture::Views::Placing,
+                       c.road == Road::CommandLine ? QStringList{zlv} : QStringList{});
+        ASSERT_TRUE(app.started);
+        std::vector<std::string> expected;
+        if (c.before == Before::ImageWindow) {
+            ASSERT_EQ(app.currentDoc().LoadImage(earlierPath), 0);
+            app.currentDoc().setTitle(earlierPath);
+            expected.push_back(earlierPath.toStdString());
+        } else if (c.before == Before::NoWindow && c.road != Road::CommandLine) {
+            app.frame().mdiArea()->closeAllSubWindows();
+            processEvents();
+            ASSERT_THAT(app.windowTitles(), IsEmpty());
+        }
+        expected.push_back(cellsPath.toStdString());
+
+        if (c.road == Road::FileOpen) {
+            app.state().imageOpened = 0;
+            DialogScript dialogs({choose(zlv)});
+            app.currentDoc().OnFileOpen();
+        } else if (c.road == Road::RecentFile) {
+            app->recentFiles().add(zlv);
+            app->OnOpenRecentFile(0);
+        }
+        // Until the idle step the analysis values are as read; the analysis file's
+        // own window is still there on the framework's road.
+        EXPECT_THAT(app.calls, ElementsAre("OpenImage:" + cellsPath.toStdString()));
+        EXPECT_EQ(app.state().thresholdBlue, 88.0f);
+        EXPECT_EQ(app.state().closePending, 1);
+
+        app->OnIdle();
+        processEvents();
+        EXPECT_THAT(app.windowTitles(), UnorderedElementsAreArray(expected));
+        for (ChildFrm* child : app.frame().children())
+            EXPECT_TRUE(imaging::ImageIsValid(child->document()->image)) << child->windowTitle().toStdString();
+        EXPECT_EQ(app.state().closePending, 0);
+        EXPECT_THAT(app.messageTexts(), IsEmpty());
+    }
+}
+
+TEST(ZelvoraDocImage, KeepsAnUntouchedCopyOfTheLoadedPixelsAndDeletesBothWithTheDocument)
+{
+    DocFixture app;
+    imaging::ImageHandle image = 0;
+    imaging::ImageHandle copy = 0;
+    {
+        ZelvoraDoc doc;
+        ASSERT_EQ(doc.LoadImage(app.imageFile(QStringLiteral("pixels"))), 0);
+        image = doc.image;
+        copy = doc.sourceImage;
+        ASSERT_TRUE(imaging::ImageIsValid(image));
+        ASSERT_TRUE(imaging::ImageIsValid(copy));
+        ASSERT_NE(image, copy);
+
+        // Painting the shown image leaves the copy as loaded.
+        ASSERT_EQ(imaging::PixelWrite(image, 1, 1, imaging::PixelValue{1, 2, 3}), 0);
+        imaging::PixelValue shown{};
+        imaging::PixelValue kept{};
+        ASSERT_EQ(imaging::PixelRead(image, 1, 1, shown), 0);
+        ASSERT_EQ(imaging::PixelRead(copy, 1, 1, kept), 0);
+        EXPECT_EQ(shown, (imaging::PixelValue{1, 2, 3}));
+        EXPECT_EQ(kept, (imaging::PixelValue{200, 20, 10}));
+
+        // A file that does not load leaves the document without an image.
+        EXPECT_NE(doc.LoadImage(app.file(QStringLiteral("missing.png"))), 0);
+        EXPECT_EQ(doc.image, 0);
+        EXPECT_EQ(doc.sourceImage, 0);
+        EXPECT_FALSE(imaging::ImageIsValid(image));
+        EXPECT_FALSE(imaging::ImageIsValid(copy));
+
+        ASSERT_EQ(doc.LoadImage(app.imageFile(QStringLiteral("again"))), 0);
+        image = doc.image;
+        copy = doc.sourceImage;
+    }
+    EXPECT_FALSE(imaging::ImageIsValid(image));
+    EXPECT_FALSE(imaging::ImageIsValid(copy));
+}
