@@ -129,21 +129,29 @@ int countDna(const std::uint8_t* __restrict groups, int height)
     return count;
 }
 
-// The float sum continues one value at a time, in row order.
-float addBackgroundValues(float sum, const std::uint8_t* __restrict groups, const std::uint8_t* __restrict blue,
-                    int height)
+// Adds the DNA values below dnaFrom (the background) to the float sum one at a
+// time, in row order.
+inline float addBackground(float sum, const std::uint8_t* __restrict dna, int count, int dnaFrom)
 {
-    for (int y = 0; y < height; ++y)
-        if (!groups[y])
-            sum += static_cast<float>(blue[y]);
+    for (int i = 0; i < count; ++i)
+        if (dna[i] < dnaFrom)
+            sum += static_cast<float>(dna[i]);
     return sum;
 }
 
-// Splits stored pixels into their three bytes, 16 pixels at a time where SSE2 has
-// them: rounds of byte interleaves that end with each byte position gathered.
-void splitBytes(const std::uint8_t* __restrict pixels, int count, std::uint8_t* __restrict byte0,
-                std::uint8_t* __restrict byte1, std::uint8_t* __restrict byte2)
+// Splits stored pixels into their three bytes (16 pixels at a time where SSE2 has
+// them: rounds of byte interleaves that end with each byte position gathered),
+// counts the first byte of each pixel, and with OneByOne continues the float sum
+// of the background. The counting and the float adds' latency hide behind the
+// shuffles when they share the loop.
+template <bool OneByOne>
+void splitColumn(const std::uint8_t* __restrict pixels, int count, std::uint8_t* const rows[3], int dnaRow,
+                 int dnaFrom, std::uint32_t* __restrict histograms, float& sum)
 {
+    std::uint8_t* __restrict byte0 = rows[0];
+    std::uint8_t* __restrict byte1 = rows[1];
+    std::uint8_t* __restrict byte2 = rows[2];
+    const std::uint8_t* dna = rows[dnaRow];
     int y = 0;
 #if ZELVORA_SSE2
     for (; y + 16 <= count; y += 16, pixels += 48) {
@@ -163,28 +171,25 @@ void splitBytes(const std::uint8_t* __restrict pixels, int count, std::uint8_t* 
         _mm_storeu_si128(reinterpret_cast<__m128i*>(byte1 + y),
                          _mm_unpacklo_epi8(_mm_unpackhi_epi64(t30, t30), t32));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(byte2 + y), _mm_unpacklo_epi8(t31, _mm_unpackhi_epi64(t32, t32)));
+        for (int i = 0; i < 16; i += 4) {
+            ++histograms[pixels[3 * i]];
+            ++histograms[256 + pixels[3 * i + 3]];
+            ++histograms[512 + pixels[3 * i + 6]];
+            ++histograms[768 + pixels[3 * i + 9]];
+        }
+        if constexpr (OneByOne)
+            sum = addBackground(sum, dna + y, 16, dnaFrom);
     }
 #endif
+    const int from = y;
     for (; y < count; ++y, pixels += 3) {
         byte0[y] = pixels[0];
         byte1[y] = pixels[1];
         byte2[y] = pixels[2];
+        ++histograms[pixels[0]];
     }
-}
-
-// Counts byte values, in four interleaved tables so that runs of one value do not
-// wait on each other's increments.
-void countBytes(const std::uint8_t* __restrict bytes, int count, std::uint32_t* __restrict histograms)
-{
-    int y = 0;
-    for (; y + 4 <= count; y += 4) {
-        ++histograms[bytes[y]];
-        ++histograms[256 + bytes[y + 1]];
-        ++histograms[512 + bytes[y + 2]];
-        ++histograms[768 + bytes[y + 3]];
-    }
-    for (; y < count; ++y)
-        ++histograms[bytes[y]];
+    if constexpr (OneByOne)
+        sum = addBackground(sum, dna + from, count - from, dnaFrom);
 }
 
 std::uint32_t sumBackground(const std::uint8_t* __restrict groups, const std::uint8_t* __restrict blue, int height)
@@ -268,29 +273,20 @@ bool PixelMap::BuildPixelMap(imaging::ImageHandle source, imaging::ImageHandle d
     bool exact = true;
     float backgroundSum = 0.0f;
     std::int32_t backgroundCount = 0;
-    // Whether a column's background goes into the float sum one value at a time
-    // (else it went into the exact integer sum, all at once).
-    auto addsOneByOne = [&](const Column& column) {
+    // Reads and classifies column x, counts its histogram and adds its background.
+    auto load = [&](int x, Column& column) {
+        // Every partial sum of a column stays an exact integer when even a column
+        // of 255s would not pass 2^24; from the first column that might, the float
+        // sum goes on one value at a time.
+        if (exact && exactSum + 255u * static_cast<std::uint32_t>(height) > kExactFloatIntegers) {
+            exact = false;
+            backgroundSum = static_cast<float>(exactSum);
+        }
+        loadColumn(source, x, column, dnaFrom, histograms.data(), exact ? nullptr : &backgroundSum);
         const std::uint8_t* groups = column.groups.data() + 1;
         backgroundCount += height - countDna(groups, height);
-        if (!exact)
-            return true;
-        // The partial sums only grow: if the column's end stays within 2^24, so
-        // does every partial sum inside it.
-        const std::uint32_t columnSum = sumBackground(groups, column.blue, height);
-        if (exactSum + columnSum <= kExactFloatIntegers) {
-            exactSum += columnSum;
-            return false;
-        }
-        exact = false;
-        backgroundSum = static_cast<float>(exactSum);
-        return true;
-    };
-    // The histogram and the background of a column.
-    auto tally = [&](const Column& column) {
-        countBytes(column.bytes[0].data(), column.count, histograms.data());
-        if (addsOneByOne(column))
-            backgroundSum = addBackgroundValues(backgroundSum, column.groups.data() + 1, column.blue, height);
+        if (exact)
+            exactSum += sumBackground(groups, column.blue, height);
     };
 
     // One pass over the columns, each read once: column x is finished (edges,
@@ -300,12 +296,10 @@ bool PixelMap::BuildPixelMap(imaging::ImageHandle source, imaging::ImageHandle d
     Column* mid = &columns_[1];
     Column* right = &columns_[2];
     std::fill(left->groups.begin(), left->groups.end(), std::uint8_t{1});
-    loadColumn(source, 0, *mid, dnaFrom);
-    tally(*mid);
+    load(0, *mid);
     for (int x = 0; x < width; ++x) {
         if (x + 1 < width) {
-            loadColumn(source, x + 1, *right, dnaFrom);
-            tally(*right);
+            load(x + 1, *right);
         } else {
             std::fill(right->groups.begin(), right->groups.end(), std::uint8_t{1});
         }
@@ -346,12 +340,18 @@ bool PixelMap::BuildPixelMap(imaging::ImageHandle source, imaging::ImageHandle d
     return true;
 }
 
-void PixelMap::loadColumn(imaging::ImageHandle source, int x, Column& column, int dnaFrom)
+void PixelMap::loadColumn(imaging::ImageHandle source, int x, Column& column, int dnaFrom,
+                          std::uint32_t* histograms, float* oneByOneSum)
 {
     const int height = state_.imageHeight;
     const int count = readColumn(source, x);
     auto& bytes = column.bytes;
-    splitBytes(columnBuffer_.data(), count, bytes[0].data(), bytes[1].data(), bytes[2].data());
+    std::uint8_t* const rows[3] = {bytes[0].data(), bytes[1].data(), bytes[2].data()};
+    float unused = 0.0f;
+    if (oneByOneSum != nullptr)
+        splitColumn<true>(columnBuffer_.data(), count, rows, state_.dnaChannelOffset, dnaFrom, histograms, *oneByOneSum);
+    else
+        splitColumn<false>(columnBuffer_.data(), count, rows, state_.dnaChannelOffset, dnaFrom, histograms, unused);
     // Rows the library did not deliver stay cleared cells: values 0, background.
     for (auto& row : bytes)
         std::fill(row.begin() + count, row.begin() + height, std::uint8_t{0});
@@ -360,9 +360,15 @@ void PixelMap::loadColumn(imaging::ImageHandle source, int x, Column& column, in
     column.blue = bytes[state_.dnaChannelOffset].data();
 
     std::uint8_t* groups = column.groups.data() + 1;
-    const std::uint8_t* blue = column.blue;
-    for (int y = 0; y < height; ++y)
-        groups[y] = blue[y] >= dnaFrom ? 1 : 0;
+    if (dnaFrom > 255) {
+        std::fill(groups, groups + height, std::uint8_t{0});
+    } else {
+        // Compared as bytes, sixteen to an instruction.
+        const std::uint8_t from = static_cast<std::uint8_t>(dnaFrom);
+        const std::uint8_t* blue = column.blue;
+        for (int y = 0; y < height; ++y)
+            groups[y] = blue[y] >= from ? 1 : 0;
+    }
     for (int y = count; y < height; ++y)
         groups[y] = 0;
     column.groups[0] = 1;

@@ -66,8 +66,11 @@ private:
     void clearStaleCells(int newWidth, int newHeight);
     // Reads column x of source into columnBuffer_; the number of pixels read.
     int readColumn(imaging::ImageHandle source, int x);
-    // Reads column x into column and classifies its pixels.
-    void loadColumn(imaging::ImageHandle source, int x, Column& column, int dnaFrom);
+    // Reads column x into column and classifies its pixels; counts the first byte
+    // of each into histograms (four interleaved tables) and, given oneByOneSum,
+    // adds the background values to it one at a time.
+    void loadColumn(imaging::ImageHandle source, int x, Column& column, int dnaFrom, std::uint32_t* histograms,
+                    float* oneByOneSum);
     void clearSpotOutlines(Probe probe, int groupCode, int last, const NucleiRecord* table);
 
     AnalysisState& state_;

@@ -274,12 +274,28 @@ TEST_F(PixelMapTest, BackgroundSumsColumnByColumnInSinglePrecision)
 
 TEST_F(PixelMapTest, BuildMatchesTheStepsRunOneAfterAnother)
 {
-    const test::NucleusField field = test::makeNucleusField(301, 257, 12, 7);
-    ASSERT_GE(field.centres.size(), 8u);
-    // 60 splits nuclei from background; 20 cuts through the noise, making speckle.
-    for (const float threshold : {60.0f, 20.0f, 16.5f}) {
-        SCOPED_TRACE(threshold);
-        state->thresholdBlue = threshold;
+    struct Case {
+        int width, height, nuclei;
+        float threshold;
+        std::int16_t dna, centromere, telomere;
+    };
+    // 60 splits nuclei from background; 20 and 16.5 cut through the noise and 110
+    // through the nuclei, making speckle. The full-size field's background passes
+    // 2^24 in its float sum.
+    const Case cases[] = {
+        {301, 257, 12, 60.0f, 0, 2, 1},  {301, 257, 12, 20.0f, 0, 2, 1},     {301, 257, 12, 16.5f, 0, 2, 1},
+        {301, 257, 12, 60.0f, 2, 0, 1},  {301, 257, 12, 30.0f, 1, 1, 2},     {kMapSize, kMapSize, 120, 60.0f, 0, 2, 1},
+        {kMapSize, kMapSize, 120, 20.0f, 0, 2, 1}, {kMapSize, kMapSize, 120, 110.0f, 0, 2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " threshold " << c.threshold << " roles "
+                                        << c.dna << c.centromere << c.telomere);
+        const test::NucleusField field = test::makeNucleusField(c.width, c.height, c.nuclei, 7);
+        ASSERT_GE(field.centres.size(), static_cast<std::size_t>(c.nuclei * 2 / 3));
+        state->thresholdBlue = c.threshold;
+        state->dnaChannelOffset = c.dna;
+        state->centromereChannelOffset = c.centromere;
+        state->telomereChannelOffset = c.telomere;
         ASSERT_TRUE(build(field.image));
 
         auto reference = AnalysisState::create();
@@ -287,7 +303,10 @@ TEST_F(PixelMapTest, BuildMatchesTheStepsRunOneAfterAnother)
         PixelMap steps(*reference, referencePrompts);
         PixelMap::ChannelHistogram referenceHistogram{};
         const ImageHandle referenceDisplay = make(field.image);
-        reference->thresholdBlue = threshold;
+        reference->thresholdBlue = c.threshold;
+        reference->dnaChannelOffset = c.dna;
+        reference->centromereChannelOffset = c.centromere;
+        reference->telomereChannelOffset = c.telomere;
         reference->imageWidth = field.image.width();
         reference->imageHeight = field.image.height();
         for (int x = 0; x < reference->imageWidth; ++x)
