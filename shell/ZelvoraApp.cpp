@@ -3,11 +3,13 @@
 #include "analysis/ImageColors.h"
 #include "analysis/QtUserPrompts.h"
 #include "shell/AboutDlg.h"
+#include "shell/AnalysisSession.h"
 #include "shell/ChildFrm.h"
 #include "shell/CommandIds.h"
 #include "shell/IniFile.h"
 #include "shell/MainFrm.h"
 #include "shell/PrinterSettings.h"
+#include "shell/ViewAnalysis.h"
 #include "shell/ViewOperations.h"
 #include "shell/ZelvoraDoc.h"
 #include "shell/ZelvoraView.h"
@@ -51,6 +53,9 @@ ZelvoraApp::ZelvoraApp(QString profilePath, QObject* parent)
     // The recent-file list and the command line open analysis files.
     hooks_.openDocument = [](ZelvoraDoc& document, const QString& path) { return document.OnOpenDocument(path); };
 
+    // Every view gets its analysis operations and commands.
+    hooks_.setUpView = [this](ZelvoraView& view) { ViewAnalysis::SetUpView(*this, view); };
+
     commands_.set(cmd::AppAbout, [this] { OnAppAbout(); });
     commands_.set(cmd::PrintSettings, [this] { OnPrintSettings(); });
     commands_.set(
@@ -69,7 +74,9 @@ ZelvoraApp::~ZelvoraApp()
 {
     if (QCoreApplication* core = QCoreApplication::instance())
         core->removeEventFilter(this);
-    // The windows go first: their views use the analysis state.
+    // The windows go first: their views use the analysis state. The engine asks
+    // the prompts, so it goes before them.
+    analysis_.reset();
     prompts_.reset();
     mainFrame_.reset();
     if (theApp == this)
@@ -91,12 +98,22 @@ bool ZelvoraApp::InitInstance(const QStringList& arguments)
         prompts_ = std::make_unique<QtUserPrompts>(
             mainFrame_.get(),
             [this] {
+                if (analysis_) {
+                    analysis_->refreshViews();
+                    return;
+                }
                 if (ZelvoraView* view = mainFrame_ ? mainFrame_->currentView() : nullptr)
                     if (ZelvoraDoc* doc = view->GetDocument())
                         doc->RefreshViews();
             },
-            [] {});
+            [this] {
+                if (analysis_)
+                    analysis_->ensureStatisticWindow();
+            });
     }
+    analysis_ = std::make_unique<AnalysisSession>(*state_, *prompts_, [this] {
+        return mainFrame_ ? mainFrame_->currentView() : nullptr;
+    });
 
     // The command line runs before the window is shown, so that a document given
     // there is open (and its image shown) before Image Colors is asked.
@@ -305,7 +322,11 @@ bool ZelvoraApp::eventFilter(QObject* watched, QEvent* event)
 
 void ZelvoraApp::setPrompts(std::unique_ptr<UserPrompts> prompts)
 {
+    // The old prompts live until the engine has been given the new ones.
+    std::unique_ptr<UserPrompts> old = std::move(prompts_);
     prompts_ = std::move(prompts);
+    if (analysis_ && prompts_)
+        analysis_->usePrompts(*prompts_);
 }
 
 ViewOperations* ZelvoraApp::activeOperations() const

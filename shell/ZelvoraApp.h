@@ -24,6 +24,7 @@ class QDialog;
 
 namespace zelvora {
 
+class AnalysisSession;
 class ChildFrm;
 class MainFrm;
 class PrinterSettings;
@@ -64,6 +65,8 @@ public:
     [[nodiscard]] CommandTable& commands() { return commands_; }
     [[nodiscard]] PrinterSettings* printerSettings() const { return printerSettings_.get(); }
     [[nodiscard]] UserPrompts* prompts() const { return prompts_.get(); }
+    // The one analysis engine and the parts plugged into it; made by InitInstance.
+    [[nodiscard]] AnalysisSession* analysis() const { return analysis_.get(); }
     // Replaces the questions and notices (tests script them); set before
     // InitInstance it is kept there.
     void setPrompts(std::unique_ptr<UserPrompts> prompts);
@@ -146,6 +149,7 @@ private:
     std::unique_ptr<MainFrm> mainFrame_;
     std::unique_ptr<PrinterSettings> printerSettings_;
     std::unique_ptr<UserPrompts> prompts_;
+    std::unique_ptr<AnalysisSession> analysis_;
     RecentFileList recentFiles_;
     CommandTable commands_;
     Hooks hooks_;

@@ -1,18 +1,57 @@
 #include "shell/ZelvoraView.h"
 
 #include "analysis/core/AnalysisState.h"
+#include "analysis/core/Tracing.h"
+#include "shell/AnalysisSession.h"
+#include "shell/ChildFrm.h"
+#include "shell/MainFrm.h"
+#include "shell/PixelStatusText.h"
+#include "shell/ZelvoraApp.h"
 #include "shell/ZelvoraDoc.h"
 
+#include <QElapsedTimer>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
+#include <QScrollBar>
+
+#include <algorithm>
 
 namespace zelvora {
 
+const char* const ZelvoraView::kSpotPromptText =
+    "Revise Spot Detection Threshold? [Y]/N? ([Y]=Revise; N=Accept default).";
+const char* const ZelvoraView::kSpotPromptCaption = "Spot Threshold ?";
+
+namespace {
+
+std::int64_t monotonicMs()
+{
+    static QElapsedTimer timer = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return timer.elapsed();
+}
+
+}  // namespace
+
 ZelvoraView::ZelvoraView(ZelvoraDoc& document, AnalysisState& state, QWidget* parent)
-    : QWidget(parent), document_(&document), state_(state)
+    : QWidget(parent),
+      document_(&document),
+      state_(state),
+      clock_(monotonicMs),
+      hBar_(new QScrollBar(Qt::Horizontal, this)),
+      vBar_(new QScrollBar(Qt::Vertical, this))
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
+    hBar_->hide();
+    vBar_->hide();
+    connect(hBar_, &QScrollBar::valueChanged, this, &ZelvoraView::OnHScroll);
+    connect(vBar_, &QScrollBar::valueChanged, this, &ZelvoraView::OnVScroll);
     // Every new window starts a fresh analysis, except that an analysis file being
     // opened keeps what it read for its replay.
     state_.resetForNewView();
@@ -21,8 +60,15 @@ ZelvoraView::ZelvoraView(ZelvoraDoc& document, AnalysisState& state, QWidget* pa
 
 ZelvoraView::~ZelvoraView()
 {
-    if (document_)
-        document_->removeView(this);
+    if (!document_)
+        return;
+    // The image goes with the last window that shows it; another window of the
+    // same document keeps showing it.
+    const auto& views = document_->views();
+    const bool last = std::all_of(views.begin(), views.end(), [this](ZelvoraView* v) { return v == this; });
+    if (last)
+        document_->DeleteImage();
+    document_->removeView(this);
 }
 
 void ZelvoraView::setOperations(std::unique_ptr<ViewOperations> operations)
@@ -30,10 +76,330 @@ void ZelvoraView::setOperations(std::unique_ptr<ViewOperations> operations)
     operations_ = std::move(operations);
 }
 
+imaging::ImageHandle ZelvoraView::documentImage() const
+{
+    return document_ ? document_->image : 0;
+}
+
+AnalysisSession* ZelvoraView::session() const
+{
+    ZelvoraApp* app = ZelvoraApp::instance();
+    return app == nullptr ? nullptr : app->analysis();
+}
+
+int ZelvoraView::IsInsideImage(imaging::ImageHandle image, int x, int y)
+{
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::int32_t bits = 0;
+    if (imaging::ImageGetDimensions(image, width, height, bits) != 0)
+        return 0;
+    return x >= 0 && x < width && y >= 0 && y < height ? 1 : 0;
+}
+
+bool ZelvoraView::MapToImage(QPoint device, QPoint& pixel) const
+{
+    const imaging::ImageHandle image = documentImage();
+    if (!imaging::ImageIsValid(image))
+        return false;
+    return imaging::DisplayDeviceToImage(image, device, pixel) && IsInsideImage(image, pixel.x(), pixel.y());
+}
+
+bool ZelvoraView::ownsPixelMap() const
+{
+    const imaging::ImageHandle image = documentImage();
+    return image != 0 && state_.mapImage == image && imaging::ImageIsValid(image);
+}
+
+// ---- drawing, zoom, size and scrolling ------------------------------------------
+
 void ZelvoraView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.fillRect(event->rect(), palette().color(QPalette::Base));
+    const imaging::ImageHandle image = documentImage();
+    state_.imageHandle = image;
+    if (!imaging::ImageIsValid(image))
+        return;
+    (void)imaging::DisplaySetDeviceRect(image, clientRect());
+    if (ZelvoraApp* app = ZelvoraApp::instance())
+        app->drawnImage = image;
+    (void)imaging::DisplayDrawImage(image, painter);
+    (void)imaging::ImageGetDibHeader(image, document_->dibHeader);
+}
+
+void ZelvoraView::OnZoomIn()
+{
+    const imaging::ImageHandle image = documentImage();
+    state_.imageHandle = image;
+    zoomPercent += 25;
+    (void)imaging::DisplaySetZoom(image, zoomPercent, displayRect);
+    if (document_)
+        document_->RefreshViews();
+}
+
+void ZelvoraView::OnZoomOut()
+{
+    const imaging::ImageHandle image = documentImage();
+    state_.imageHandle = image;
+    zoomPercent = std::max(zoomPercent - 25, 25);
+    (void)imaging::DisplaySetZoom(image, zoomPercent, displayRect);
+    if (document_)
+        document_->RefreshViews();
+}
+
+void ZelvoraView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The view scrolls only when it later becomes smaller than it was when first shown.
+    if (totalSize_.isEmpty()) {
+        totalSize_ = size();
+        updateScrollRanges();
+    }
+}
+
+void ZelvoraView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const imaging::ImageHandle image = documentImage();
+    state_.imageHandle = image;
+    if (imaging::ImageIsValid(image))
+        (void)imaging::DisplayResize(image, displayRect, zoomPercent);
+    updateScrollRanges();
+}
+
+QRect ZelvoraView::clientRect() const
+{
+    QRect client = rect();
+    if (vBar_->isVisibleTo(this))
+        client.setRight(client.right() - vBar_->sizeHint().width());
+    if (hBar_->isVisibleTo(this))
+        client.setBottom(client.bottom() - hBar_->sizeHint().height());
+    return client;
+}
+
+void ZelvoraView::updateScrollRanges()
+{
+    if (totalSize_.isEmpty())
+        return;
+    // A bar is needed when the drawing area is smaller than the scrolled size; one
+    // bar takes room from the other direction.
+    const int barWidth = vBar_->sizeHint().width();
+    const int barHeight = hBar_->sizeHint().height();
+    bool horizontal = width() < totalSize_.width();
+    bool vertical = height() < totalSize_.height();
+    horizontal = horizontal || (vertical && width() - barWidth < totalSize_.width());
+    vertical = vertical || (horizontal && height() - barHeight < totalSize_.height());
+    const int clientWidth = width() - (vertical ? barWidth : 0);
+    const int clientHeight = height() - (horizontal ? barHeight : 0);
+    hBar_->setGeometry(0, clientHeight, clientWidth, barHeight);
+    vBar_->setGeometry(clientWidth, 0, barWidth, clientHeight);
+    hBar_->setVisible(horizontal);
+    vBar_->setVisible(vertical);
+    hBar_->setPageStep(std::max(1, totalSize_.width() / 10));
+    hBar_->setSingleStep(std::max(1, totalSize_.width() / 100));
+    hBar_->setRange(0, std::max(0, totalSize_.width() - clientWidth));
+    vBar_->setPageStep(std::max(1, totalSize_.height() / 10));
+    vBar_->setSingleStep(std::max(1, totalSize_.height() / 100));
+    vBar_->setRange(0, std::max(0, totalSize_.height() - clientHeight));
+}
+
+void ZelvoraView::OnHScroll(int position)
+{
+    const imaging::ImageHandle image = documentImage();
+    state_.imageHandle = image;
+    // The library takes the position as two 16-bit halves.
+    (void)imaging::DisplayScroll(image, 0, (position >> 16) & 0xFFFF, position & 0xFFFF);
+    update();
+}
+
+void ZelvoraView::OnVScroll(int position)
+{
+    const imaging::ImageHandle image = documentImage();
+    state_.imageHandle = image;
+    (void)imaging::DisplayScroll(image, 1, (position >> 16) & 0xFFFF, position & 0xFFFF);
+    update();
+}
+
+void ZelvoraView::focusInEvent(QFocusEvent* event)
+{
+    if (ZelvoraApp* app = ZelvoraApp::instance(); app != nullptr && app->mainFrame() != nullptr)
+        if (ChildFrm* child = app->mainFrame()->currentChild(); child != nullptr && child->document() != nullptr)
+            state_.imageHandle = child->document()->image;
+    QWidget::focusInEvent(event);
+}
+
+// ---- mouse ------------------------------------------------------------------------
+
+void ZelvoraView::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint device = event->position().toPoint();
+    updateStatusText(device);
+    if (event->buttons() & Qt::LeftButton)
+        setCursor(Qt::CrossCursor);
+    else if (state_.adjustingBlue || state_.adjustingGreen || state_.adjustingRed)
+        setCursor(Qt::SizeVerCursor);
+    QWidget::mouseMoveEvent(event);
+}
+
+void ZelvoraView::updateStatusText(QPoint device)
+{
+    const imaging::ImageHandle image = documentImage();
+    if (!imaging::ImageIsValid(image))
+        return;
+    (void)imaging::ImageGetDibHeader(image, document_->dibHeader);
+    QString text;
+    QPoint pixel;
+    if (MapToImage(device, pixel))
+        text = PixelStatusText(state_, image, pixel.x(), pixel.y(), ownsPixelMap());
+    if (ZelvoraApp* app = ZelvoraApp::instance(); app != nullptr && app->mainFrame() != nullptr)
+        app->mainFrame()->setMessageText(text);
+}
+
+void ZelvoraView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        buttonDownTime = clock_();
+        setCursor(Qt::CrossCursor);
+        if (zoomMode) {
+            const imaging::ImageHandle image = state_.imageHandle;
+            (void)imaging::DisplayMouseInput(image, imaging::MouseEvent::LeftDown, event->position().toPoint(),
+                                             event->modifiers());
+            (void)imaging::DisplayGetZoom(image, zoomPercent);
+            if (document_)
+                document_->RefreshViews();
+        }
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void ZelvoraView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        leftRelease(event->position().toPoint());
+    else if (event->button() == Qt::RightButton)
+        rightRelease(event->position().toPoint());
+    QWidget::mouseReleaseEvent(event);
+}
+
+void ZelvoraView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        spotPrompt();
+    QWidget::mouseDoubleClickEvent(event);
+}
+
+const PixelInfo* ZelvoraView::clickedCell(QPoint device, QPoint& pixel) const
+{
+    // Only the window whose image the map was built from selects: elsewhere the map
+    // does not describe the pixels under the mouse.
+    if (!MapToImage(device, pixel) || !ownsPixelMap() || !state_.inside(pixel.x(), pixel.y()))
+        return nullptr;
+    const PixelInfo& cell = state_.cell(pixel.x(), pixel.y());
+    if (static_cast<float>(cell.blue) < state_.thresholdBlue)
+        return nullptr;
+    return &cell;
+}
+
+void ZelvoraView::leftRelease(QPoint device)
+{
+    buttonUpTime = clock_();
+    if (zoomMode && (buttonUpTime - buttonDownTime) > kZoomClickMs)
+        return;
+    AnalysisSession* analysis = session();
+    if (analysis == nullptr || analysis->engineBlocked())
+        return;
+    if (state_.adjustingBlue || state_.adjustingGreen || state_.adjustingRed) {
+        analysis->prepare(*this);
+        if (ThresholdSteps* steps = analysis->thresholdSteps()) {
+            if (state_.adjustingBlue)
+                steps->CommitBlueThreshold(*this);
+            else if (state_.adjustingGreen)
+                steps->CommitGreenThreshold(*this);
+            else
+                steps->CommitRedThreshold(*this);
+        }
+        return;
+    }
+    if (!imaging::ImageIsValid(documentImage()))
+        return;
+    setCursor(Qt::SizeHorCursor);
+    QPoint pixel;
+    const PixelInfo* cell = clickedCell(device, pixel);
+    if (cell == nullptr)
+        return;
+    analysis->prepare(*this);
+    Tracing& tracing = analysis->engine().tracing();
+    int x = pixel.x();
+    const int y = pixel.y();
+    if (cell->group == kDna) {
+        tracing.NearestEdgePixel(x, y);
+        state_.selectGroup = kGroupA;
+        state_.selectMode = kGroupA;
+        tracing.TraceNuclei(x, y);
+    } else if (cell->group == kGroupA) {
+        const int index = cell->nucleiIndex;
+        state_.selectGroup = kGroupA;
+        state_.selectMode = 1;
+        if (index >= 0 && index < kMaxNuclei)
+            state_.currentNuclei = state_.nucleiA[index];
+        tracing.DeselectNuclei(kGroupA, index);
+    }
+}
+
+void ZelvoraView::rightRelease(QPoint device)
+{
+    if (state_.adjustingBlue || state_.adjustingGreen || state_.adjustingRed)
+        return;
+    AnalysisSession* analysis = session();
+    if (analysis == nullptr || analysis->engineBlocked())
+        return;
+    if (!imaging::ImageIsValid(documentImage()))
+        return;
+    QPoint pixel;
+    const PixelInfo* cell = clickedCell(device, pixel);
+    if (cell == nullptr)
+        return;
+    analysis->prepare(*this);
+    Tracing& tracing = analysis->engine().tracing();
+    int x = pixel.x();
+    const int y = pixel.y();
+    if (cell->group == kDna) {
+        tracing.NearestEdgePixel(x, y);
+        state_.selectGroup = kGroupB;
+        state_.selectMode = kGroupB;
+        tracing.TraceNuclei(x, y);
+    } else if (cell->group == kGroupB) {
+        const int index = cell->nucleiIndex;
+        state_.selectGroup = kGroupB;
+        state_.selectMode = 1;
+        if (index >= 0 && index < kMaxNuclei)
+            state_.currentNuclei = state_.nucleiB[index];
+        tracing.DeselectNuclei(kGroupB, index);
+    }
+}
+
+void ZelvoraView::spotPrompt()
+{
+    if (spotPromptDone != 0 || state_.spotPromptOff != 0 || (state_.lastNucleiA < 0 && state_.lastNucleiB < 0))
+        return;
+    AnalysisSession* analysis = session();
+    if (analysis == nullptr || analysis->engineBlocked())
+        return;
+    UserPrompts::Answer answer;
+    {
+        // Clicks that reach the view while the question is up change nothing.
+        AnalysisEngine::BusyScope busy(analysis->engine());
+        answer = analysis->prompts().messageBox(QString::fromLatin1(kSpotPromptText),
+                                                QString::fromLatin1(kSpotPromptCaption),
+                                                UserPrompts::Buttons::OkCancel, UserPrompts::Icon::Warning);
+    }
+    if (answer == UserPrompts::Answer::Ok) {
+        analysis->prepare(*this);
+        if (ThresholdSteps* steps = analysis->thresholdSteps())
+            steps->SetSpotThresholds(*this);
+    }
+    spotPromptDone = 1;
 }
 
 }  // namespace zelvora

@@ -1,0 +1,207 @@
+#include "shell/ImageOpen.h"
+
+#include "analysis/core/AnalysisState.h"
+#include "analysis/core/PixelMap.h"
+#include "analysis/core/SpotAnalysis.h"
+#include "analysis/core/Tracing.h"
+#include "analysis/core/UserPrompts.h"
+#include "shell/AnalysisSession.h"
+#include "shell/ChildFrm.h"
+#include "shell/CommandTable.h"
+#include "shell/ErrorReport.h"
+#include "shell/MainFrm.h"
+#include "shell/ZelvoraApp.h"
+#include "shell/ZelvoraDoc.h"
+#include "shell/ZelvoraView.h"
+
+#include <QPointer>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <type_traits>
+
+namespace zelvora {
+
+const char* const kImageOpenCaption = "Zelvora";
+const char* const kNotColourImageFormat =
+    "This image has %d bits per pixel. Nuclei can be measured only on 24-bit colour images, so it is shown "
+    "without analysis.";
+const char* const kImageTooLargeFormat =
+    "This image is %d x %d pixels. Nuclei can be measured only on images of at most 1280 x 1280 pixels, so it "
+    "is shown without analysis.";
+
+namespace {
+
+// Copies a record for the replay: the outline up to its last block and last x, and
+// every field after it. The entries past the ends are never read.
+void copyRecord(NucleiRecord& to, const NucleiRecord& from)
+{
+    if (&to == &from)
+        return;
+    to.loopStart = from.loopStart;
+    const int blocks = std::clamp<int>(from.lastBlock + 1, 0, kMaxBlocks);
+    for (int b = 0; b < blocks; ++b) {
+        const OutlineBlock& source = from.blocks[b];
+        OutlineBlock& target = to.blocks[b];
+        target.y = source.y;
+        target.lastX = source.lastX;
+        const int xs = std::clamp<int>(source.lastX + 1, 0, kMaxBlockX);
+        std::memcpy(target.x, source.x, sizeof(std::int16_t) * static_cast<std::size_t>(xs));
+    }
+    static_assert(std::is_standard_layout_v<NucleiRecord>);
+    constexpr std::size_t tail = offsetof(NucleiRecord, lastBlock);
+    std::memcpy(reinterpret_cast<char*>(&to) + tail, reinterpret_cast<const char*>(&from) + tail,
+                sizeof(NucleiRecord) - tail);
+}
+
+void discardWaitingAnalysis(AnalysisState& state)
+{
+    if (!state.analysisLoaded)
+        return;
+    state.analysisLoaded = 0;
+    state.lastNucleiA = -1;
+    state.lastNucleiB = -1;
+}
+
+// Why the analysis cannot take this image, or an empty text when it can.
+QString refusal(imaging::ImageHandle image)
+{
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::int32_t bits = 0;
+    if (imaging::ImageGetDimensions(image, width, height, bits) != 0)
+        return QString::asprintf(kNotColourImageFormat, 0);
+    if (bits != 24)
+        return QString::asprintf(kNotColourImageFormat, bits);
+    if (width > kMapSize || height > kMapSize)
+        return QString::asprintf(kImageTooLargeFormat, width, height);
+    return {};
+}
+
+void replayGroup(AnalysisState& state, Tracing& tracing, int groupCode)
+{
+    std::int32_t* last = state.lastIndex(groupCode);
+    const NucleiRecord* table = state.group(groupCode);
+    const int n = std::min<int>(*last, kMaxNuclei - 1);
+    *last = -1;
+    for (int i = 0; i <= n; ++i) {
+        // Stores write only slots at or below i, so slot i is still as read.
+        copyRecord(state.currentNuclei, table[i]);
+        state.selectGroup = groupCode;
+        state.selectMode = groupCode;
+        (void)tracing.StoreNuclei();
+    }
+}
+
+}  // namespace
+
+bool OpenImage(ZelvoraApp& app, ZelvoraView& view, const QString& path)
+{
+    MainFrm* frame = app.mainFrame();
+    AnalysisSession* analysis = app.analysis();
+    if (frame == nullptr || analysis == nullptr)
+        return false;
+    AnalysisState& state = app.state();
+    UserPrompts& prompts = analysis->prompts();
+    QPointer<ZelvoraView> caller(&view);
+
+    imaging::ImageHandle image = 0;
+    int failed = 0;
+    {
+        WaitCursor wait(prompts);
+        if (frame->currentChild() == nullptr)
+            app.NewDocument();
+        state.imageOpened = 1;
+        failed = imaging::ImageLoadFile(path, image);
+        if (ChildFrm* child = frame->currentChild();
+            child != nullptr && child->document() != nullptr && child->document()->image != 0)
+            app.NewDocument();
+    }
+    if (failed != 0) {
+        ReportImageError(caller ? static_cast<QWidget*>(caller.data()) : frame);
+        discardWaitingAnalysis(state);
+        return false;
+    }
+
+    ChildFrm* child = frame->currentChild();
+    ZelvoraView* target = child == nullptr ? nullptr : child->view();
+    ZelvoraDoc* document = child == nullptr ? nullptr : child->document();
+    if (target == nullptr || document == nullptr) {
+        imaging::ImageDelete(image);
+        discardWaitingAnalysis(state);
+        return false;
+    }
+
+    // The document keeps the pixels as loaded: the displayed image gets the
+    // analysis' paint, and every pixel-map build reads the copy.
+    const bool copied = document->AttachImage(image) == 0 && document->sourceImage != 0;
+    analysis->prepare(*target);
+
+    target->displayRect = target->clientRect();
+    target->zoomPercent = 125;
+    if (imaging::DisplaySetZoom(image, 125, target->displayRect) != 0)
+        ReportImageError(target);
+
+    document->setTitle(path);
+    document->RefreshViews();
+    document->imagePath = path;
+
+    if (ToolPalette* palette = analysis->toolPalette())
+        palette->CreateToolPalette(*target, *document);
+
+    const QString why = refusal(image);
+    if (why.isEmpty() && copied) {
+        AnalysisEngine::BusyScope busy(analysis->engine());
+        (void)analysis->engine().pixelMap().BuildPixelMap(document->sourceImage, image, target->channelHistogram);
+    } else if (why.isEmpty()) {
+        // Without the untouched copy the map would read painted pixels later on.
+        ReportImageError(target);
+    }
+    child->showMaximized();
+    document->RefreshViews();
+
+    if (!why.isEmpty() || !copied) {
+        discardWaitingAnalysis(state);
+        if (why.isEmpty())
+            return true;
+        prompts.messageBox(why, QString::fromLatin1(kImageOpenCaption), UserPrompts::Buttons::Ok,
+                           UserPrompts::Icon::Information);
+        return true;
+    }
+
+    if (state.analysisLoaded) {
+        ReplayAnalysis(app, *target);
+        return true;
+    }
+    if (ThresholdSteps* steps = analysis->thresholdSteps())
+        steps->DnaThresholdStep(*target);
+    return true;
+}
+
+void ReplayAnalysis(ZelvoraApp& app, ZelvoraView& target)
+{
+    AnalysisSession* analysis = app.analysis();
+    if (analysis == nullptr)
+        return;
+    AnalysisState& state = app.state();
+    analysis->prepare(target);
+    AnalysisEngine& engine = analysis->engine();
+    {
+        AnalysisEngine::BusyScope busy(engine);
+        replayGroup(state, engine.tracing(), kGroupA);
+        replayGroup(state, engine.tracing(), kGroupB);
+        (void)engine.spots().CheckRedSpots();
+        (void)engine.spots().CheckGreenSpots();
+    }
+    state.analysisLoaded = 0;
+    if (ZelvoraDoc* document = target.GetDocument())
+        document->RefreshViews();
+}
+
+void OnUpdateFileOpen(const AnalysisState& state, CommandState& command)
+{
+    command.enable(state.imageOpened <= 0);
+}
+
+}  // namespace zelvora

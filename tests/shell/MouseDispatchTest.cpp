@@ -1,0 +1,241 @@
+// Mouse releases over a real view: selection into groups A and B, removal, the
+// threshold commits, the spot prompt, and the clicks that must change nothing.
+
+#include "ZelvoraViewTestSupport.h"
+
+#include "shell/CommandIds.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace zelvora::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class MouseDispatch : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        view = f.open(FourNuclei());
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(view->ownsPixelMap());
+        f.steps->calls.clear();
+    }
+
+    ViewFixture f;
+    ZelvoraView* view = nullptr;
+};
+
+TEST_F(MouseDispatch, LeftSelectsIntoARightIntoBAndASecondClickRemoves)
+{
+    AnalysisState& s = f.state();
+    ViewFixture::click(*view, kNucleus[0], Qt::LeftButton);
+    ASSERT_EQ(s.lastNucleiA, 0);
+    EXPECT_EQ(s.cell(kNucleus[0].x(), kNucleus[0].y()).group, kGroupA);
+    EXPECT_EQ(s.lastNucleiB, -1);
+
+    ViewFixture::click(*view, kNucleus[1], Qt::RightButton);
+    ASSERT_EQ(s.lastNucleiB, 0);
+    EXPECT_EQ(s.cell(kNucleus[1].x(), kNucleus[1].y()).group, kGroupB);
+    EXPECT_EQ(s.lastNucleiA, 0);
+
+    // The wrong button over a stored nucleus does nothing.
+    ViewFixture::click(*view, kNucleus[0], Qt::RightButton);
+    ViewFixture::click(*view, kNucleus[1], Qt::LeftButton);
+    EXPECT_EQ(s.lastNucleiA, 0);
+    EXPECT_EQ(s.lastNucleiB, 0);
+
+    ViewFixture::click(*view, kNucleus[0], Qt::LeftButton);
+    EXPECT_EQ(s.lastNucleiA, -1);
+    EXPECT_EQ(s.cell(kNucleus[0].x(), kNucleus[0].y()).group, kDna);
+    ViewFixture::click(*view, kNucleus[1], Qt::RightButton);
+    EXPECT_EQ(s.lastNucleiB, -1);
+    // No question was needed for any of these nuclei.
+    EXPECT_TRUE(f.prompts->messages.empty());
+}
+
+TEST_F(MouseDispatch, BackgroundClicksSelectNothing)
+{
+    ViewFixture::click(*view, QPoint(2, 2), Qt::LeftButton);
+    ViewFixture::click(*view, QPoint(78, 60), Qt::RightButton);
+    EXPECT_EQ(f.state().lastNucleiA, -1);
+    EXPECT_EQ(f.state().lastNucleiB, -1);
+}
+
+TEST_F(MouseDispatch, AClickInAZoomedAndScrolledViewSelectsThePixelUnderTheCursor)
+{
+    // Two zoom steps and a scroll move the image under the pointer: a mapping that
+    // stretched the client area over the image would land elsewhere.
+    view->OnZoomIn();
+    view->OnZoomIn();
+    ASSERT_EQ(imaging::DisplayScroll(view->GetDocument()->image, 0, 0, 60), 0);
+    ASSERT_EQ(imaging::DisplayScroll(view->GetDocument()->image, 1, 0, 50), 0);
+    ViewFixture::settle(view);
+    QPoint pixel;
+    ASSERT_TRUE(view->MapToImage(ViewFixture::deviceOf(*view, kNucleus[3]), pixel));
+    EXPECT_EQ(pixel, kNucleus[3]);
+
+    ViewFixture::click(*view, kNucleus[3], Qt::LeftButton);
+    ASSERT_EQ(f.state().lastNucleiA, 0);
+    EXPECT_EQ(f.state().cell(kNucleus[3].x(), kNucleus[3].y()).group, kGroupA);
+    EXPECT_EQ(f.state().cell(kNucleus[0].x(), kNucleus[0].y()).group, kDna);
+}
+
+TEST_F(MouseDispatch, WhileAThresholdIsAdjustedALeftClickCommitsItAndARightClickDoesNothing)
+{
+    struct Case {
+        std::int32_t AnalysisState::*flag;
+        const char* commit;
+    };
+    const Case cases[] = {
+        {&AnalysisState::adjustingBlue, "CommitBlueThreshold"},
+        {&AnalysisState::adjustingGreen, "CommitGreenThreshold"},
+        {&AnalysisState::adjustingRed, "CommitRedThreshold"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.commit);
+        f.steps->calls.clear();
+        f.state().*c.flag = 1;
+        ViewFixture::click(*view, kNucleus[0], Qt::RightButton);
+        EXPECT_THAT(f.steps->steps(), IsEmpty());
+        ViewFixture::click(*view, kNucleus[0], Qt::LeftButton);
+        EXPECT_THAT(f.steps->steps(), ElementsAre(c.commit));
+        ASSERT_FALSE(f.steps->calls.empty());
+        EXPECT_EQ(f.steps->calls.front().view, view);
+        EXPECT_EQ(f.state().lastNucleiA, -1);
+        EXPECT_EQ(f.state().lastNucleiB, -1);
+        f.state().*c.flag = 0;
+    }
+}
+
+TEST_F(MouseDispatch, TheSpotPromptComesOncePerViewAndOnlyWithANucleus)
+{
+    const QPoint device = ViewFixture::deviceOf(*view, QPoint(2, 2));
+    ViewFixture::send(*view, QEvent::MouseButtonDblClick, device, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_TRUE(f.prompts->messages.empty()) << "no nucleus selected yet";
+
+    ViewFixture::click(*view, kNucleus[0], Qt::LeftButton);
+    ASSERT_EQ(f.state().lastNucleiA, 0);
+    f.prompts->answers = {UserPrompts::Answer::Ok};
+    ViewFixture::send(*view, QEvent::MouseButtonDblClick, device, Qt::LeftButton, Qt::LeftButton);
+    ASSERT_EQ(f.prompts->messages.size(), 1u);
+    EXPECT_EQ(f.prompts->messages[0].text,
+              QStringLiteral("Revise Spot Detection Threshold? [Y]/N? ([Y]=Revise; N=Accept default)."));
+    EXPECT_EQ(f.prompts->messages[0].caption, QStringLiteral("Spot Threshold ?"));
+    EXPECT_EQ(f.prompts->messages[0].buttons, UserPrompts::Buttons::OkCancel);
+    EXPECT_THAT(f.steps->steps(), ElementsAre("SetSpotThresholds"));
+    EXPECT_EQ(view->spotPromptDone, 1);
+
+    ViewFixture::send(*view, QEvent::MouseButtonDblClick, device, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(f.prompts->messages.size(), 1u);
+}
+
+TEST_F(MouseDispatch, CancelAtTheSpotPromptRunsNothingButStillEndsTheOffer)
+{
+    ViewFixture::click(*view, kNucleus[2], Qt::RightButton);
+    f.prompts->answers = {UserPrompts::Answer::Cancel};
+    ViewFixture::send(*view, QEvent::MouseButtonDblClick, QPoint(1, 1), Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(f.prompts->messages.size(), 1u);
+    EXPECT_THAT(f.steps->steps(), IsEmpty());
+    EXPECT_EQ(view->spotPromptDone, 1);
+}
+
+// A prompt whose answer comes only after a click reached the view.
+class ClickingPrompts : public ScriptedPrompts {
+public:
+    std::function<void()> duringQuestion;
+    Answer messageBox(const QString& text, const QString& caption, Buttons buttons, Icon icon) override
+    {
+        if (duringQuestion)
+            duringQuestion();
+        return ScriptedPrompts::messageBox(text, caption, buttons, icon);
+    }
+};
+
+TEST_F(MouseDispatch, AClickWhileAQuestionIsUpDoesNothing)
+{
+    auto owned = std::make_unique<ClickingPrompts>();
+    ClickingPrompts* prompts = owned.get();
+    f.app->setPrompts(std::move(owned));
+    ViewFixture::click(*view, kNucleus[0], Qt::LeftButton);
+    ASSERT_EQ(f.state().lastNucleiA, 0);
+
+    prompts->answers = {UserPrompts::Answer::Cancel};
+    int clicks = 0;
+    prompts->duringQuestion = [&] {
+        ++clicks;
+        ViewFixture::click(*view, kNucleus[1], Qt::LeftButton);
+        ViewFixture::click(*view, kNucleus[2], Qt::RightButton);
+        ViewFixture::click(*view, kNucleus[0], Qt::LeftButton);
+    };
+    ViewFixture::send(*view, QEvent::MouseButtonDblClick, QPoint(1, 1), Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(f.state().lastNucleiA, 0);
+    EXPECT_EQ(f.state().lastNucleiB, -1);
+    EXPECT_EQ(f.state().cell(kNucleus[1].x(), kNucleus[1].y()).group, kDna);
+}
+
+TEST_F(MouseDispatch, ANewWindowThenAClickOnANucleusOfTheFirstWindowIsHarmless)
+{
+    ViewFixture::click(*view, kNucleus[0], Qt::LeftButton);
+    ViewFixture::click(*view, kNucleus[1], Qt::RightButton);
+    ASSERT_EQ(f.state().lastNucleiA, 0);
+
+    ChildFrm* second = f.app->NewWindow(*view->GetDocument());
+    ASSERT_NE(second, nullptr);
+    // The new view started a fresh analysis: both groups are empty again.
+    EXPECT_EQ(f.state().lastNucleiA, -1);
+    EXPECT_EQ(f.state().lastNucleiB, -1);
+
+    ViewFixture::click(*view, kNucleus[0], Qt::LeftButton);
+    ViewFixture::click(*view, kNucleus[1], Qt::RightButton);
+    EXPECT_EQ(f.state().lastNucleiA, -1);
+    EXPECT_EQ(f.state().lastNucleiB, -1);
+    // The nucleus can be selected anew afterwards.
+    ViewFixture::click(*view, kNucleus[0], Qt::LeftButton);
+    EXPECT_EQ(f.state().lastNucleiA, 0);
+}
+
+TEST_F(MouseDispatch, AWindowOfAnotherImageSelectsNothingAndLeavesTheMapAlone)
+{
+    ZelvoraView* other = f.open(FourNuclei());
+    ASSERT_NE(other, nullptr);
+    ASSERT_NE(other, view);
+    // The map now belongs to the second image; the first window selects nothing.
+    EXPECT_TRUE(other->ownsPixelMap());
+    EXPECT_FALSE(view->ownsPixelMap());
+    const AnalysisState& s = f.state();
+    const std::int32_t width = s.imageWidth;
+    ViewFixture::click(*view, kNucleus[0], Qt::LeftButton);
+    ViewFixture::move(*view, kNucleus[0]);
+    EXPECT_EQ(s.lastNucleiA, -1);
+    EXPECT_EQ(s.imageWidth, width);
+    EXPECT_EQ(f.frame().messageText(), QStringLiteral("RGB(40,35)=(12,12,180)"));
+}
+
+TEST_F(MouseDispatch, InZoomModeOnlyAShortPressSelects)
+{
+    std::int64_t now = 1000;
+    view->setClock([&] { return now; });
+    view->zoomMode = 1;
+    const QPoint device = ViewFixture::deviceOf(*view, kNucleus[0]);
+    ViewFixture::send(*view, QEvent::MouseButtonPress, device, Qt::LeftButton, Qt::LeftButton);
+    // The zoom tool moved the image: find the nucleus again.
+    ViewFixture::settle(view);
+    const QPoint after = ViewFixture::deviceOf(*view, kNucleus[0]);
+    now += 310;
+    ViewFixture::send(*view, QEvent::MouseButtonRelease, after, Qt::LeftButton);
+    EXPECT_EQ(f.state().lastNucleiA, -1);
+
+    ViewFixture::send(*view, QEvent::MouseButtonPress, after, Qt::LeftButton, Qt::LeftButton);
+    ViewFixture::settle(view);
+    const QPoint again = ViewFixture::deviceOf(*view, kNucleus[0]);
+    now += 300;
+    ViewFixture::send(*view, QEvent::MouseButtonRelease, again, Qt::LeftButton);
+    EXPECT_EQ(f.state().lastNucleiA, 0);
+}
+
+}  // namespace
+}  // namespace zelvora::test

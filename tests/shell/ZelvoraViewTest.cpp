@@ -1,0 +1,304 @@
+// The view: the status text of the pixel under the mouse, drawing, zoom, the reset
+// of the shared analysis state at construction and the image's lifetime.
+
+#include "ZelvoraViewTestSupport.h"
+
+#include "shell/CommandIds.h"
+#include "shell/CommandRegistry.h"
+#include "shell/PixelStatusText.h"
+
+#include <QAction>
+#include <QScrollBar>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace zelvora::test {
+namespace {
+
+// ---- status text ------------------------------------------------------------------
+
+class StatusText : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        EnsureApplication();
+        image = createImage(SyntheticImage(4, 3).background(60, 70, 80).image());
+        ASSERT_NE(image, 0);
+        s->imageWidth = 4;
+        s->imageHeight = 3;
+        s->imageBitsPerPixel = 24;
+        s->mapImage = image;
+        s->thresholdRed = 12.5f;
+        s->thresholdGreen = 7.25f;
+        s->thresholdBlue = 50.0f;
+        s->pixelMap[1][2] = PixelInfo{200, 150, 100, kGroupA, 0, 3};
+        s->pixelMap[2][1] = PixelInfo{9, 8, 255, kGroupB, 0, 0};
+        s->pixelMap[3][0] = PixelInfo{1, 2, 30, kBackground, 0, -1};
+        NucleiRecord& a = s->nucleiA[3];
+        a.centromereLevels[0] = 20.0f;
+        a.telomereLevels[0] = 30.5f;
+        for (int m = 0; m < kMethodCount; ++m) {
+            a.methodValues[0][m] = 1.5f + m;
+            a.methodValues[1][m] = -2.25f;
+            a.methodValues[2][m] = 1234.5f;
+            a.methodValues[9][m] = 17.9f;
+            a.methodValues[11][m] = 0.125f;
+            a.methodValues[12][m] = 10.0f;
+            a.methodValues[13][m] = 99.999f;
+            a.methodValues[14][m] = -0.5f;
+        }
+        s->nucleiB[0].methodValues[0][0] = 3.0f;
+    }
+    void TearDown() override { imaging::ImageDelete(image); }
+
+    std::unique_ptr<AnalysisState> s = AnalysisState::create();
+    imaging::ImageHandle image = 0;
+};
+
+TEST_F(StatusText, TwentyFourBitPixelsOfTheMapByMethodAndGroup)
+{
+    struct Case {
+        int method;
+        QPoint pixel;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, {1, 2}, "#3A, RGB(1,2)=(200,150,100), Top5-Bot20(r,g,b)=(  1.50,  -2.25, 1234.50)"},
+        {4, {1, 2}, "#3A, RGB(1,2)=(200,150,100), Top40-Bot40(r,g,b)=(  5.50,  -2.25, 1234.50)"},
+        {5, {1, 2},
+         "#3A, RGB(1,2)=(200,150,100), T(r,g,b)=( 12.50,   7.25,  50.00), spot_intensity(r,g,b)=(  6.50,  -2.25, "
+         "1234.50)"},
+        {6, {1, 2}, "#3A, RGB(1,2)=(200,150,100), T(r,g,b)=( 32.50,  37.75,  50.00), spot_area(r,g,b)=(7, -2, 1234)"},
+        {7, {1, 2},
+         "#3A, RGB(1,2)=(200,150,100), T(r,g,b)=( 32.50,  37.75,  50.00), spot integral(r,g,b)=(8, -2, 1234)"},
+        {9, {1, 2},
+         "#3A, RGB(1,2)=(200,150,100), T(r,g,b)=( 32.50,  37.75,  50.00), colocal RedView(17)=(  0.12,  10.00, "
+         "100.00,  -0.50)"},
+        {0, {2, 1}, "#0B, RGB(2,1)=(9,8,255), Top5-Bot20(r,g,b)=(  3.00,   0.00,   0.00)"},
+        {6, {3, 0}, "RGB(3,0)=(1,2,30), T(r,g,b)=( 12.50,   7.25,  50.00)"},
+        {0, {0, 0}, "RGB(0,0)=(0,0,0), T(r,g,b)=( 12.50,   7.25,  50.00)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        s->currentMethod = c.method;
+        EXPECT_EQ(PixelStatusText(*s, image, c.pixel.x(), c.pixel.y(), true), QString::fromLatin1(c.text));
+    }
+}
+
+TEST_F(StatusText, WithoutTheMapATwentyFourBitPixelShowsItsOwnValues)
+{
+    EXPECT_EQ(PixelStatusText(*s, image, 1, 2, false), QStringLiteral("RGB(1,2)=(80,70,60)"));
+}
+
+TEST_F(StatusText, AValueThatIsNoNumberIsShownWithoutUndefinedConversion)
+{
+    s->currentMethod = 6;
+    s->nucleiA[3].methodValues[0][6] = std::numeric_limits<float>::quiet_NaN();
+    s->nucleiA[3].methodValues[1][6] = std::numeric_limits<float>::infinity();
+    const QString text = PixelStatusText(*s, image, 1, 2, true);
+    EXPECT_TRUE(text.endsWith(QStringLiteral("spot_area(r,g,b)=(0, 2147483647, 1234)"))) << text.toStdString();
+}
+
+TEST(StatusTextPalette, PaletteImagesShowTheirEntryWhateverTheMethod)
+{
+    EnsureApplication();
+    QImage indexed(3, 2, QImage::Format_Indexed8);
+    indexed.setColorTable({qRgb(0, 0, 0), qRgb(255, 0, 0), qRgb(10, 20, 30)});
+    indexed.fill(0);
+    indexed.setPixel(1, 0, 1);
+    indexed.setPixel(2, 1, 2);
+    QImage mono(2, 2, QImage::Format_Mono);
+    mono.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    mono.fill(0);
+    mono.setPixel(1, 1, 1);
+    struct Case {
+        QImage pixels;
+        QPoint pixel;
+        const char* text;
+    };
+    const Case cases[] = {
+        {indexed, {1, 0}, "RGB(1,0)=(255,0,0)"},
+        {indexed, {2, 1}, "RGB(2,1)=(10,20,30)"},
+        {mono, {0, 0}, "RGB(0,0)=(255,255,255)"},
+        {mono, {1, 1}, "RGB(1,1)=(0,0,0)"},
+    };
+    auto state = AnalysisState::create();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const imaging::ImageHandle image = createImage(c.pixels);
+        ASSERT_NE(image, 0);
+        state->mapImage = image;  // a palette image never reads the map
+        for (int method : {0, 6, 10}) {
+            state->currentMethod = method;
+            EXPECT_EQ(PixelStatusText(*state, image, c.pixel.x(), c.pixel.y(), true), QString::fromLatin1(c.text));
+        }
+        imaging::ImageDelete(image);
+    }
+}
+
+TEST(ViewStatusBar, MovingOverAnImageWritesThePaneAndOutsideEmptiesIt)
+{
+    ViewFixture f;
+    ZelvoraView* view = f.open(FourNuclei());
+    ASSERT_NE(view, nullptr);
+    ViewFixture::move(*view, QPoint(40, 35));
+    EXPECT_EQ(f.frame().messageText(), QStringLiteral("RGB(40,35)=(12,12,180), T(r,g,b)=( 50.00,  50.00,  50.00)"));
+    // Beyond the image's lower right corner (the drawing area is larger than it).
+    const QPoint corner = ViewFixture::deviceOf(*view, QPoint(159, 119));
+    ViewFixture::send(*view, QEvent::MouseMove, corner + QPoint(40, 40), Qt::NoButton);
+    EXPECT_EQ(f.frame().messageText(), QString());
+
+    QImage greyPixels(20, 10, QImage::Format_Grayscale8);
+    greyPixels.fill(QColor(13, 13, 13));
+    ZelvoraView* grey = f.open(greyPixels, ImageFileKind::Png8Grey);
+    ASSERT_NE(grey, nullptr);
+    ViewFixture::move(*grey, QPoint(2, 2));
+    EXPECT_EQ(f.frame().messageText(), QStringLiteral("RGB(2,2)=(13,13,13)"));
+}
+
+// ---- drawing and zoom -----------------------------------------------------------------
+
+TEST(ViewDrawing, DrawingAnImageMakesItTheDrawnOneAndRefreshesTheHeader)
+{
+    ViewFixture f;
+    ZelvoraView* view = f.open(FourNuclei());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(f.app->drawnImage, view->GetDocument()->image);
+    EXPECT_EQ(view->GetDocument()->dibHeader.width, 160);
+    EXPECT_EQ(view->GetDocument()->dibHeader.height, 120);
+    EXPECT_EQ(view->GetDocument()->dibHeader.bitCount, 24);
+    QRect rect;
+    ASSERT_EQ(imaging::DisplayGetDeviceRect(view->GetDocument()->image, rect), 0);
+    EXPECT_EQ(rect, view->clientRect());
+}
+
+TEST(ViewZoom, ZoomStepsByTwentyFiveAndNeverBelowTwentyFive)
+{
+    ViewFixture f;
+    ZelvoraView* view = f.open(FourNuclei());
+    ASSERT_NE(view, nullptr);
+    const imaging::ImageHandle image = view->GetDocument()->image;
+    ASSERT_EQ(view->zoomPercent, 125);
+    std::vector<int> seen;
+    for (int i = 0; i < 5; ++i) {
+        f.frame().registry().execute(cmd::ZoomOut);
+        int zoom = 0;
+        ASSERT_EQ(imaging::DisplayGetZoom(image, zoom), 0);
+        EXPECT_EQ(zoom, view->zoomPercent);
+        seen.push_back(view->zoomPercent);
+    }
+    EXPECT_THAT(seen, ::testing::ElementsAre(100, 75, 50, 25, 25));
+    f.frame().registry().execute(cmd::ZoomIn);
+    EXPECT_EQ(view->zoomPercent, 50);
+    view->zoomPercent = 40;
+    view->OnZoomOut();
+    EXPECT_EQ(view->zoomPercent, 25);
+}
+
+// ---- construction and lifetime -----------------------------------------------------------
+
+TEST(ViewConstruction, ANewViewResetsTheAnalysisUnlessAnAnalysisAwaitsItsReplay)
+{
+    ViewFixture f;
+    AnalysisState& s = f.state();
+    const auto dirty = [&] {
+        s.thresholdBlue = 80.0f;
+        s.thresholdRed = 3.0f;
+        s.lastNucleiA = 4;
+        s.lastNucleiB = 2;
+        s.excludeDonutHoles = 1;
+        s.currentMethod = 7;
+        s.spotPromptOff = 1;
+    };
+    dirty();
+    f.app->NewDocument();
+    EXPECT_EQ(s.thresholdBlue, 50.0f);
+    EXPECT_EQ(s.thresholdRed, 50.0f);
+    EXPECT_EQ(s.lastNucleiA, -1);
+    EXPECT_EQ(s.lastNucleiB, -1);
+    EXPECT_EQ(s.excludeDonutHoles, 0);
+    EXPECT_EQ(s.currentMethod, 0);
+    EXPECT_EQ(s.spotPromptOff, 0);
+
+    dirty();
+    s.analysisLoaded = 1;
+    f.app->NewDocument();
+    EXPECT_EQ(s.thresholdBlue, 80.0f);
+    EXPECT_EQ(s.lastNucleiA, 4);
+    EXPECT_EQ(s.lastNucleiB, 2);
+    EXPECT_EQ(s.excludeDonutHoles, 1);
+    EXPECT_EQ(s.currentMethod, 0);
+    EXPECT_EQ(s.spotPromptOff, 0);
+    s.analysisLoaded = 0;
+
+    ZelvoraView* view = f.currentView();
+    EXPECT_EQ(view->zoomPercent, 0);
+    EXPECT_EQ(view->showNucleiTag, 1);
+    EXPECT_EQ(view->zoomMode, 0);
+    EXPECT_EQ(view->showRed + view->showGreen + view->showBlue, 3);
+    EXPECT_EQ(view->spotPromptDone, 0);
+}
+
+TEST(ViewLifetime, TheImageGoesWithTheLastWindowThatShowsIt)
+{
+    ViewFixture f;
+    ZelvoraView* view = f.open(FourNuclei());
+    ASSERT_NE(view, nullptr);
+    ZelvoraDoc* document = view->GetDocument();
+    const imaging::ImageHandle image = document->image;
+    const imaging::ImageHandle source = document->sourceImage;
+    ASSERT_TRUE(imaging::ImageIsValid(source));
+    ChildFrm* first = f.frame().currentChild();
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(first->view(), view);
+    ChildFrm* second = f.app->NewWindow(*document);
+    ASSERT_NE(second, nullptr);
+    first->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(imaging::ImageIsValid(image));
+    EXPECT_TRUE(imaging::ImageIsValid(source));
+    second->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(imaging::ImageIsValid(image));
+    EXPECT_FALSE(imaging::ImageIsValid(source));
+}
+
+}  // namespace
+}  // namespace zelvora::test
+
+namespace zelvora::test {
+namespace {
+
+TEST(ViewScrolling, AViewSmallerThanWhenFirstShownScrollsTheImageThroughItsBars)
+{
+    ViewFixture f;
+    ZelvoraView* view = f.open(FourNuclei());
+    ASSERT_NE(view, nullptr);
+    ChildFrm* child = f.frame().currentChild();
+    child->showNormal();
+    QCoreApplication::processEvents();
+    const QSize full = view->size();
+    EXPECT_FALSE(view->horizontalScrollBar()->isVisible());
+    // Zoomed in so that a small window shows only part of the image.
+    for (int i = 0; i < 6; ++i)
+        view->OnZoomIn();
+    child->resize(child->size() - full + QSize(200, 150));
+    QCoreApplication::processEvents();
+    view->repaint();
+    ASSERT_TRUE(view->horizontalScrollBar()->isVisible());
+    ASSERT_TRUE(view->verticalScrollBar()->isVisible());
+    EXPECT_EQ(view->clientRect().width(), view->width() - view->verticalScrollBar()->width());
+
+    view->horizontalScrollBar()->setValue(30);
+    view->verticalScrollBar()->setValue(20);
+    const imaging::DisplayTransform transform = imaging::DisplayGetTransform(view->GetDocument()->image);
+    EXPECT_EQ(transform.scrollX, 30);
+    EXPECT_EQ(transform.scrollY, 20);
+}
+
+}  // namespace
+}  // namespace zelvora::test

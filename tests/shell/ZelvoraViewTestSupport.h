@@ -1,0 +1,144 @@
+#pragma once
+// Shared pieces of the view tests: a started application whose questions are
+// answered by a script, whose threshold workflow records its calls, and helpers
+// that open images in it and send mouse events to a view.
+
+#include "FrameTestSupport.h"
+
+#include "analysis/core/AnalysisState.h"
+#include "shell/AnalysisSession.h"
+#include "shell/ChildFrm.h"
+#include "shell/MainFrm.h"
+#include "shell/ThresholdSteps.h"
+#include "shell/ZelvoraDoc.h"
+#include "shell/ZelvoraView.h"
+#include "tests/support/ImageWriter.h"
+#include "tests/support/ScriptedPrompts.h"
+#include "tests/support/SyntheticImage.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+
+#include <string>
+#include <vector>
+
+namespace zelvora::test {
+
+// Records each step as "<step>" with the view it was asked for.
+class RecordingThresholdSteps : public ThresholdSteps {
+public:
+    struct Call {
+        std::string step;
+        ZelvoraView* view;
+    };
+    std::vector<Call> calls;
+
+    void DnaThresholdStep(ZelvoraView& view) override { calls.push_back({"DnaThresholdStep", &view}); }
+    void CommitBlueThreshold(ZelvoraView& view) override { calls.push_back({"CommitBlueThreshold", &view}); }
+    void CommitGreenThreshold(ZelvoraView& view) override { calls.push_back({"CommitGreenThreshold", &view}); }
+    void CommitRedThreshold(ZelvoraView& view) override { calls.push_back({"CommitRedThreshold", &view}); }
+    void SetSpotThresholds(ZelvoraView& view) override { calls.push_back({"SetSpotThresholds", &view}); }
+
+    [[nodiscard]] std::vector<std::string> steps() const
+    {
+        std::vector<std::string> out;
+        for (const Call& c : calls)
+            out.push_back(c.step);
+        return out;
+    }
+};
+
+// Four round nuclei (DNA 150..190 on a background of 16) with a green and a red
+// spot each, far enough apart and large enough to be taken without a question.
+inline QImage FourNuclei()
+{
+    SyntheticImage image(160, 120);
+    image.background(16, 12, 12);
+    const QPoint centres[] = {{40, 35}, {115, 35}, {40, 85}, {115, 85}};
+    const int dna[] = {180, 160, 170, 190};
+    for (int i = 0; i < 4; ++i) {
+        image.disc(centres[i], 14, dna[i]);
+        image.greenSpot(centres[i] + QPoint(-4, 2), 2, 220);
+        image.redSpot(centres[i] + QPoint(5, -3), 2, 200);
+    }
+    return image.image();
+}
+inline const QPoint kNucleus[] = {{40, 35}, {115, 35}, {40, 85}, {115, 85}};
+
+class ViewFixture {
+public:
+    ViewFixture()
+    {
+        auto scripted = std::make_unique<ScriptedPrompts>();
+        prompts = scripted.get();
+        app->setPrompts(std::move(scripted));
+        auto recording = std::make_unique<RecordingThresholdSteps>();
+        steps = recording.get();
+        app->analysis()->setThresholdSteps(std::move(recording));
+    }
+
+    [[nodiscard]] AnalysisState& state() { return app->state(); }
+    [[nodiscard]] MainFrm& frame() { return *app->mainFrame(); }
+    [[nodiscard]] ZelvoraView* currentView() { return frame().currentView(); }
+
+    // Writes pixels to a file and opens it from the current view; the view that
+    // shows it.
+    ZelvoraView* open(const QImage& pixels, ImageFileKind kind = ImageFileKind::Bmp24)
+    {
+        const QString path = writer.write(pixels, kind);
+        EXPECT_FALSE(path.isEmpty());
+        return openPath(path);
+    }
+    ZelvoraView* openPath(const QString& path)
+    {
+        ZelvoraView* view = currentView();
+        EXPECT_NE(view, nullptr);
+        if (view == nullptr || view->operations() == nullptr)
+            return nullptr;
+        view->operations()->OpenImage(path);
+        ZelvoraView* shown = currentView();
+        settle(shown);
+        return shown;
+    }
+
+    // Lets the window take its final size and draws it, so that the image's
+    // display transform is the one on screen.
+    static void settle(ZelvoraView* view)
+    {
+        QCoreApplication::processEvents();
+        if (view != nullptr)
+            view->repaint();
+    }
+
+    // The drawing-area point over the centre of an image pixel.
+    static QPoint deviceOf(ZelvoraView& view, QPoint pixel)
+    {
+        return imaging::DisplayImageToDevice(view.GetDocument()->image, pixel);
+    }
+
+    static void send(ZelvoraView& view, QEvent::Type type, QPoint device, Qt::MouseButton button,
+                     Qt::MouseButtons buttons = Qt::NoButton)
+    {
+        QMouseEvent event(type, QPointF(device), QPointF(view.mapToGlobal(device)), button, buttons,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(&view, &event);
+    }
+    // A press and a release of button over an image pixel.
+    static void click(ZelvoraView& view, QPoint pixel, Qt::MouseButton button)
+    {
+        const QPoint device = deviceOf(view, pixel);
+        send(view, QEvent::MouseButtonPress, device, button, button);
+        send(view, QEvent::MouseButtonRelease, device, button);
+    }
+    static void move(ZelvoraView& view, QPoint pixel)
+    {
+        send(view, QEvent::MouseMove, deviceOf(view, pixel), Qt::NoButton);
+    }
+
+    StartedApp app;
+    ScriptedPrompts* prompts = nullptr;
+    RecordingThresholdSteps* steps = nullptr;
+    ImageWriter writer;
+};
+
+}  // namespace zelvora::test
