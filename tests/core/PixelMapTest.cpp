@@ -676,5 +676,37 @@ TEST_F(PixelMapTest, ErasingInsideNucleusRectanglesMatchesWholeImageScans)
     EXPECT_EQ(inRectangles, whole);
 }
 
+// ---- the synthetic field the build is measured on -----------------------------------
+
+TEST(NucleusFieldTest, IsRepeatableWithSeparateNucleiAboveTheBackground)
+{
+    struct Case {
+        int width, height, count;
+        std::uint32_t seed;
+    };
+    for (const Case c : {Case{640, 480, 30, 5}, Case{kMapSize, kMapSize, 120, 2024}}) {
+        SCOPED_TRACE(c.width);
+        const test::NucleusField field = test::makeNucleusField(c.width, c.height, c.count, c.seed);
+        ASSERT_EQ(field.centres.size(), static_cast<std::size_t>(c.count));
+        EXPECT_EQ(field.image, test::makeNucleusField(c.width, c.height, c.count, c.seed).image);
+        EXPECT_NE(field.image, test::makeNucleusField(c.width, c.height, c.count, c.seed + 1).image);
+        auto dna = [&](QPoint p) { return field.image.pixelColor(p).blue(); };
+        for (std::size_t i = 0; i < field.centres.size(); ++i) {
+            const QPoint centre = field.centres[i];
+            const int r = field.radii[i];
+            EXPECT_TRUE(QRect(r, r, c.width - 2 * r, c.height - 2 * r).contains(centre));
+            EXPECT_GE(dna(centre), 100);
+            EXPECT_LE(dna(centre), 220);
+            for (std::size_t j = i + 1; j < field.centres.size(); ++j) {
+                const QPoint d = field.centres[j] - centre;
+                const int reach = r + field.radii[j];
+                EXPECT_GT(d.x() * d.x() + d.y() * d.y(), reach * reach);
+            }
+        }
+        EXPECT_LE(dna(QPoint(0, 0)), 26);
+        EXPECT_LE(dna(QPoint(c.width - 1, c.height - 1)), 26);
+    }
+}
+
 }  // namespace
 }  // namespace zelvora
