@@ -50,12 +50,14 @@ std::optional<AnalysisFile> readAnalysisFile(const QString& path, const std::fun
         report(ZelvoraDoc::kOpenFailedText);
         return std::nullopt;
     }
-    // A file longer than any analysis file is not read into memory at all.
-    if (file.size() > MaxAnalysisFileSize()) {
+    // A file longer than any analysis file is not read whole (nor a device that
+    // never ends).
+    const std::int64_t limit = MaxAnalysisFileSize();
+    if (file.size() > limit) {
         report(ZelvoraDoc::kUnexpectedFormatText);
         return std::nullopt;
     }
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = file.read(limit + 1);
     if (file.error() != QFileDevice::NoError) {
         report(ZelvoraDoc::kOpenFailedText);
         return std::nullopt;
@@ -150,7 +152,9 @@ int ZelvoraDoc::OpenAnalysis(const QString& path)
     content->ApplyTo(state);
     content.reset();
 
-    app->ActiveViewOpenImage(imagePath);
+    // A copy: the image open may change this document's path while it runs.
+    const QString stored = imagePath;
+    app->ActiveViewOpenImage(stored);
     state.closePending = 1;
     return 1;
 }

@@ -28,29 +28,68 @@ void appendLittle(QByteArray& out, T value)
         out.append(static_cast<char>((bits >> (8 * i)) & 0xFF));
 }
 
-void appendFloat(QByteArray& out, float value)
+// Writes into a buffer already sized for everything written.
+class Writer {
+public:
+    explicit Writer(char* at) : at_(at) {}
+
+    template <typename T>
+    void put(T value)
+    {
+        using U = std::make_unsigned_t<T>;
+        const U bits = static_cast<U>(value);
+        for (std::size_t i = 0; i < sizeof(T); ++i)
+            *at_++ = static_cast<char>((bits >> (8 * i)) & 0xFF);
+    }
+    void putFloat(float value) { put(std::bit_cast<std::uint32_t>(value)); }
+
+private:
+    char* at_;
+};
+
+// A state that claims more than its tables hold is written as far as they go.
+std::int32_t lastNucleus(std::int32_t last)
 {
-    appendLittle(out, std::bit_cast<std::uint32_t>(value));
+    return std::clamp<std::int32_t>(last, -1, kMaxNuclei - 1);
+}
+std::int16_t lastBlockOf(const NucleiRecord& record)
+{
+    return std::clamp<std::int16_t>(record.lastBlock, -1, kMaxBlocks - 1);
+}
+std::int16_t lastXOf(const OutlineBlock& block)
+{
+    return std::clamp<std::int16_t>(block.lastX, -1, kMaxBlockX - 1);
 }
 
-void appendGroup(QByteArray& out, const NucleiRecord* records, std::int32_t last)
+// The bytes writeGroup writes for a group.
+qsizetype groupSize(const NucleiRecord* records, std::int32_t last)
 {
-    // A state that claims more than its table holds is written as far as the table goes.
-    last = std::clamp<std::int32_t>(last, -1, kMaxNuclei - 1);
-    appendLittle(out, last);
+    qsizetype size = 4;
+    for (int i = 0; i <= lastNucleus(last); ++i) {
+        size += 4 + 4 + 2;
+        for (int j = 0; j <= lastBlockOf(records[i]); ++j)
+            size += 2 + 2 + 2 * (lastXOf(records[i].blocks[j]) + 1);
+    }
+    return size;
+}
+
+void writeGroup(Writer& out, const NucleiRecord* records, std::int32_t last)
+{
+    last = lastNucleus(last);
+    out.put(last);
     for (int i = 0; i <= last; ++i) {
         const NucleiRecord& record = records[i];
-        appendLittle(out, record.loopStart.x);
-        appendLittle(out, record.loopStart.y);
-        const std::int16_t lastBlock = std::clamp<std::int16_t>(record.lastBlock, -1, kMaxBlocks - 1);
-        appendLittle(out, lastBlock);
+        out.put(record.loopStart.x);
+        out.put(record.loopStart.y);
+        const std::int16_t lastBlock = lastBlockOf(record);
+        out.put(lastBlock);
         for (int j = 0; j <= lastBlock; ++j) {
             const OutlineBlock& block = record.blocks[j];
-            appendLittle(out, block.y);
-            const std::int16_t lastX = std::clamp<std::int16_t>(block.lastX, -1, kMaxBlockX - 1);
-            appendLittle(out, lastX);
+            out.put(block.y);
+            const std::int16_t lastX = lastXOf(block);
+            out.put(lastX);
             for (int k = 0; k <= lastX; ++k)
-                appendLittle(out, block.x[k]);
+                out.put(block.x[k]);
         }
     }
 }
@@ -236,12 +275,16 @@ std::optional<QByteArray> WriteAnalysisFile(const AnalysisState& state, QByteArr
         return std::nullopt;
     QByteArray out;
     AppendArchiveString(out, imagePath);
-    appendFloat(out, state.thresholdRed);
-    appendFloat(out, state.thresholdGreen);
-    appendFloat(out, state.thresholdBlue);
-    appendLittle(out, state.excludeDonutHoles);
-    appendGroup(out, state.nucleiA, state.lastNucleiA);
-    appendGroup(out, state.nucleiB, state.lastNucleiB);
+    const qsizetype head = out.size();
+    out.resize(head + 3 * 4 + 4 + groupSize(state.nucleiA, state.lastNucleiA) +
+               groupSize(state.nucleiB, state.lastNucleiB));
+    Writer writer(out.data() + head);
+    writer.putFloat(state.thresholdRed);
+    writer.putFloat(state.thresholdGreen);
+    writer.putFloat(state.thresholdBlue);
+    writer.put(state.excludeDonutHoles);
+    writeGroup(writer, state.nucleiA, state.lastNucleiA);
+    writeGroup(writer, state.nucleiB, state.lastNucleiB);
     return out;
 }
 
