@@ -51,7 +51,7 @@ void BM_BuildPixelMapThresholdStep(benchmark::State& run)
         benchmark::DoNotOptimize(built);
         prompts.calls.clear();
     }
-    run.counters["edgeBackground"] = state->dnaBackground;
+    run.counters["dnaBackground"] = state->dnaBackground;
 }
 
 // Image opens: every build follows one of another image, so every cell changes.
