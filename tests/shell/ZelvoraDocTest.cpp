@@ -86,61 +86,22 @@ FileDialogAnswer choose(const QString& path)
     return FileDialogAnswer{true, path, 1};
 }
 
-// Puts an image into the current window as the image open does it: a new window
-// when the current document already holds one; the window is titled with the path.
-// Only the window bookkeeping, which is what these tests look at.
-class PlacingOperations : public ViewOperations {
-public:
-    PlacingOperations(ZelvoraApp& app, std::vector<std::string>& log) : app_(app), log_(log) {}
-
-    void HideGreenSpotOutlines() override {}
-    void ShowGreenSpotOutlines() override {}
-    void ShowRedSpotOutlines() override {}
-    void HideRedSpotOutlines() override {}
-    int CheckRedSpots() override { return 1; }
-    int CheckGreenSpots() override { return 1; }
-    void CommitRedThreshold() override {}
-    void OpenImage(const QString& path) override
-    {
-        log_.push_back("OpenImage:" + path.toStdString());
-        AnalysisState& state = app_.state();
-        state.imageOpened = 1;
-        ZelvoraDoc* doc = app_.mainFrame()->currentChild()->document();
-        if (doc->image != 0) {
-            app_.NewDocument();
-            doc = app_.mainFrame()->currentChild()->document();
-        }
-        if (doc->LoadImage(path) != 0) {
-            state.analysisLoaded = 0;
-            return;
-        }
-        doc->setTitle(path);
-        doc->imagePath = path;
-        state.analysisLoaded = 0;
-    }
-
-private:
-    ZelvoraApp& app_;
-    std::vector<std::string>& log_;
-};
-
 // An application with scripted prompts, a private configuration folder and an
-// analysis folder, whose views record their image opens (or place the images).
+// analysis folder, whose views record their image opens (or open images for real).
 class DocFixture {
 public:
-    enum class Views { Recording, Placing };
+    enum class Views { Recording, Real };
 
     explicit DocFixture(Views views = Views::Recording, const QStringList& arguments = {}) : app_({}, false)
     {
         auto prompts = std::make_unique<ScriptedPrompts>();
         prompts_ = prompts.get();
         app_->setPrompts(std::move(prompts));
-        app_->hooks().setUpView = [this, views](ZelvoraView& view) {
-            if (views == Views::Recording)
+        if (views == Views::Recording) {
+            app_->hooks().setUpView = [this](ZelvoraView& view) {
                 view.setOperations(std::make_unique<RecordingViewOperations>(calls, "view", 1));
-            else
-                view.setOperations(std::make_unique<PlacingOperations>(*app_.operator->(), calls));
-        };
+            };
+        }
         EXPECT_TRUE(QDir().mkpath(zlvFolder()));
         EXPECT_TRUE(IniFile(IniFile::toolkitPath())
                         .writeString(QStringLiteral("Load Options"), QStringLiteral("InitialZlvDirectory"),
@@ -563,16 +524,17 @@ TEST(ZelvoraDocOpenRoads, LeaveExactlyTheImageWindowsAfterTheIdleStep)
         const QString cellsPath = images.write(pixels, ImageFileKind::Png24, QStringLiteral("cells"));
         const QString earlierPath = images.write(pixels, ImageFileKind::Png24, QStringLiteral("earlier"));
         auto source = AnalysisState::create();
-        fillAnalysis(*source);
+        source->thresholdBlue = 88.0f;
         const QString zlv = images.writeBytes(QStringLiteral("cells.png.zlv"), analysisBytes(*source, cellsPath));
 
-        DocFixture app(DocFixture::Views::Placing,
+        DocFixture app(DocFixture::Views::Real,
                        c.road == Road::CommandLine ? QStringList{zlv} : QStringList{});
         ASSERT_TRUE(app.started);
         std::vector<std::string> expected;
         if (c.before == Before::ImageWindow) {
-            ASSERT_EQ(app.currentDoc().LoadImage(earlierPath), 0);
-            app.currentDoc().setTitle(earlierPath);
+            DialogScript dialogs({choose(earlierPath)});
+            app.currentDoc().OnFileOpen();
+            ASSERT_THAT(app.windowTitles(), ElementsAre(earlierPath.toStdString()));
             expected.push_back(earlierPath.toStdString());
         } else if (c.before == Before::NoWindow && c.road != Road::CommandLine) {
             app.frame().mdiArea()->closeAllSubWindows();
@@ -589,10 +551,9 @@ TEST(ZelvoraDocOpenRoads, LeaveExactlyTheImageWindowsAfterTheIdleStep)
             app->recentFiles().add(zlv);
             app->OnOpenRecentFile(0);
         }
-        // Until the idle step the analysis values are as read; the analysis file's
-        // own window is still there on the framework's road.
-        EXPECT_THAT(app.calls, ElementsAre("OpenImage:" + cellsPath.toStdString()));
+        // The image is open and the file replayed: the thresholds are the file's.
         EXPECT_EQ(app.state().thresholdBlue, 88.0f);
+        EXPECT_EQ(app.state().analysisLoaded, 0);
         EXPECT_EQ(app.state().closePending, 1);
 
         app->OnIdle();
