@@ -33,28 +33,6 @@ const char* const kImageTooLargeFormat =
 
 namespace {
 
-// Copies a record for the replay: the outline up to its last block and last x, and
-// every field after it. The entries past the ends are never read.
-void copyRecord(NucleiRecord& to, const NucleiRecord& from)
-{
-    if (&to == &from)
-        return;
-    to.loopStart = from.loopStart;
-    const int blocks = std::clamp<int>(from.lastBlock + 1, 0, kMaxBlocks);
-    for (int b = 0; b < blocks; ++b) {
-        const OutlineBlock& source = from.blocks[b];
-        OutlineBlock& target = to.blocks[b];
-        target.y = source.y;
-        target.lastX = source.lastX;
-        const int xs = std::clamp<int>(source.lastX + 1, 0, kMaxBlockX);
-        std::memcpy(target.x, source.x, sizeof(std::int16_t) * static_cast<std::size_t>(xs));
-    }
-    static_assert(std::is_standard_layout_v<NucleiRecord>);
-    constexpr std::size_t tail = offsetof(NucleiRecord, lastBlock);
-    std::memcpy(reinterpret_cast<char*>(&to) + tail, reinterpret_cast<const char*>(&from) + tail,
-                sizeof(NucleiRecord) - tail);
-}
-
 void discardWaitingAnalysis(AnalysisState& state)
 {
     if (!state.analysisLoaded)
@@ -87,7 +65,7 @@ void replayGroup(AnalysisState& state, Tracing& tracing, int groupCode)
     *last = -1;
     for (int i = 0; i <= n; ++i) {
         // Stores write only slots at or below i, so slot i is still as read.
-        copyRecord(state.currentNuclei, table[i]);
+        CopyRecord(state.currentNuclei, table[i]);
         state.selectGroup = groupCode;
         state.selectMode = groupCode;
         (void)tracing.StoreNuclei();

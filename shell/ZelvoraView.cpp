@@ -324,27 +324,7 @@ void ZelvoraView::leftRelease(QPoint device)
     if (!imaging::ImageIsValid(documentImage()))
         return;
     setCursor(Qt::SizeHorCursor);
-    QPoint pixel;
-    const PixelInfo* cell = clickedCell(device, pixel);
-    if (cell == nullptr)
-        return;
-    analysis->prepare(*this);
-    Tracing& tracing = analysis->engine().tracing();
-    int x = pixel.x();
-    const int y = pixel.y();
-    if (cell->group == kDna) {
-        tracing.NearestEdgePixel(x, y);
-        state_.selectGroup = kGroupA;
-        state_.selectMode = kGroupA;
-        tracing.TraceNuclei(x, y);
-    } else if (cell->group == kGroupA) {
-        const int index = cell->nucleiIndex;
-        state_.selectGroup = kGroupA;
-        state_.selectMode = 1;
-        if (index >= 0 && index < kMaxNuclei)
-            state_.currentNuclei = state_.nucleiA[index];
-        tracing.DeselectNuclei(kGroupA, index);
-    }
+    selectOrRemove(*analysis, device, kGroupA);
 }
 
 void ZelvoraView::rightRelease(QPoint device)
@@ -356,26 +336,34 @@ void ZelvoraView::rightRelease(QPoint device)
         return;
     if (!imaging::ImageIsValid(documentImage()))
         return;
+    selectOrRemove(*analysis, device, kGroupB);
+}
+
+// A click on a DNA pixel selects its nucleus into the button's group; a click on a
+// nucleus of that group removes it.
+void ZelvoraView::selectOrRemove(AnalysisSession& analysis, QPoint device, std::int16_t groupCode)
+{
     QPoint pixel;
     const PixelInfo* cell = clickedCell(device, pixel);
     if (cell == nullptr)
         return;
-    analysis->prepare(*this);
-    Tracing& tracing = analysis->engine().tracing();
+    analysis.prepare(*this);
+    Tracing& tracing = analysis.engine().tracing();
     int x = pixel.x();
     const int y = pixel.y();
     if (cell->group == kDna) {
         tracing.NearestEdgePixel(x, y);
-        state_.selectGroup = kGroupB;
-        state_.selectMode = kGroupB;
+        state_.selectGroup = groupCode;
+        state_.selectMode = groupCode;
         tracing.TraceNuclei(x, y);
-    } else if (cell->group == kGroupB) {
+    } else if (cell->group == groupCode) {
         const int index = cell->nucleiIndex;
-        state_.selectGroup = kGroupB;
+        state_.selectGroup = groupCode;
         state_.selectMode = 1;
-        if (index >= 0 && index < kMaxNuclei)
-            state_.currentNuclei = state_.nucleiB[index];
-        tracing.DeselectNuclei(kGroupB, index);
+        // A stale cell (its group emptied by a new view) names no record in use.
+        if (index >= 0 && index <= *state_.lastIndex(groupCode))
+            CopyRecord(state_.currentNuclei, state_.group(groupCode)[index]);
+        tracing.DeselectNuclei(groupCode, index);
     }
 }
 

@@ -100,6 +100,7 @@ private:
     void updateStatusText(QPoint device);
     void leftRelease(QPoint device);
     void rightRelease(QPoint device);
+    void selectOrRemove(AnalysisSession& analysis, QPoint device, std::int16_t groupCode);
     void spotPrompt();
     // The map cell under device, or nullptr when clicks there select nothing.
     [[nodiscard]] const PixelInfo* clickedCell(QPoint device, QPoint& pixel) const;

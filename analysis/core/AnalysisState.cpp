@@ -1,10 +1,33 @@
 #include "analysis/core/AnalysisState.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 namespace zelvora {
+
+void CopyRecord(NucleiRecord& to, const NucleiRecord& from)
+{
+    if (&to == &from)
+        return;
+    to.loopStart = from.loopStart;
+    const int blocks = std::clamp<int>(from.lastBlock + 1, 0, kMaxBlocks);
+    for (int b = 0; b < blocks; ++b) {
+        const OutlineBlock& source = from.blocks[b];
+        OutlineBlock& target = to.blocks[b];
+        target.y = source.y;
+        target.lastX = source.lastX;
+        const int xs = std::clamp<int>(source.lastX + 1, 0, kMaxBlockX);
+        std::memcpy(target.x, source.x, sizeof(std::int16_t) * static_cast<std::size_t>(xs));
+    }
+    static_assert(std::is_standard_layout_v<NucleiRecord>);
+    constexpr std::size_t tail = offsetof(NucleiRecord, lastBlock);
+    std::memcpy(reinterpret_cast<char*>(&to) + tail, reinterpret_cast<const char*>(&from) + tail,
+                sizeof(NucleiRecord) - tail);
+}
 
 const PixelInfo AnalysisState::kOutsideCell{0, 0, 0, kBackground, 0, -1};
 

@@ -93,6 +93,10 @@ struct NucleiRecord {
 
 using Bgr = imaging::PixelValue;  // blue, green, red
 
+// Copies a record whole, but for the outline entries past its last block and last x,
+// which nothing reads (a record is 1.6 MB, its outline mostly a few kB).
+void CopyRecord(NucleiRecord& to, const NucleiRecord& from);
+
 class AnalysisState {
 public:
     // The state is large (the map and 121 records of 3072 blocks); it is made

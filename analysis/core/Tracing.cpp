@@ -34,28 +34,6 @@ bool isNone(const PointI32& p)
     return p.x == -1 && p.y == -1;
 }
 
-// Copies a record as a whole but for the outline entries past its last block and
-// last x, which nothing reads (a record is 1.6 MB, its outline mostly a few kB).
-void copyRecord(NucleiRecord& to, const NucleiRecord& from)
-{
-    if (&to == &from)
-        return;
-    to.loopStart = from.loopStart;
-    const int blocks = std::clamp<int>(from.lastBlock + 1, 0, kMaxBlocks);
-    for (int b = 0; b < blocks; ++b) {
-        const OutlineBlock& source = from.blocks[b];
-        OutlineBlock& target = to.blocks[b];
-        target.y = source.y;
-        target.lastX = source.lastX;
-        const int xs = std::clamp<int>(source.lastX + 1, 0, kMaxBlockX);
-        std::memcpy(target.x, source.x, sizeof(std::int16_t) * static_cast<std::size_t>(xs));
-    }
-    static_assert(std::is_standard_layout_v<NucleiRecord>);
-    constexpr std::size_t tail = offsetof(NucleiRecord, lastBlock);
-    std::memcpy(reinterpret_cast<char*>(&to) + tail, reinterpret_cast<const char*>(&from) + tail,
-                sizeof(NucleiRecord) - tail);
-}
-
 }  // namespace
 
 Tracing::Tracing(AnalysisEngine& engine) : engine_(engine), state_(engine.state()) {}
@@ -319,7 +297,7 @@ int Tracing::StoreNuclei()
     current.extent = CellExtent{};
     ++*last;
     NucleiRecord& slot = table[*last];
-    copyRecord(slot, current);
+    CopyRecord(slot, current);
 
     const imaging::ImageHandle image = engine_.documentImage();
     PixelMap& map = engine_.pixelMap();
@@ -422,7 +400,7 @@ void Tracing::CompactGroup(int groupCode, int index)
         const auto freed = static_cast<std::int16_t>(index);
         forEachNucleusCell(groupCode, moved, table[moved].extent,
                            [freed](PixelInfo& cell, int, int) { cell.nucleiIndex = freed; });
-        copyRecord(table[index], table[moved]);
+        CopyRecord(table[index], table[moved]);
     }
     --*last;
 }
