@@ -291,11 +291,12 @@ int Tracing::StoreNuclei()
         return 0;
     }
 
+    // The group counts the new nucleus before its tag is made.
+    ++*last;
     NucleiRecord& current = state_.currentNuclei;
     current.tagMark = engine_.hooks().CreateNucleiTag(current.loopStart.x, current.loopStart.y, 1);
     // The extent is that of the cells given on this map, starting with the paint below.
     current.extent = CellExtent{};
-    ++*last;
     NucleiRecord& slot = table[*last];
     CopyRecord(slot, current);
 

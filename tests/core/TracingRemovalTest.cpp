@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <vector>
 
 namespace zelvora::test {
 namespace {
@@ -219,6 +220,30 @@ TEST(TracingRemovalTest, TheSixtyFirstNucleusIsRefused)
         for (int y = 0; y < 30; ++y)
             ASSERT_LE(f.state->cell(x, y).group, kDna);
     EXPECT_EQ(imaging::ImageToQImage(f.image), before);
+}
+
+TEST(TracingRemovalTest, TheGroupCountsTheNewNucleusBeforeItsTagIsMade)
+{
+    AnalysisFixture f;
+    SyntheticImage image = canvas(60, 30);
+    image.disc({15, 15}, kRadius, kNucleusDna);
+    image.disc({40, 15}, kRadius, kNucleusDna);
+    f.load(image.image());
+    std::vector<int> lastAtCall;
+    f.hooks.probe = [&f, &lastAtCall] {
+        lastAtCall.push_back(f.state->lastNucleiA);
+        return true;
+    };
+
+    f.click(15, 15, kGroupA);
+    f.click(40, 15, kGroupA);
+
+    ASSERT_EQ(f.hooks.calls.size(), 4);
+    EXPECT_TRUE(f.hooks.calls[0].startsWith("CreateNucleiTag"));
+    EXPECT_EQ(f.hooks.calls[1], QStringLiteral("SetNucleiTagText 1 0"));
+    EXPECT_TRUE(f.hooks.calls[2].startsWith("CreateNucleiTag"));
+    EXPECT_EQ(f.hooks.calls[3], QStringLiteral("SetNucleiTagText 2 1"));
+    EXPECT_EQ(lastAtCall, std::vector<int>({0, 0, 1, 1}));
 }
 
 TEST(TracingRemovalTest, AStoredNucleusWithAnEmptyOutlineIsRejected)
