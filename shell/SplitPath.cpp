@@ -14,9 +14,11 @@ void SplitPath(const QString& path, QString& folder, QString& fileName, QString&
         folder = path.left(slash + 1);
         fileName = path.mid(slash + 1);
     }
-    // Linux has no alternate short names: an existing file goes by its own name.
+    // Linux has no alternate short names: an existing file goes by its own name,
+    // kept to the 13 characters the short-name field holds.
+    constexpr qsizetype kShortNameLength = 13;
     const QFileInfo info(path);
-    shortName = !fileName.isEmpty() && info.exists() && info.isFile() ? fileName : QString();
+    shortName = !fileName.isEmpty() && info.exists() && info.isFile() ? fileName.left(kShortNameLength) : QString();
 }
 
 QString RememberedFolder(const QString& path)

@@ -7,8 +7,8 @@
 namespace zelvora {
 
 // folder: the path up to and including its last "/" ("" without one); fileName:
-// everything after it; shortName: the file name when the path names an existing
-// file, else "".
+// everything after it; shortName: the file name, cut to 13 characters, when the
+// path names an existing file, else "".
 void SplitPath(const QString& path, QString& folder, QString& fileName, QString& shortName);
 
 // The folder a file dialog remembers for a chosen path: the path up to its file

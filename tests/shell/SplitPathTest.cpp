@@ -13,8 +13,9 @@ TEST(SplitPathTest, CutsFolderFileNameAndShortName)
     QTemporaryDir dir;
     const QString root = dir.path();
     const QString existing = root + QStringLiteral("/Cells 01.TIF");
-    {
-        QFile f(existing);
+    const QString longName = root + QStringLiteral("/Nuclei field 0042.tif");
+    for (const QString& made : {existing, longName}) {
+        QFile f(made);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
     struct Case {
@@ -22,6 +23,9 @@ TEST(SplitPathTest, CutsFolderFileNameAndShortName)
     };
     const Case cases[] = {
         {existing, root + QLatin1Char('/'), QStringLiteral("Cells 01.TIF"), QStringLiteral("Cells 01.TIF")},
+        // The short name holds at most 13 characters.
+        {longName, root + QLatin1Char('/'), QStringLiteral("Nuclei field 0042.tif"),
+         QStringLiteral("Nuclei field ")},
         // Linux names are case-sensitive: another case is another (missing) file.
         {root + QStringLiteral("/cells 01.tif"), root + QLatin1Char('/'), QStringLiteral("cells 01.tif"), QString()},
         {QStringLiteral("plain.zlv"), QString(), QStringLiteral("plain.zlv"), QString()},
