@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <optional>
 #include <type_traits>
 
 namespace zelvora {
@@ -85,17 +86,15 @@ bool OpenImage(ZelvoraApp& app, ZelvoraView& view, const QString& path)
     QPointer<ZelvoraView> caller(&view);
 
     imaging::ImageHandle image = 0;
-    int failed = 0;
-    {
-        WaitCursor wait(prompts);
-        if (frame->currentChild() == nullptr)
-            app.NewDocument();
-        state.imageOpened = 1;
-        failed = imaging::ImageLoadFile(path, image);
-        if (ChildFrm* child = frame->currentChild();
-            child != nullptr && child->document() != nullptr && child->document()->image != 0)
-            app.NewDocument();
-    }
+    // The wait cursor covers the load and the window's set-up, up to the pixel map.
+    std::optional<WaitCursor> wait(std::in_place, prompts);
+    if (frame->currentChild() == nullptr)
+        app.NewDocument();
+    state.imageOpened = 1;
+    const int failed = imaging::ImageLoadFile(path, image);
+    if (ChildFrm* child = frame->currentChild();
+        child != nullptr && child->document() != nullptr && child->document()->image != 0)
+        app.NewDocument();
     if (failed != 0) {
         ReportImageError(caller ? static_cast<QWidget*>(caller.data()) : frame);
         discardWaitingAnalysis(state);
@@ -128,6 +127,7 @@ bool OpenImage(ZelvoraApp& app, ZelvoraView& view, const QString& path)
     if (ToolPalette* palette = analysis->toolPalette())
         palette->CreateToolPalette(*target, *document);
 
+    wait.reset();
     const QString why = refusal(image);
     if (why.isEmpty() && copied) {
         AnalysisEngine::BusyScope busy(analysis->engine());

@@ -60,9 +60,10 @@ QString nucleusText(const AnalysisState& state, const PixelInfo& cell, const Nuc
         return head + format("T(r,g,b)=(%6.2f, %6.2f, %6.2f), %s(r,g,b)=(%6.2f, %6.2f, %6.2f)",
                                         double(state.thresholdRed), double(state.thresholdGreen),
                                         double(state.thresholdBlue), name, v(0), v(1), v(2));
-    // The spot methods use the nucleus' own thresholds: its base levels plus the offsets.
-    const double tr = double(record.centromereLevels[0]) + double(state.thresholdRed);
-    const double tg = double(record.telomereLevels[0]) + double(state.thresholdGreen);
+    // The spot methods use the nucleus' own thresholds: its base levels plus the
+    // offsets, added as 32-bit floats (the rounding shows in the second decimal).
+    const double tr = double(record.centromereLevels[0] + state.thresholdRed);
+    const double tg = double(record.telomereLevels[0] + state.thresholdGreen);
     const double tb = double(state.thresholdBlue);
     if (m <= 7)
         return head + format("T(r,g,b)=(%6.2f, %6.2f, %6.2f), %s(r,g,b)=(%d, %d, %d)", tr, tg, tb,

@@ -284,9 +284,11 @@ void ZelvoraView::mouseReleaseEvent(QMouseEvent* event)
 
 void ZelvoraView::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    // The double click stands in for the second press: it neither restarts the
+    // press time nor reaches the zoom tool (the base would run the press handler).
     if (event->button() == Qt::LeftButton)
         spotPrompt();
-    QWidget::mouseDoubleClickEvent(event);
+    event->accept();
 }
 
 const PixelInfo* ZelvoraView::clickedCell(QPoint device, QPoint& pixel) const

@@ -125,6 +125,7 @@ TEST_F(MouseDispatch, TheSpotPromptComesOncePerViewAndOnlyWithANucleus)
               QStringLiteral("Revise Spot Detection Threshold? [Y]/N? ([Y]=Revise; N=Accept default)."));
     EXPECT_EQ(f.prompts->messages[0].caption, QStringLiteral("Spot Threshold ?"));
     EXPECT_EQ(f.prompts->messages[0].buttons, UserPrompts::Buttons::OkCancel);
+    EXPECT_EQ(f.prompts->messages[0].icon, UserPrompts::Icon::Warning);
     EXPECT_THAT(f.steps->steps(), ElementsAre("SetSpotThresholds"));
     EXPECT_EQ(view->spotPromptDone, 1);
 
@@ -140,6 +141,29 @@ TEST_F(MouseDispatch, CancelAtTheSpotPromptRunsNothingButStillEndsTheOffer)
     EXPECT_EQ(f.prompts->messages.size(), 1u);
     EXPECT_THAT(f.steps->steps(), IsEmpty());
     EXPECT_EQ(view->spotPromptDone, 1);
+}
+
+TEST_F(MouseDispatch, ADoubleClickIsNoSecondPressInZoomMode)
+{
+    // Press, release, double click, release: the double click neither restarts the
+    // press time nor reaches the zoom tool, so the second release is timed from
+    // the first press.
+    std::int64_t now = 1000;
+    view->setClock([&now] { return now; });
+    view->zoomMode = 1;
+    const QPoint device = ViewFixture::deviceOf(*view, QPoint(2, 2));
+    ViewFixture::send(*view, QEvent::MouseButtonPress, device, Qt::LeftButton, Qt::LeftButton);
+    const std::int32_t zoom = view->zoomPercent;
+    ASSERT_NE(zoom, 125) << "the press reaches the zoom tool";
+    now = 1100;
+    ViewFixture::send(*view, QEvent::MouseButtonRelease, device, Qt::LeftButton);
+    now = 1200;
+    ViewFixture::send(*view, QEvent::MouseButtonDblClick, device, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(view->buttonDownTime, 1000);
+    now = 1250;
+    ViewFixture::send(*view, QEvent::MouseButtonRelease, device, Qt::LeftButton);
+    EXPECT_EQ(view->buttonUpTime, 1250);
+    EXPECT_EQ(view->zoomPercent, zoom);
 }
 
 // A prompt whose answer comes only after a click reached the view.

@@ -89,6 +89,25 @@ TEST_F(StatusText, TwentyFourBitPixelsOfTheMapByMethodAndGroup)
     }
 }
 
+TEST_F(StatusText, ANucleusOwnSpotThresholdsAreSummedAsFloats)
+{
+    // Added in double these would show 200.03 and 1000.01.
+    s->nucleiA[3].centromereLevels[0] = 200.0f;
+    s->nucleiA[3].telomereLevels[0] = 1000.0f;
+    s->thresholdRed = 0.025f;
+    s->thresholdGreen = 0.015f;
+    const char* const expected[] = {
+        "#3A, RGB(1,2)=(200,150,100), T(r,g,b)=(200.02, 1000.02,  50.00), spot_area(r,g,b)=(7, -2, 1234)",
+        "#3A, RGB(1,2)=(200,150,100), T(r,g,b)=(200.02, 1000.02,  50.00), colocal AreaView(17)=(  0.12,  10.00, "
+        "100.00,  -0.50)",
+    };
+    const int methods[] = {6, 8};
+    for (int i = 0; i < 2; ++i) {
+        s->currentMethod = methods[i];
+        EXPECT_EQ(PixelStatusText(*s, image, 1, 2, true), QString::fromLatin1(expected[i]));
+    }
+}
+
 TEST_F(StatusText, WithoutTheMapATwentyFourBitPixelShowsItsOwnValues)
 {
     EXPECT_EQ(PixelStatusText(*s, image, 1, 2, false), QStringLiteral("RGB(1,2)=(80,70,60)"));
