@@ -238,6 +238,61 @@ TEST_F(MeasureNucleus, DnaValuesLeaveOutTheBottomRow)
         EXPECT_EQ(v[2][m], 187.5f) << "method " << m;
 }
 
+TEST_F(MeasureNucleus, SumsRunColumnByColumn)
+{
+    // 330 x 330 cells: bright on the left, dim on the right. Past 2^24 a 32-bit sum
+    // drops the dim values, so the order of the additions shows in the result.
+    constexpr int x0 = 5, y0 = 5, side = 330, brightColumns = 260;
+    makeMap(340, 340);
+    dnaRect(x0, y0, side, side, {0, 255, 255});
+    for (int x = x0 + brightColumns; x < x0 + side; ++x)
+        for (int y = y0; y < y0 + side; ++y)
+            cell(x, y).blue = cell(x, y).green = 1;
+    markEdges();
+    rectOutline(x0, y0, side, side);
+    storeCurrent(kGroupA);
+    ASSERT_EQ(engine->measurement().AnalyseNuclei(), 1);
+
+    // The bottom image row lies outside the nucleus here, so every row of it counts.
+    float byColumns = 0.0f, byRows = 0.0f;
+    for (int x = x0; x < x0 + side; ++x)
+        for (int y = y0; y < y0 + side; ++y)
+            byColumns += static_cast<float>(cell(x, y).blue);
+    for (int y = y0; y < y0 + side; ++y)
+        for (int x = x0; x < x0 + side; ++x)
+            byRows += static_cast<float>(cell(x, y).blue);
+    ASSERT_NE(byColumns, byRows) << "the fixture must tell the two orders apart";
+
+    NucleiRecord& rec = state->nucleiA[0];
+    EXPECT_EQ(rec.methodValues[2][6], float(side * side));
+    EXPECT_EQ(rec.methodValues[2][7], byColumns);
+    EXPECT_EQ(rec.methodValues[2][0], byColumns / float(side * side));
+
+    // The green spot sums walk the cells in the same order (offset 0: every cell is
+    // positive, the negative mean is 0).
+    state->thresholdGreen = 0.0f;
+    ASSERT_EQ(rec.telomereLevels[0], 0.0f);
+    std::int16_t without = 0;
+    engine->spots().MeasureGreenSpots(kGroupA, 0, state->nucleiA, without);
+    EXPECT_EQ(without, 0);
+    EXPECT_EQ(rec.methodValues[1][6], float(side * side));
+    EXPECT_EQ(rec.methodValues[1][5], byColumns / float(side * side));
+}
+
+TEST_F(MeasureNucleus, MarksInTheLastColumnAreNeverUsed)
+{
+    // A rectangle against the right border: its middle rows have a usable mark on the
+    // left only and count nothing; its top and bottom runs count up to column W-2.
+    makeMap(30, 30);
+    EXPECT_EQ(measureRect(kGroupA, 5, 5, 25, 20, {30, 40, 200}), 0);
+    EXPECT_EQ(histogramTotal(state->currentNuclei.centromereHistogram), 2u * 24u);
+    EXPECT_EQ(histogramTotal(state->currentNuclei.dnaHistogram), 2u * 24u);
+    // Only ends of adjacent marks were counted, none between them: hollow.
+    EXPECT_EQ(prompts.rejectWarningCount, 1);
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_EQ(state->lastNucleiA, -1);
+}
+
 // ---- levels and Top-Bottom on hand-made histograms ------------------------------------
 
 TEST_F(MeasureNucleus, LevelsAreTheBinBeforeTheOnePassingTheShare)

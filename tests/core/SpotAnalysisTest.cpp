@@ -156,6 +156,34 @@ TEST_F(SpotAnalysisTest, ColocalizationOfTheRedViewExample)
     EXPECT_EQ(v[14][10], 630.0f / 880.0f * 100.0f);
 }
 
+TEST_F(SpotAnalysisTest, RedMeasurementRewritesTheDnaQuotientsOfEveryMethod)
+{
+    NucleiRecord& rec = nucleus(kGroupA, 0, 10.0f, 10.0f, {{1, 1, 5}, {2, 2, 5}});
+    auto& v = rec.methodValues;
+    for (int m = 0; m < kMethodCount; ++m) {
+        v[0][m] = 3.0f;
+        v[1][m] = 6.0f;
+        v[2][m] = 4.0f;
+        v[4][m] = v[5][m] = -1.0f;  // stale
+    }
+    measureRed(kGroupA);
+    for (int m = 0; m <= 4; ++m) {  // Top-Bottom rows as they stood
+        EXPECT_EQ(v[4][m], 1.5f) << "method " << m;
+        EXPECT_EQ(v[5][m], 0.75f) << "method " << m;
+    }
+    // Spot methods: no red positive pixel, so k 0 is 0; k 1 is untouched here; the
+    // area's DNA count is now the pixel count (2).
+    EXPECT_EQ(v[5][5], 0.0f);
+    EXPECT_EQ(v[4][5], 6.0f / 4.0f);
+    EXPECT_EQ(v[4][6], 3.0f);
+    EXPECT_EQ(v[5][6], 0.0f);
+    // Colocalization methods: rows k 0 and 1 are as they were.
+    for (int m = 8; m <= 10; ++m) {
+        EXPECT_EQ(v[4][m], 1.5f) << "method " << m;
+        EXPECT_EQ(v[5][m], 0.75f) << "method " << m;
+    }
+}
+
 TEST_F(SpotAnalysisTest, AllDoubleNegativeGivesZeroColocalization)
 {
     NucleiRecord& rec = nucleus(kGroupA, 0, 10.0f, 10.0f, {{1, 1, 5}, {2, 2, 5}, {3, 3, 5}});
@@ -363,6 +391,20 @@ TEST_F(SpotAnalysisTest, RejectionWalksDownSoMovedRecordsStayValid)
                            QStringLiteral("DeleteGroupTags 2"), QStringLiteral("DeleteGroupTags 3")}));
     // Not measured again after the rejection.
     EXPECT_EQ(prompts.greenMessages.size(), 1);
+}
+
+TEST_F(SpotAnalysisTest, RejectionRemovesTheRecordsItListed)
+{
+    // Record 0's loopStart cell has since been given to record 1 (a second nucleus
+    // traced over the same outline). Both lack a spot; both go, by the numbers shown.
+    onePixel(kGroupA, 0, 0, 0);
+    onePixel(kGroupA, 10, 0, 0);
+    cell(0, 5).nucleiIndex = 1;
+    prompts.greenChoices = {Choice::Reject};
+    EXPECT_EQ(engine->spots().CheckGreenSpots(), 1);
+    EXPECT_EQ(prompts.greenMessages,
+              QStringList{QStringLiteral("Group A: #0 #1 \nappears to have no green positive spot.")});
+    EXPECT_EQ(state->lastNucleiA, -1);
 }
 
 }  // namespace
