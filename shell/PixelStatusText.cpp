@@ -25,16 +25,14 @@ namespace {
     return QString::fromLatin1(text);
 }
 
-// A method value shown as a whole number: truncated toward zero; values beyond int
-// (or not a number) are clamped rather than left undefined.
+// A method value shown as a whole number: truncated toward zero. A value with no
+// int (not a number, an infinity, out of range) shows as INT_MIN, the x86
+// conversion's "indefinite" result, so an unguarded quotient never passes for a
+// plausible count.
 int truncated(float value)
 {
-    if (std::isnan(value))
-        return 0;
-    if (value <= static_cast<float>(INT_MIN))
+    if (!(value > static_cast<float>(INT_MIN) && value < static_cast<float>(INT_MAX)))
         return INT_MIN;
-    if (value >= static_cast<float>(INT_MAX))
-        return INT_MAX;
     return static_cast<int>(value);
 }
 

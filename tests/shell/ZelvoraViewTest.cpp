@@ -118,8 +118,10 @@ TEST_F(StatusText, AValueThatIsNoNumberIsShownWithoutUndefinedConversion)
     s->currentMethod = 6;
     s->nucleiA[3].methodValues[0][6] = std::numeric_limits<float>::quiet_NaN();
     s->nucleiA[3].methodValues[1][6] = std::numeric_limits<float>::infinity();
+    s->nucleiA[3].methodValues[2][6] = -3.0e9f;
     const QString text = PixelStatusText(*s, image, 1, 2, true);
-    EXPECT_TRUE(text.endsWith(QStringLiteral("spot_area(r,g,b)=(0, 2147483647, 1234)"))) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("spot_area(r,g,b)=(-2147483648, -2147483648, -2147483648)")))
+        << text.toStdString();
 }
 
 TEST(StatusTextPalette, PaletteImagesShowTheirEntryWhateverTheMethod)
