@@ -41,6 +41,9 @@ GreenThresholdTooHigh::GreenThresholdTooHigh(QWidget* parent, const QString& mes
     });
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(rejectButton, &QPushButton::clicked, this, &QDialog::reject);
+
+    // About the size of the original dialog (313 x 142 dialog units).
+    resize(470, 231);
 }
 
 }  // namespace zelvora

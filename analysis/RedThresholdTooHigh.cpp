@@ -46,6 +46,9 @@ RedThresholdTooHigh::RedThresholdTooHigh(QWidget* parent, const QString& message
     });
     connect(manual, &QPushButton::clicked, this, &QDialog::accept);
     connect(rejectButton, &QPushButton::clicked, this, &QDialog::reject);
+
+    // About the size of the original dialog (313 x 158 dialog units).
+    resize(470, 257);
 }
 
 }  // namespace zelvora
