@@ -1,5 +1,6 @@
 #include "analysis/core/PixelMap.h"
 
+#include "analysis/core/SpotAnalysis.h"
 #include "analysis/core/UserPrompts.h"
 
 #include <algorithm>
@@ -198,19 +199,6 @@ std::uint32_t sumBackground(const std::uint8_t* __restrict groups, const std::ui
     for (int y = 0; y < height; ++y)
         sum += blue[y] & static_cast<std::uint8_t>(groups[y] - 1);
     return sum;
-}
-
-// A spot threshold is the sum of a nucleus's base level and the offset, truncated
-// toward zero; values read from a file may be anything, so saturate instead of
-// overflowing (a NaN compares like the most negative threshold, as the hardware's
-// truncation would give).
-int truncatedThreshold(float level)
-{
-    if (std::isnan(level) || level <= static_cast<float>(INT_MIN))
-        return INT_MIN;
-    if (level >= static_cast<float>(INT_MAX))
-        return INT_MAX;
-    return static_cast<int>(level);
 }
 
 bool validChannelOffset(std::int16_t offset)
@@ -523,7 +511,7 @@ void PixelMap::clearSpotOutlines(Probe probe, int groupCode, int last, const Nuc
     for (int i = 0; i <= last; ++i) {
         const NucleiRecord& record = table[i];
         const std::int16_t owner = state_.cell(record.loopStart.x, record.loopStart.y).nucleiIndex;
-        const int threshold = truncatedThreshold(probe == Probe::Green
+        const int threshold = truncateThreshold(probe == Probe::Green
                                                      ? record.telomereLevels[0] + state_.thresholdGreen
                                                      : record.centromereLevels[0] + state_.thresholdRed);
 
