@@ -1,10 +1,10 @@
 #include "shell/PixelStatusText.h"
 
 #include "analysis/core/AnalysisState.h"
+#include "analysis/core/CFormat.h"
 
 #include <climits>
 #include <cmath>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -12,18 +12,6 @@
 namespace zelvora {
 
 namespace {
-
-// The C library's formatting, as every number the program shows: the program runs
-// with the C numeric locale, and ties round as the C library rounds them.
-[[gnu::format(printf, 1, 2)]] QString format(const char* layout, ...)
-{
-    char text[512];
-    va_list arguments;
-    va_start(arguments, layout);
-    std::vsnprintf(text, sizeof text, layout, arguments);
-    va_end(arguments);
-    return QString::fromLatin1(text);
-}
 
 // A method value shown as a whole number: truncated toward zero. A value with no
 // int (not a number, an infinity, out of range) shows as INT_MIN, the x86
@@ -38,7 +26,7 @@ int truncated(float value)
 
 QString plainText(long x, long y, int red, int green, int blue)
 {
-    return format("RGB(%ld,%ld)=(%d,%d,%d)", x, y, red, green, blue);
+    return CFormat("RGB(%ld,%ld)=(%d,%d,%d)", x, y, red, green, blue);
 }
 
 QString nucleusText(const AnalysisState& state, const PixelInfo& cell, const NucleiRecord& record, char group,
@@ -50,12 +38,12 @@ QString nucleusText(const AnalysisState& state, const PixelInfo& cell, const Nuc
     const char* name = nameText.c_str();
     const auto v = [&](int k) { return static_cast<double>(record.methodValues[k][m]); };
     const int n = cell.nucleiIndex;
-    const QString head = format("#%d%c, RGB(%ld,%ld)=(%d,%d,%d), ", n, group, x, y, cell.red,
+    const QString head = CFormat("#%d%c, RGB(%ld,%ld)=(%d,%d,%d), ", n, group, x, y, cell.red,
                                            cell.green, cell.blue);
     if (m <= 4)
-        return head + format("%s(r,g,b)=(%6.2f, %6.2f, %6.2f)", name, v(0), v(1), v(2));
+        return head + CFormat("%s(r,g,b)=(%6.2f, %6.2f, %6.2f)", name, v(0), v(1), v(2));
     if (m == 5)
-        return head + format("T(r,g,b)=(%6.2f, %6.2f, %6.2f), %s(r,g,b)=(%6.2f, %6.2f, %6.2f)",
+        return head + CFormat("T(r,g,b)=(%6.2f, %6.2f, %6.2f), %s(r,g,b)=(%6.2f, %6.2f, %6.2f)",
                                         double(state.thresholdRed), double(state.thresholdGreen),
                                         double(state.thresholdBlue), name, v(0), v(1), v(2));
     // The spot methods use the nucleus' own thresholds: its base levels plus the
@@ -64,10 +52,10 @@ QString nucleusText(const AnalysisState& state, const PixelInfo& cell, const Nuc
     const double tg = double(record.telomereLevels[0] + state.thresholdGreen);
     const double tb = double(state.thresholdBlue);
     if (m <= 7)
-        return head + format("T(r,g,b)=(%6.2f, %6.2f, %6.2f), %s(r,g,b)=(%d, %d, %d)", tr, tg, tb,
+        return head + CFormat("T(r,g,b)=(%6.2f, %6.2f, %6.2f), %s(r,g,b)=(%d, %d, %d)", tr, tg, tb,
                                         name, truncated(record.methodValues[0][m]),
                                         truncated(record.methodValues[1][m]), truncated(record.methodValues[2][m]));
-    return head + format("T(r,g,b)=(%6.2f, %6.2f, %6.2f), %s(%d)=(%6.2f, %6.2f, %6.2f, %6.2f)", tr, tg,
+    return head + CFormat("T(r,g,b)=(%6.2f, %6.2f, %6.2f), %s(%d)=(%6.2f, %6.2f, %6.2f, %6.2f)", tr, tg,
                                     tb, name, truncated(record.methodValues[9][m]), v(11), v(12), v(13), v(14));
 }
 
@@ -82,7 +70,7 @@ QString mapText(const AnalysisState& state, int x, int y)
         if (cell.group == kGroupB)
             return nucleusText(state, cell, state.nucleiB[n], 'B', x, y);
     }
-    return format("RGB(%ld,%ld)=(%d,%d,%d), T(r,g,b)=(%6.2f, %6.2f, %6.2f)", long(x), long(y),
+    return CFormat("RGB(%ld,%ld)=(%d,%d,%d), T(r,g,b)=(%6.2f, %6.2f, %6.2f)", long(x), long(y),
                              cell.red, cell.green, cell.blue, double(state.thresholdRed),
                              double(state.thresholdGreen), double(state.thresholdBlue));
 }

@@ -1,0 +1,61 @@
+#include "analysis/core/CFormat.h"
+
+#include <clocale>
+#include <cstdarg>
+#include <cstdio>
+#include <locale.h>
+#include <vector>
+
+namespace zelvora {
+
+namespace {
+
+locale_t cLocale()
+{
+    static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return locale;
+}
+
+// Switches this thread to the C locale for as long as it lives.
+class CLocaleScope {
+public:
+    CLocaleScope() : previous_(cLocale() != nullptr ? uselocale(cLocale()) : nullptr) {}
+    ~CLocaleScope()
+    {
+        if (previous_ != nullptr)
+            uselocale(previous_);
+    }
+    CLocaleScope(const CLocaleScope&) = delete;
+    CLocaleScope& operator=(const CLocaleScope&) = delete;
+
+private:
+    locale_t previous_;
+};
+
+}  // namespace
+
+QString CFormat(const char* layout, ...)
+{
+    const CLocaleScope scope;
+    char text[512];
+    va_list arguments;
+    va_start(arguments, layout);
+    va_list again;
+    va_copy(again, arguments);
+    const int length = std::vsnprintf(text, sizeof text, layout, arguments);
+    va_end(arguments);
+    QString result;
+    if (length < 0) {
+        result = QString();
+    } else if (static_cast<std::size_t>(length) < sizeof text) {
+        result = QString::fromLatin1(text, length);
+    } else {
+        std::vector<char> longer(static_cast<std::size_t>(length) + 1);
+        std::vsnprintf(longer.data(), longer.size(), layout, again);
+        result = QString::fromLatin1(longer.data(), length);
+    }
+    va_end(again);
+    return result;
+}
+
+}  // namespace zelvora
