@@ -1,3 +1,4 @@
+#include "tests/support/GuiTestSupport.h"
 #include "shell/ErrorReport.h"
 
 #include "platform/imaging/ErrorCodes.h"
@@ -23,15 +24,6 @@
 namespace zelvora {
 namespace {
 
-void EnsureApp()
-{
-    static int argc = 1;
-    static char name[] = "test_shell";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance() == nullptr)
-        new QApplication(argc, argv);
-}
-
 imaging::ErrorEntry Entry(const char* file, int line, int code, int v1, int v2)
 {
     imaging::ErrorEntry e;
@@ -53,7 +45,7 @@ class ErrorReportTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        EnsureApp();
+        zelvora::test::EnsureApplication();
         qputenv("ZELVORA_CONFIG_DIR", config.path().toUtf8());
         savedChoose = ErrorReportWindow::chooseLogPath;
         savedWarn = ErrorReportWindow::showWarning;

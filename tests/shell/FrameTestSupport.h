@@ -5,6 +5,7 @@
 
 #include "shell/ViewOperations.h"
 #include "shell/ZelvoraApp.h"
+#include "tests/support/GuiTestSupport.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -17,42 +18,6 @@
 #include <vector>
 
 namespace zelvora::test {
-
-inline void EnsureApplication()
-{
-    static int argc = 1;
-    static char name[] = "test_shell";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance() == nullptr)
-        new QApplication(argc, argv);
-}
-
-// Points the configuration folder at a fresh temporary folder while it lives.
-class TempConfig {
-public:
-    TempConfig()
-    {
-        old_ = qgetenv("ZELVORA_CONFIG_DIR");
-        hadOld_ = qEnvironmentVariableIsSet("ZELVORA_CONFIG_DIR");
-        qputenv("ZELVORA_CONFIG_DIR", dir_.path().toLocal8Bit());
-    }
-    ~TempConfig()
-    {
-        if (hadOld_)
-            qputenv("ZELVORA_CONFIG_DIR", old_);
-        else
-            qunsetenv("ZELVORA_CONFIG_DIR");
-    }
-    TempConfig(const TempConfig&) = delete;
-    TempConfig& operator=(const TempConfig&) = delete;
-
-    [[nodiscard]] QString path() const { return dir_.path(); }
-
-private:
-    QTemporaryDir dir_;
-    QByteArray old_;
-    bool hadOld_ = false;
-};
 
 // Records every call in one shared log as "<tag>:<operation>[:<argument>]".
 class RecordingViewOperations : public ViewOperations {

@@ -1,3 +1,4 @@
+#include "tests/support/GuiTestSupport.h"
 #include "shell/OpenDialog.h"
 
 #include "shell/FileInfoDialog.h"
@@ -24,15 +25,6 @@
 namespace zelvora {
 namespace {
 
-void EnsureApp()
-{
-    static int argc = 1;
-    static char name[] = "test_shell";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance() == nullptr)
-        new QApplication(argc, argv);
-}
-
 const QString kLoad = QStringLiteral("Load Options");
 const QString kSave = QStringLiteral("Save Options");
 
@@ -40,7 +32,7 @@ class OpenDialogTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        EnsureApp();
+        zelvora::test::EnsureApplication();
         qputenv("ZELVORA_CONFIG_DIR", config.path().toUtf8());
         fileDialogHook = [this](QWidget*, const FileDialogRequest& request) {
             requests.push_back(request);

@@ -1,3 +1,4 @@
+#include "tests/support/GuiTestSupport.h"
 #include "shell/PrinterSettings.h"
 
 #include "shell/IniFile.h"
@@ -16,20 +17,11 @@
 namespace zelvora {
 namespace {
 
-void EnsureApp()
-{
-    static int argc = 1;
-    static char name[] = "test_shell";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance() == nullptr)
-        new QApplication(argc, argv);
-}
-
 class PrinterSettingsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        EnsureApp();
+        zelvora::test::EnsureApplication();
         savedDefault = PrinterSettings::defaultPrinterName;
         savedDialog = PrinterSettings::runPrintDialog;
         PrinterSettings::defaultPrinterName = [] { return std::optional<QString>(); };

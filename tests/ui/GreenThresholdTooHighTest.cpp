@@ -14,7 +14,7 @@ const QString kMessage = QStringLiteral("Group A: #0 #3 \nappears to have no gre
 
 class GreenThresholdTooHighTest : public ::testing::Test {
 protected:
-    void SetUp() override { ensureApplication(); }
+    void SetUp() override { zelvora::test::EnsureApplication(); }
 };
 
 TEST_F(GreenThresholdTooHighTest, ShowsTheMessageQuestionAndButtons)

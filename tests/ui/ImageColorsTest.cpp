@@ -1,3 +1,4 @@
+#include "tests/support/GuiTestSupport.h"
 #include "analysis/ImageColors.h"
 
 #include "tests/support/ScriptedPrompts.h"
@@ -14,22 +15,13 @@
 namespace zelvora {
 namespace {
 
-void EnsureApp()
-{
-    static int argc = 1;
-    static char name[] = "test_ui";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance() == nullptr)
-        new QApplication(argc, argv);
-}
-
 const QString kNotUnique = QStringLiteral("R,G chosen is not unquie.  Please modify!");
 
 class ImageColorsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        EnsureApp();
+        zelvora::test::EnsureApplication();
         state = AnalysisState::create();
     }
     // Clicks the controls by id, as the user would (a disabled one takes no click).

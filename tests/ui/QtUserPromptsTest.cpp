@@ -14,7 +14,7 @@ using Choice = UserPrompts::SpotCheckChoice;
 
 class QtUserPromptsTest : public ::testing::Test {
 protected:
-    void SetUp() override { ensureApplication(); }
+    void SetUp() override { zelvora::test::EnsureApplication(); }
 
     int refreshed = 0;
     int statisticMade = 0;

@@ -2,6 +2,7 @@
 // Shared bits of the analysis dialog tests: the application object, finding a button
 // by its text, and acting on the modal dialog that a call is about to show.
 
+#include "tests/support/GuiTestSupport.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
@@ -12,15 +13,6 @@
 #include <functional>
 
 namespace zelvora::test {
-
-inline void ensureApplication()
-{
-    static int argc = 1;
-    static char name[] = "test_ui";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance() == nullptr)
-        new QApplication(argc, argv);
-}
 
 inline QAbstractButton* buttonWithText(QWidget* dialog, const QString& text)
 {

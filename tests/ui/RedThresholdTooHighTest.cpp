@@ -14,7 +14,7 @@ const QString kMessage = QStringLiteral("\nand\nGroup B: #2 \nappears to have no
 
 class RedThresholdTooHighTest : public ::testing::Test {
 protected:
-    void SetUp() override { ensureApplication(); }
+    void SetUp() override { zelvora::test::EnsureApplication(); }
 };
 
 TEST_F(RedThresholdTooHighTest, ShowsTheMessageAndButtons)

@@ -12,7 +12,7 @@ namespace {
 
 class RejectNucleiWarningTest : public ::testing::Test {
 protected:
-    void SetUp() override { ensureApplication(); }
+    void SetUp() override { zelvora::test::EnsureApplication(); }
 };
 
 TEST_F(RejectNucleiWarningTest, ShowsItsTextsTopToBottom)
