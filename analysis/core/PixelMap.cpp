@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <memory>
+#include <new>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -32,6 +34,37 @@ struct PixelMap::Column {
     std::array<std::uint8_t, kMapSize + 2> groups;
     std::array<std::uint8_t, kMapSize> edges;
     int count;  // rows the library delivered; the rest stay cleared cells
+};
+
+// While an image and its pixels stay the same, the bytes a build reads do too:
+// a build of the same revision of the same source (the DNA threshold moving, the
+// channel roles changing) takes them from here instead of from the library. The
+// channel roles only pick planes, and the histogram counts byte 0 whatever they
+// are, so neither is part of what the copy depends on.
+struct PixelMap::SourceCopy {
+    using Planes = std::array<std::array<std::uint8_t, kMapSize>, 3>;
+
+    imaging::ImageHandle source = 0;
+    std::uint64_t revision = 0;  // 0: the copy holds nothing
+    int width = 0;
+    int height = 0;
+    // What the last build read. A build copies the pixels it reads only when they
+    // are the ones the last build read too: a newly opened image is often built
+    // once only, and the copy would cost it more memory traffic than it saves.
+    imaging::ImageHandle lastSource = 0;
+    std::uint64_t lastRevision = 0;
+    // Column x's planes, zero below the rows read; made by the first build that
+    // has the memory for them.
+    std::unique_ptr<Planes[]> columns;
+    std::array<int, kMapSize> counts{};  // rows read of each column
+    std::array<std::uint32_t, 256> histogram{};
+
+    [[nodiscard]] bool holds(imaging::ImageHandle image, std::uint64_t imageRevision, int imageWidth,
+                             int imageHeight) const
+    {
+        return revision != 0 && source == image && revision == imageRevision && width == imageWidth
+               && height == imageHeight;
+    }
 };
 
 namespace {
@@ -209,7 +242,8 @@ bool validChannelOffset(std::int16_t offset)
 }  // namespace
 
 PixelMap::PixelMap(AnalysisState& state, UserPrompts& prompts)
-    : state_(state), prompts_(prompts), columnBuffer_(kColumnBytes, 0), columns_(std::make_unique<Column[]>(3))
+    : state_(state), prompts_(prompts), columnBuffer_(kColumnBytes, 0), columns_(std::make_unique<Column[]>(3)),
+      sourceCopy_(std::make_unique<SourceCopy>())
 {
 }
 
@@ -251,6 +285,25 @@ bool PixelMap::BuildPixelMap(imaging::ImageHandle source, imaging::ImageHandle d
 
     std::array<std::uint32_t, 4 * 256> histograms{};
 
+    // Pixels the copy holds are taken from it (reuse). Otherwise the build reads
+    // the source, into the copy when the last build read the same pixels (fill;
+    // not without memory for it) and else into the working columns.
+    SourceCopy& copy = *sourceCopy_;
+    const std::uint64_t revision = imaging::ImageGetRevision(source);
+    const bool reuse = copy.columns != nullptr && copy.holds(source, revision, width, height);
+    bool fill = !reuse && copy.lastSource == source && copy.lastRevision == revision;
+    copy.lastSource = source;
+    copy.lastRevision = revision;
+    if (fill && copy.columns == nullptr) {
+        try {
+            copy.columns = std::make_unique_for_overwrite<SourceCopy::Planes[]>(kMapSize);
+        } catch (const std::bad_alloc&) {
+            fill = false;
+        }
+    }
+    if (fill)
+        copy.revision = 0;  // holds nothing until it is complete
+
     // The background is summed one value at a time in a 32-bit float, column by
     // column: that order shows in the reports' last decimals. While the total stays
     // within 2^24 every float partial sum is an exact integer, so an integer sum
@@ -269,7 +322,20 @@ bool PixelMap::BuildPixelMap(imaging::ImageHandle source, imaging::ImageHandle d
             exact = false;
             backgroundSum = static_cast<float>(exactSum);
         }
-        loadColumn(source, x, column, dnaFrom, histograms.data(), exact ? nullptr : &backgroundSum);
+        float* oneByOneSum = exact ? nullptr : &backgroundSum;
+        SourceCopy::Planes& planes = reuse || fill ? copy.columns[x] : column.bytes;
+        std::uint8_t* const rows[3] = {planes[0].data(), planes[1].data(), planes[2].data()};
+        int count = 0;
+        if (reuse) {
+            count = copy.counts[x];
+            if (oneByOneSum != nullptr)
+                *oneByOneSum = addBackground(*oneByOneSum, rows[state_.dnaChannelOffset], count, dnaFrom);
+        } else {
+            count = loadColumn(source, x, rows, dnaFrom, histograms.data(), oneByOneSum);
+            if (fill)
+                copy.counts[x] = count;
+        }
+        classifyColumn(column, rows, count, dnaFrom);
         const std::uint8_t* groups = column.groups.data() + 1;
         backgroundCount += height - countDna(groups, height);
         if (exact)
@@ -320,31 +386,48 @@ bool PixelMap::BuildPixelMap(imaging::ImageHandle source, imaging::ImageHandle d
         backgroundSum = static_cast<float>(exactSum);
     // With no background pixel there is no mean; nothing is subtracted then.
     state_.dnaBackground = backgroundCount > 0 ? backgroundSum / static_cast<float>(backgroundCount) : 0.0f;
-    for (int v = 0; v < 256; ++v)
-        channelHistogram[v] = histograms[v] + histograms[256 + v] + histograms[512 + v] + histograms[768 + v];
+    if (reuse) {
+        for (int v = 0; v < 256; ++v)
+            channelHistogram[v] = copy.histogram[v];
+    } else {
+        for (int v = 0; v < 256; ++v)
+            channelHistogram[v] = histograms[v] + histograms[256 + v] + histograms[512 + v] + histograms[768 + v];
+    }
+    if (fill) {
+        for (int v = 0; v < 256; ++v)
+            copy.histogram[v] = histograms[v] + histograms[256 + v] + histograms[512 + v] + histograms[768 + v];
+        copy.source = source;
+        copy.revision = revision;
+        copy.width = width;
+        copy.height = height;
+    }
 
     prompts_.ensureStatisticWindow();
     return true;
 }
 
-void PixelMap::loadColumn(imaging::ImageHandle source, int x, Column& column, int dnaFrom,
-                          std::uint32_t* histograms, float* oneByOneSum)
+int PixelMap::loadColumn(imaging::ImageHandle source, int x, std::uint8_t* const rows[3], int dnaFrom,
+                         std::uint32_t* histograms, float* oneByOneSum)
 {
     const int height = state_.imageHeight;
     const int count = readColumn(source, x);
-    auto& bytes = column.bytes;
-    std::uint8_t* const rows[3] = {bytes[0].data(), bytes[1].data(), bytes[2].data()};
     float unused = 0.0f;
     if (oneByOneSum != nullptr)
         splitColumn<true>(columnBuffer_.data(), count, rows, state_.dnaChannelOffset, dnaFrom, histograms, *oneByOneSum);
     else
         splitColumn<false>(columnBuffer_.data(), count, rows, state_.dnaChannelOffset, dnaFrom, histograms, unused);
     // Rows the library did not deliver stay cleared cells: values 0, background.
-    for (auto& row : bytes)
-        std::fill(row.begin() + count, row.begin() + height, std::uint8_t{0});
-    column.red = bytes[state_.centromereChannelOffset].data();
-    column.green = bytes[state_.telomereChannelOffset].data();
-    column.blue = bytes[state_.dnaChannelOffset].data();
+    for (int i = 0; i < 3; ++i)
+        std::fill(rows[i] + count, rows[i] + height, std::uint8_t{0});
+    return count;
+}
+
+void PixelMap::classifyColumn(Column& column, std::uint8_t* const rows[3], int count, int dnaFrom)
+{
+    const int height = state_.imageHeight;
+    column.red = rows[state_.centromereChannelOffset];
+    column.green = rows[state_.telomereChannelOffset];
+    column.blue = rows[state_.dnaChannelOffset];
 
     std::uint8_t* groups = column.groups.data() + 1;
     if (dnaFrom > 255) {

@@ -30,6 +30,8 @@ public:
     // counts the first byte of every pixel. Refuses, changing nothing, anything but a
     // valid 24-bit image of at most 1280 x 1280 pixels with a display of its size.
     // Makes the view's Statistic Summary window at the end of a build.
+    // A build of a source whose pixels the last build read too keeps a copy of them
+    // (about 5 MB), and builds of the same pixels take them from there.
     [[nodiscard]] bool BuildPixelMap(imaging::ImageHandle source, imaging::ImageHandle display,
                                      ChannelHistogram& channelHistogram);
 
@@ -63,14 +65,23 @@ public:
 private:
     enum class Probe { Green, Red };
 
+    // The source's pixels as the last build read them, column by column in the
+    // three byte planes of a Column, and what they were read from (defined with
+    // the build).
+    struct SourceCopy;
+
     void clearStaleCells(int newWidth, int newHeight);
     // Reads column x of source into columnBuffer_; the number of pixels read.
     int readColumn(imaging::ImageHandle source, int x);
-    // Reads column x into column and classifies its pixels; counts the first byte
-    // of each into histograms (four interleaved tables) and, given oneByOneSum,
-    // adds the background values to it one at a time.
-    void loadColumn(imaging::ImageHandle source, int x, Column& column, int dnaFrom, std::uint32_t* histograms,
-                    float* oneByOneSum);
+    // Reads column x and splits its bytes into rows (three planes of kMapSize),
+    // zero below the pixels read; counts the first byte of each pixel into
+    // histograms (four interleaved tables) and, given oneByOneSum, adds the
+    // background values to it one at a time. The number of pixels read.
+    int loadColumn(imaging::ImageHandle source, int x, std::uint8_t* const rows[3], int dnaFrom,
+                   std::uint32_t* histograms, float* oneByOneSum);
+    // Points column at the planes in rows, count of them read, and classifies its
+    // pixels.
+    void classifyColumn(Column& column, std::uint8_t* const rows[3], int count, int dnaFrom);
     void clearSpotOutlines(Probe probe, int groupCode, int last, const NucleiRecord* table);
 
     AnalysisState& state_;
@@ -80,6 +91,7 @@ private:
     std::vector<std::uint8_t> columnBuffer_;
     // Three neighbouring columns during a build.
     std::unique_ptr<Column[]> columns_;
+    std::unique_ptr<SourceCopy> sourceCopy_;
 };
 
 }  // namespace zelvora

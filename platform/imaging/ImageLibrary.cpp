@@ -56,6 +56,12 @@ bool ImageIsValid(ImageHandle image)
     return imageRegistry().find(image) != nullptr;
 }
 
+std::uint64_t ImageGetRevision(ImageHandle image)
+{
+    ImageRecord* record = imageRegistry().find(image);
+    return record != nullptr ? record->revision() : 0;
+}
+
 int ImageGetDimensions(ImageHandle image, std::int32_t& width, std::int32_t& height,
                        std::int32_t& bitsPerPixel)
 {

@@ -5,7 +5,7 @@
 // Every call that can fail returns the number of entries it pushed on the error
 // stack (0 = success). The stack is cleared at the start of each such call, so after
 // a failing call it holds exactly that call's entries until the next library call.
-// The calls that answer without a count (ImageIsValid, ImageToQImage,
+// The calls that answer without a count (ImageIsValid, ImageGetRevision, ImageToQImage,
 // DisplayGetTransform, DisplayDeviceToImage, DisplayImageToDevice,
 // PrintSetProgressCallback, DisplaySetMarkPainter), ErrorStackCount and
 // ErrorStackGet leave the stack alone. A call on a handle that was never made or has
@@ -82,6 +82,11 @@ struct FileInfo {
 // A new image with the same pixels, palette and header.
 [[nodiscard]] int ImageCopy(ImageHandle source, ImageHandle& copy);
 [[nodiscard]] bool ImageIsValid(ImageHandle image);
+// A number that changes whenever the image's pixels may have changed (a pixel
+// write, a resize to another size) and is never the same for two images, so equal
+// revisions of one handle mean untouched pixels. 0 for an invalid handle; a live
+// image's revision is never 0.
+[[nodiscard]] std::uint64_t ImageGetRevision(ImageHandle image);
 [[nodiscard]] int ImageGetDimensions(ImageHandle image, std::int32_t& width, std::int32_t& height,
                                      std::int32_t& bitsPerPixel);
 [[nodiscard]] int ImageGetDibHeader(ImageHandle image, DibHeader& header);

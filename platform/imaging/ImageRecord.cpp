@@ -19,6 +19,8 @@ void ImageRecord::setPixels(QImage pixels)
 
 void ImageRecord::refresh()
 {
+    revision_ = nextRevision();
+    written_ = false;
     writable_ = nullptr;
     columns_ = {};
     width_ = pixels_.width();

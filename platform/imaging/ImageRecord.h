@@ -9,6 +9,11 @@
 // Column reads go through a column-major copy of the pixels, made on the first
 // column read (or by prepareColumns) and kept up to date by writePixel: reading a
 // column of the rows would touch a new cache line and memory page per pixel.
+//
+// The revision is a number taken afresh from one counter of the process when the
+// pixels are set, and when it is asked for after a write (a write only marks the
+// record, so that it stays a few byte moves), so no two states of any images share
+// one.
 
 #include "platform/imaging/DisplayState.h"
 
@@ -33,6 +38,15 @@ public:
         return pixels_;
     }
     void setPixels(QImage pixels);
+
+    [[nodiscard]] std::uint64_t revision() noexcept
+    {
+        if (written_) {
+            revision_ = nextRevision();
+            written_ = false;
+        }
+        return revision_;
+    }
 
     [[nodiscard]] int width() const noexcept { return width_; }
     [[nodiscard]] int height() const noexcept { return height_; }
@@ -61,6 +75,7 @@ public:
         for (std::size_t i = 0; i < n; ++i) {
             p[i] = bytes[i];
         }
+        written_ = true;
         if (!columns_.empty()) {
             std::uint8_t* c = columns_.data() + n * (static_cast<std::size_t>(x) * static_cast<std::size_t>(height_) +
                                                      static_cast<std::size_t>(y));
@@ -85,6 +100,9 @@ public:
     DisplayState display;
 
 private:
+    // The counter is not atomic: images are for the UI thread only.
+    [[nodiscard]] static std::uint64_t nextRevision() noexcept { return ++lastRevision_; }
+
     void refresh();
     void makeWritable();
 
@@ -97,6 +115,9 @@ private:
     const std::uint8_t* constBits_ = nullptr;
     std::uint8_t* writable_ = nullptr;
     std::vector<std::uint8_t> columns_;  // empty until the first column read
+    std::uint64_t revision_ = 0;
+    bool written_ = false;  // since revision_ was taken
+    inline static std::uint64_t lastRevision_ = 0;
 };
 
 }  // namespace imaging

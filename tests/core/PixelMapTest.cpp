@@ -9,6 +9,7 @@
 #include <QImage>
 
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -330,6 +331,221 @@ TEST_F(PixelMapTest, BuildMatchesTheStepsRunOneAfterAnother)
         EXPECT_EQ(state->dnaBackground, reference->dnaBackground);
         EXPECT_EQ(histogram, referenceHistogram);
         EXPECT_EQ(imaging::ImageToQImage(display), imaging::ImageToQImage(referenceDisplay));
+    }
+}
+
+// ---- builds of pixels read before -------------------------------------------------
+
+// A map that keeps building (the wheel moving the DNA threshold, images replaced,
+// pixels written) must give after every build exactly what a new map gives from
+// the same pixels and settings: cells, background mean, histogram and edge paint.
+class KeptMap {
+public:
+    KeptMap() { state->thresholdBlue = 60.0f; }
+    ~KeptMap()
+    {
+        for (ImageHandle image : images)
+            imaging::ImageDelete(image);
+    }
+    KeptMap(const KeptMap&) = delete;
+    KeptMap& operator=(const KeptMap&) = delete;
+
+    ImageHandle make(const QImage& pixels)
+    {
+        const ImageHandle image = test::createImage(pixels);
+        EXPECT_NE(image, 0);
+        images.push_back(image);
+        return image;
+    }
+
+    // Builds the kept map, then a new map from copies of the pixels the build read
+    // and of the display as it was, and compares the two.
+    void buildAndCompare(ImageHandle from, ImageHandle onto)
+    {
+        const QImage sourceBefore = imaging::ImageToQImage(from).copy();
+        const QImage displayBefore = imaging::ImageToQImage(onto).copy();
+        ASSERT_TRUE(map.BuildPixelMap(from, onto, histogram));
+
+        auto fresh = AnalysisState::create();
+        test::ScriptedPrompts freshPrompts;
+        PixelMap freshMap(*fresh, freshPrompts);
+        PixelMap::ChannelHistogram freshHistogram{};
+        fresh->thresholdBlue = state->thresholdBlue;
+        fresh->dnaChannelOffset = state->dnaChannelOffset;
+        fresh->centromereChannelOffset = state->centromereChannelOffset;
+        fresh->telomereChannelOffset = state->telomereChannelOffset;
+        const ImageHandle freshSource = make(sourceBefore);
+        const ImageHandle freshDisplay = from == onto ? freshSource : make(displayBefore);
+        ASSERT_TRUE(freshMap.BuildPixelMap(freshSource, freshDisplay, freshHistogram));
+
+        EXPECT_EQ(state->imageWidth, fresh->imageWidth);
+        EXPECT_EQ(state->imageHeight, fresh->imageHeight);
+        for (int x = 0; x < kMapSize; ++x) {
+            for (int y = 0; y < kMapSize; ++y) {
+                const PixelInfo& a = state->pixelMap[x][y];
+                const PixelInfo& b = fresh->pixelMap[x][y];
+                ASSERT_TRUE(a.red == b.red && a.green == b.green && a.blue == b.blue && a.group == b.group
+                            && a.isEdge == b.isEdge && a.nucleiIndex == b.nucleiIndex)
+                    << x << "," << y;
+            }
+        }
+        EXPECT_EQ(std::memcmp(&state->dnaBackground, &fresh->dnaBackground, sizeof(float)), 0)
+            << state->dnaBackground << " against " << fresh->dnaBackground;
+        EXPECT_EQ(histogram, freshHistogram);
+        EXPECT_EQ(imaging::ImageToQImage(onto), imaging::ImageToQImage(freshDisplay));
+    }
+
+    void roles(std::int16_t dna, std::int16_t centromere, std::int16_t telomere)
+    {
+        state->dnaChannelOffset = dna;
+        state->centromereChannelOffset = centromere;
+        state->telomereChannelOffset = telomere;
+    }
+
+    std::unique_ptr<AnalysisState> state = AnalysisState::create();
+    test::ScriptedPrompts prompts;
+    PixelMap map{*state, prompts};
+    PixelMap::ChannelHistogram histogram{};
+    std::vector<ImageHandle> images;
+};
+
+TEST(PixelMapRepeatedBuildTest, EveryBuildGivesWhatANewMapGivesFromTheSamePixels)
+{
+    const QImage small = test::makeNucleusField(301, 257, 12, 7).image;
+    const QImage otherSmall = test::makeNucleusField(301, 257, 12, 8).image;
+    const QImage smaller = test::makeNucleusField(200, 150, 5, 9).image;
+    // Full size: the background's float sum passes 2^24.
+    const QImage large = test::makeNucleusField(kMapSize, kMapSize, 120, 7).image;
+
+    struct Case {
+        const char* name;
+        std::function<void(KeptMap&)> run;
+    };
+    const Case cases[] = {
+        {"threshold steps on one image",
+         [&](KeptMap& t) {
+             const ImageHandle s = t.make(small);
+             const ImageHandle d = t.make(small);
+             for (const float threshold : {60.0f, 60.0f, 61.0f, 20.0f, 16.5f, 110.0f, 300.0f, 0.0f, 60.0f}) {
+                 SCOPED_TRACE(threshold);
+                 t.state->thresholdBlue = threshold;
+                 t.buildAndCompare(s, d);
+             }
+         }},
+        {"threshold steps on a full-size image",
+         [&](KeptMap& t) {
+             const ImageHandle s = t.make(large);
+             const ImageHandle d = t.make(large);
+             for (const float threshold : {60.0f, 61.0f, 20.0f, 110.0f}) {
+                 SCOPED_TRACE(threshold);
+                 t.state->thresholdBlue = threshold;
+                 t.buildAndCompare(s, d);
+             }
+         }},
+        {"a pixel of the source written between builds",
+         [&](KeptMap& t) {
+             const ImageHandle s = t.make(small);
+             const ImageHandle d = t.make(small);
+             t.buildAndCompare(s, d);
+             t.buildAndCompare(s, d);
+             t.buildAndCompare(s, d);
+             // A nucleus appears in the background, one pixel a build.
+             for (const int y : {40, 41}) {
+                 SCOPED_TRACE(y);
+                 ASSERT_EQ(imaging::PixelWrite(s, 3, y, PixelValue{250, 7, 9}), 0);
+                 t.buildAndCompare(s, d);
+                 t.buildAndCompare(s, d);
+             }
+         }},
+        {"another source of the same size",
+         [&](KeptMap& t) {
+             const ImageHandle a = t.make(small);
+             const ImageHandle b = t.make(otherSmall);
+             const ImageHandle d = t.make(small);
+             for (const ImageHandle s : {a, a, a, b, b, b, a, a}) {
+                 SCOPED_TRACE(s == a ? "first" : "second");
+                 t.buildAndCompare(s, d);
+             }
+         }},
+        {"a copy of the source with the same pixels",
+         [&](KeptMap& t) {
+             const ImageHandle a = t.make(small);
+             ImageHandle copy = 0;
+             ASSERT_EQ(imaging::ImageCopy(a, copy), 0);
+             t.images.push_back(copy);
+             const ImageHandle d = t.make(small);
+             t.buildAndCompare(a, d);
+             t.buildAndCompare(a, d);
+             ASSERT_EQ(imaging::PixelWrite(copy, 0, 0, PixelValue{255, 255, 255}), 0);
+             t.buildAndCompare(copy, d);
+             t.buildAndCompare(a, d);
+         }},
+        {"channel roles changed between builds",
+         [&](KeptMap& t) {
+             const ImageHandle s = t.make(small);
+             const ImageHandle d = t.make(small);
+             t.buildAndCompare(s, d);
+             t.buildAndCompare(s, d);
+             t.roles(2, 0, 1);
+             t.buildAndCompare(s, d);
+             t.roles(1, 1, 2);
+             t.state->thresholdBlue = 30.0f;
+             t.buildAndCompare(s, d);
+             t.roles(0, 2, 1);
+             t.buildAndCompare(s, d);
+         }},
+        {"a smaller image between builds of a larger one",
+         [&](KeptMap& t) {
+             const ImageHandle big = t.make(small);
+             const ImageHandle bigDisplay = t.make(small);
+             const ImageHandle little = t.make(smaller);
+             const ImageHandle littleDisplay = t.make(smaller);
+             t.buildAndCompare(big, bigDisplay);
+             t.buildAndCompare(big, bigDisplay);
+             t.buildAndCompare(little, littleDisplay);
+             t.buildAndCompare(little, littleDisplay);
+             t.buildAndCompare(little, littleDisplay);
+             t.buildAndCompare(big, bigDisplay);
+             t.buildAndCompare(big, bigDisplay);
+         }},
+        {"the source resized between builds",
+         [&](KeptMap& t) {
+             const ImageHandle s = t.make(small);
+             const ImageHandle d = t.make(small);
+             t.buildAndCompare(s, d);
+             t.buildAndCompare(s, d);
+             imaging::ImageResize(s, 280, 250);
+             imaging::ImageResize(d, 280, 250);
+             t.buildAndCompare(s, d);
+             t.buildAndCompare(s, d);
+         }},
+        {"the source is the display",
+         [&](KeptMap& t) {
+             const ImageHandle s = t.make(small);
+             for (const float threshold : {60.0f, 60.0f, 20.0f, 20.0f, 110.0f}) {
+                 SCOPED_TRACE(threshold);
+                 t.state->thresholdBlue = threshold;
+                 t.buildAndCompare(s, s);
+             }
+         }},
+        {"a refused build between builds",
+         [&](KeptMap& t) {
+             const ImageHandle s = t.make(small);
+             const ImageHandle d = t.make(small);
+             t.buildAndCompare(s, d);
+             t.buildAndCompare(s, d);
+             EXPECT_FALSE(t.map.BuildPixelMap(s, t.make(smaller), t.histogram));
+             t.state->thresholdBlue = 20.0f;
+             t.buildAndCompare(s, d);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each case starts from a new map.
+        KeptMap t;
+        c.run(t);
+        if (testing::Test::HasFatalFailure())
+            return;
     }
 }
 

@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
 #include <vector>
 
 using namespace imaging;
@@ -185,4 +187,77 @@ TEST_F(Pixels, ColumnReadsAndHandedOutImagesStayTrueAcrossWrites)
     ASSERT_EQ(PixelReadColumn(palette, 7, 8, 9, buffer.data(), 6, count), 0);
     EXPECT_EQ(buffer[0], 5);
     EXPECT_EQ(buffer[3], 5);
+}
+
+TEST_F(Pixels, RevisionChangesExactlyWhenThePixelsMayHaveChanged)
+{
+    std::vector<std::uint8_t> buffer(3 * kHeight);
+    std::int32_t count = 0;
+    std::int32_t width = 0, height = 0, bits = 0;
+    struct Operation {
+        const char* name;
+        std::function<int()> run;
+        ImageHandle changed;  // the image whose revision must change, or 0 for none
+    };
+    const Operation operations[] = {
+        {"pixel read", [&] { PixelValue pixel{}; return PixelRead(colour, 1, 1, pixel); }, 0},
+        {"column read", [&] { return PixelReadColumn(colour, 2, 0, kHeight - 1, buffer.data(), buffer.size(), count); },
+         0},
+        {"dimensions", [&] { return ImageGetDimensions(colour, width, height, bits); }, 0},
+        {"image handed out and written", [&] {
+             QImage handedOut = ImageToQImage(colour);
+             handedOut.setPixel(0, 0, qRgb(1, 2, 3));
+             return 0;
+         }, 0},
+        {"resize to the own size", [&] { return ImageResize(colour, kWidth, kHeight); }, 0},
+        {"write outside the image", [&] { return PixelWrite(colour, kWidth, 0, PixelValue{1, 2, 3}) == 0 ? 1 : 0; },
+         0},
+        {"write of a palette index outside the palette",
+         [&] { return PixelWrite(palette, 0, 0, PixelValue{200, 0, 0}) == 0 ? 1 : 0; }, 0},
+        {"colour pixel written", [&] { return PixelWrite(colour, 3, 2, PixelValue{9, 8, 7}); }, colour},
+        {"same pixel written again with the same value",
+         [&] { return PixelWrite(colour, 3, 2, PixelValue{9, 8, 7}); }, colour},
+        {"write after a column read", [&] {
+             (void)PixelReadColumn(colour, 3, 0, kHeight - 1, buffer.data(), buffer.size(), count);
+             return PixelWrite(colour, 3, 3, PixelValue{1, 1, 1});
+         }, colour},
+        {"palette pixel written", [&] { return PixelWrite(palette, 3, 4, PixelValue{5, 0, 0}); }, palette},
+        {"resize to another size", [&] { return ImageResize(colour, kWidth + 1, kHeight); }, colour},
+        {"palette image resized", [&] { return ImageResize(palette, 3, 3); }, palette},
+    };
+    std::set<std::uint64_t> seen = {ImageGetRevision(colour), ImageGetRevision(palette)};
+    EXPECT_EQ(seen.size(), 2u) << "two images share a revision";
+    EXPECT_EQ(seen.count(0), 0u);
+    for (const Operation& operation : operations) {
+        SCOPED_TRACE(operation.name);
+        const std::uint64_t colourBefore = ImageGetRevision(colour);
+        const std::uint64_t paletteBefore = ImageGetRevision(palette);
+        ASSERT_EQ(operation.run(), 0);
+        const std::uint64_t colourAfter = ImageGetRevision(colour);
+        const std::uint64_t paletteAfter = ImageGetRevision(palette);
+        EXPECT_EQ(colourAfter != colourBefore, operation.changed == colour);
+        EXPECT_EQ(paletteAfter != paletteBefore, operation.changed == palette);
+        // A new revision is one no image has had before.
+        if (operation.changed != 0)
+            EXPECT_TRUE(seen.insert(ImageGetRevision(operation.changed)).second);
+    }
+
+    // New images, copies included, never take a revision seen before, and asking
+    // leaves the error stack alone.
+    ImageHandle copy = 0;
+    ASSERT_EQ(ImageCopy(colour, copy), 0);
+    ImageHandle created = 0;
+    ASSERT_EQ(ImageCreate(patternImage(kWidth, kHeight), created), 0);
+    EXPECT_NE(PixelWrite(colour, -1, 0, PixelValue{}), 0);
+    for (const ImageHandle image : {copy, created}) {
+        EXPECT_TRUE(seen.insert(ImageGetRevision(image)).second);
+    }
+    EXPECT_THAT(errorCodes(), ElementsAre(error::kBadArgument));
+
+    // No image, no revision.
+    ASSERT_EQ(ImageDelete(copy), 0);
+    ASSERT_EQ(ImageDelete(created), 0);
+    EXPECT_EQ(ImageGetRevision(copy), 0u);
+    EXPECT_EQ(ImageGetRevision(0), 0u);
+    EXPECT_EQ(ImageGetRevision(-3), 0u);
 }
