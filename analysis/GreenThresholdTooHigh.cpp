@@ -1,5 +1,7 @@
 #include "analysis/GreenThresholdTooHigh.h"
 
+#include "analysis/SpotCheckMessage.h"
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -19,12 +21,7 @@ GreenThresholdTooHigh::GreenThresholdTooHigh(QWidget* parent, const QString& mes
     setModal(true);
 
     auto* layout = new QGridLayout(this);
-    auto* text = new QLabel(message, this);
-    text->setObjectName(QStringLiteral("message"));
-    text->setWordWrap(true);
-    text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    text->setMinimumSize(395, 94);  // room for 60 numbers a group
-    layout->addWidget(text, 0, 0, 1, 3);
+    layout->addWidget(MakeSpotCheckMessage(message, this), 0, 0, 1, 3);
     layout->addWidget(new QLabel(QString::fromLatin1(kQuestion), this), 1, 0, 1, 3);
 
     auto* autoButton = new QPushButton(QString::fromLatin1(kAutoButton), this);

@@ -1,7 +1,8 @@
 #include "analysis/RedThresholdTooHigh.h"
 
+#include "analysis/SpotCheckMessage.h"
+
 #include <QGridLayout>
-#include <QLabel>
 #include <QPushButton>
 
 namespace zelvora {
@@ -19,12 +20,7 @@ RedThresholdTooHigh::RedThresholdTooHigh(QWidget* parent, const QString& message
     setModal(true);
 
     auto* layout = new QGridLayout(this);
-    auto* text = new QLabel(message, this);
-    text->setObjectName(QStringLiteral("message"));
-    text->setWordWrap(true);
-    text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    text->setMinimumSize(395, 94);  // room for 60 numbers a group
-    layout->addWidget(text, 0, 0, 1, 2);
+    layout->addWidget(MakeSpotCheckMessage(message, this), 0, 0, 1, 2);
 
     auto* autoButton = new QPushButton(QString::fromLatin1(kAutoButton), this);
     auto* acceptAsIs = new QPushButton(QString::fromLatin1(kAcceptAsIsButton), this);
