@@ -3,6 +3,7 @@
 #include "analysis/SpotCheckMessage.h"
 
 #include <QGridLayout>
+#include <QLabel>
 #include <QPushButton>
 
 namespace zelvora {
