@@ -2,12 +2,26 @@
 // outline crossing each row twice) and the largest one the tables allow (120 nuclei
 // of 3072 rows of 256 positions, about 190 MB). Reading includes the check of the
 // whole file and its copy into the shared state, as an open does it.
+//
+// BM_OpenAnalysisFile: everything an open of a 120-nucleus analysis file does after
+// the image is decoded, on a 1280 x 1280 field: read the file, build the pixel map
+// of a newly loaded image, replay every nucleus and run both spot checks. The
+// counter replay_ms is the part after the pixel map.
 
+#include "analysis/core/AnalysisEngine.h"
 #include "analysis/core/AnalysisFile.h"
+#include "analysis/core/AnalysisHooks.h"
 #include "analysis/core/AnalysisState.h"
+#include "analysis/core/ImageOpenAnalysis.h"
+#include "analysis/core/PixelMap.h"
+#include "analysis/core/Tracing.h"
+#include "tests/support/ScriptedPrompts.h"
+#include "tests/support/SyntheticImage.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -69,8 +83,98 @@ void BM_ReadAnalysisFile(benchmark::State& run)
     run.SetBytesProcessed(run.iterations() * file.size());
 }
 
+// Tags are not drawn here: the open is measured without the annotation kit.
+class NoTags : public AnalysisHooks {
+public:
+    std::int32_t CreateNucleiTag(int, int, int) override { return 0; }
+    void SetNucleiTagText(std::int32_t, std::int16_t) override {}
+    void DeleteGroupTags(int) override {}
+    void RebuildGroupTags(int) override {}
+    void CommitRedThreshold() override {}
+};
+
+// A field of 120 nuclei selected into both groups, saved as an analysis file.
+struct SavedField {
+    SavedField() : state(AnalysisState::create()), engine(*state, prompts, hooks)
+    {
+        const test::NucleusField field = test::makeNucleusField(1280, 1280, 120, 2024);
+        source = test::createImage(field.image);
+        (void)imaging::ImageCopy(source, sourceCopy);
+        (void)imaging::ImageCopy(source, display);
+        state->imageHandle = display;
+        engine.setDocumentImage(display);
+        state->thresholdBlue = 60.0f;
+        PixelMap::ChannelHistogram histogram{};
+        (void)engine.pixelMap().BuildPixelMap(source, display, histogram);
+        int n = 0;
+        for (const QPoint& centre : field.centres) {
+            int x = centre.x();
+            const int groupCode = n++ % 2 == 0 ? kGroupA : kGroupB;
+            engine.tracing().NearestEdgePixel(x, centre.y());
+            state->selectGroup = state->selectMode = groupCode;
+            engine.tracing().TraceNuclei(x, centre.y());
+        }
+        state->thresholdGreen = 30.0f;
+        state->thresholdRed = 30.0f;
+        file = WriteAnalysisFile(*state, "/data/microscope/field.tif").value_or(QByteArray());
+        stored = state->lastNucleiA + state->lastNucleiB + 2;
+    }
+    ~SavedField()
+    {
+        imaging::ImageDelete(source);
+        imaging::ImageDelete(sourceCopy);
+        imaging::ImageDelete(display);
+    }
+
+    std::unique_ptr<AnalysisState> state;
+    test::ScriptedPrompts prompts;
+    NoTags hooks;
+    AnalysisEngine engine;
+    imaging::ImageHandle source = 0;
+    imaging::ImageHandle sourceCopy = 0;
+    imaging::ImageHandle display = 0;
+    QByteArray file;
+    int stored = 0;
+};
+
+void BM_OpenAnalysisFile(benchmark::State& run)
+{
+    SavedField field;
+    if (field.stored != 120 || field.file.isEmpty()) {
+        run.SkipWithError("the field was not saved with 120 nuclei");
+        return;
+    }
+    AnalysisState& state = *field.state;
+    PixelMap::ChannelHistogram histogram{};
+    double replaySeconds = 0;
+    int step = 0;
+    for (auto _ : run) {
+        const std::optional<AnalysisFile> read = ReadAnalysisFile(field.file);
+        if (!read) {
+            run.SkipWithError("the file was refused");
+            break;
+        }
+        read->ApplyTo(state);
+        state.analysisLoaded = 1;
+        // Alternate two copies of the pixels, so every build meets a new image.
+        const imaging::ImageHandle source = (step++ & 1) ? field.sourceCopy : field.source;
+        (void)field.engine.pixelMap().BuildPixelMap(source, field.display, histogram);
+        const auto replayStart = std::chrono::steady_clock::now();
+        field.engine.imageOpen().ReplayAnalysis();
+        replaySeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - replayStart).count();
+        if (state.lastNucleiA + state.lastNucleiB + 2 != 120) {
+            run.SkipWithError("the replay did not store every nucleus");
+            break;
+        }
+        field.prompts.calls.clear();
+        field.prompts.messages.clear();
+    }
+    run.counters["replay_ms"] = benchmark::Counter(replaySeconds * 1000.0 / static_cast<double>(run.iterations()));
+}
+
 }  // namespace
 
+BENCHMARK(BM_OpenAnalysisFile)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
 BENCHMARK(BM_WriteAnalysisFile)->Args({100, 2})->Args({kMaxBlocks, kMaxBlockX})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadAnalysisFile)->Args({100, 2})->Args({kMaxBlocks, kMaxBlockX})->Unit(benchmark::kMillisecond);
 

@@ -1,5 +1,6 @@
 #include "analysis/core/AnalysisEngine.h"
 
+#include "analysis/core/ImageOpenAnalysis.h"
 #include "analysis/core/Measurement.h"
 #include "analysis/core/PixelMap.h"
 #include "analysis/core/SpotAnalysis.h"
@@ -14,7 +15,8 @@ AnalysisEngine::AnalysisEngine(AnalysisState& state, UserPrompts& prompts, Analy
       pixelMap_(std::make_unique<PixelMap>(state, prompts)),
       tracing_(std::make_unique<Tracing>(*this)),
       measurement_(std::make_unique<Measurement>(*this)),
-      spots_(std::make_unique<SpotAnalysis>(*this))
+      spots_(std::make_unique<SpotAnalysis>(*this)),
+      imageOpen_(std::make_unique<ImageOpenAnalysis>(*this))
 {
 }
 

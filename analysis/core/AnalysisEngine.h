@@ -14,6 +14,7 @@ class PixelMap;
 class Tracing;
 class Measurement;
 class SpotAnalysis;
+class ImageOpenAnalysis;
 
 class AnalysisEngine {
 public:
@@ -30,6 +31,7 @@ public:
     [[nodiscard]] Tracing& tracing() { return *tracing_; }
     [[nodiscard]] Measurement& measurement() { return *measurement_; }
     [[nodiscard]] SpotAnalysis& spots() { return *spots_; }
+    [[nodiscard]] ImageOpenAnalysis& imageOpen() { return *imageOpen_; }
 
     // The document image the operations paint into (the view sets it first).
     [[nodiscard]] imaging::ImageHandle documentImage() const { return documentImage_; }
@@ -60,6 +62,7 @@ private:
     std::unique_ptr<Tracing> tracing_;
     std::unique_ptr<Measurement> measurement_;
     std::unique_ptr<SpotAnalysis> spots_;
+    std::unique_ptr<ImageOpenAnalysis> imageOpen_;
 };
 
 }  // namespace zelvora

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cmath>
 #include <cstring>
 
 namespace zelvora {
@@ -196,6 +195,13 @@ bool readPath(Reader& in, QByteArray& path)
     return path.size() <= kMaxAnalysisPathBytes;
 }
 
+// The program never leaves a threshold outside a channel's range; such a value (or
+// not a number) would drop every nucleus, or keep the spot checks lowering it for ever.
+bool validThreshold(float value)
+{
+    return value >= 0.0f && value <= kMaxThreshold;
+}
+
 bool validCoordinate(std::int32_t value)
 {
     return value >= 0 && value <= kMaxCoordinate;
@@ -299,8 +305,8 @@ std::optional<AnalysisFile> ReadAnalysisFile(QByteArrayView bytes)
     if (!in.readFloat(file.thresholdRed) || !in.readFloat(file.thresholdGreen) ||
         !in.readFloat(file.thresholdBlue) || !in.read(file.excludeDonutHoles))
         return std::nullopt;
-    if (!std::isfinite(file.thresholdRed) || !std::isfinite(file.thresholdGreen) ||
-        !std::isfinite(file.thresholdBlue))
+    if (!validThreshold(file.thresholdRed) || !validThreshold(file.thresholdGreen) ||
+        !validThreshold(file.thresholdBlue))
         return std::nullopt;
     if (!readGroup(in, file.groupA) || !readGroup(in, file.groupB))
         return std::nullopt;

@@ -49,8 +49,8 @@ struct AnalysisFile {
 
 // Reads a whole file. nullopt for anything the program would not have written: an
 // empty or truncated file, bytes after the end, a count outside its table, a
-// coordinate outside the largest image the analysis takes, a threshold that is not
-// a finite number, or a path that is too long.
+// coordinate outside the largest image the analysis takes, a threshold outside
+// 0..kMaxThreshold (or not a number), or a path that is too long.
 [[nodiscard]] std::optional<AnalysisFile> ReadAnalysisFile(QByteArrayView bytes);
 
 // Appends a string in the file's length-prefixed form: the length in one byte

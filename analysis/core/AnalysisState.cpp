@@ -62,14 +62,13 @@ void AnalysisState::setMethodNames()
         std::strncpy(methodNames[m], kNames[m], kMethodNameSize - 1);
 }
 
-void AnalysisState::resetForNewView()
+void AnalysisState::resetForNewView(bool keepAnalysis)
 {
-    if (!analysisLoaded) {
+    if (!analysisLoaded && !keepAnalysis) {
         thresholdRed = 50.0f;
         thresholdGreen = 50.0f;
         thresholdBlue = 50.0f;
-        lastNucleiA = -1;
-        lastNucleiB = -1;
+        forgetGroups();
         excludeDonutHoles = 0;
     }
     edgeColor = {0, 240, 240};
@@ -86,6 +85,31 @@ void AnalysisState::resetForNewView()
     tagGreenPositive = 0;
     tagRedPositive = 0;
     lastSelectionOk = 1;
+}
+
+void AnalysisState::forgetGroups()
+{
+    releaseNucleusCells();
+    lastNucleiA = -1;
+    lastNucleiB = -1;
+}
+
+void AnalysisState::releaseNucleusCells()
+{
+    // A build clears the whole map and only cells inside the image change after it,
+    // so no nucleus cell lies beyond the image's width and height.
+    const int width = std::clamp<int>(imageWidth, 0, kMapSize);
+    const int height = std::clamp<int>(imageHeight, 0, kMapSize);
+    for (int x = 0; x < width; ++x) {
+        PixelInfo* column = pixelMap[x];
+        for (int y = 0; y < height; ++y) {
+            PixelInfo& cell = column[y];
+            if (cell.group == kGroupA || cell.group == kGroupB) {
+                cell.group = kDna;
+                cell.nucleiIndex = -1;
+            }
+        }
+    }
 }
 
 }  // namespace zelvora

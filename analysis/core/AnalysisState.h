@@ -20,6 +20,8 @@ inline constexpr int kMaxBranches = 513;       // tracing branch stack entries 0
 inline constexpr int kMethodCount = 11;
 inline constexpr int kQuantityCount = 15;
 inline constexpr int kMethodNameSize = 24;
+// Thresholds and spot offsets are channel values: every step keeps them in 0..kMaxThreshold.
+inline constexpr float kMaxThreshold = 255.0f;
 
 // Group codes of a pixel-map cell.
 inline constexpr std::int16_t kBackground = 0;
@@ -128,9 +130,18 @@ public:
         return groupCode == kGroupA ? &lastNucleiA : groupCode == kGroupB ? &lastNucleiB : nullptr;
     }
 
-    // The reset a new view makes (see ZelvoraView); the thresholds, the exclude-holes
-    // flag and the groups are kept while an analysis file awaits its replay.
-    void resetForNewView();
+    // The reset a new view makes (see ZelvoraView). The thresholds, the exclude-holes
+    // flag and the groups are kept while an analysis file awaits its replay, and when
+    // keepAnalysis is set (a further window onto the image the map was built from);
+    // otherwise the groups are emptied as forgetGroups() does.
+    void resetForNewView(bool keepAnalysis = false);
+    // Empties both groups and gives the map's cells of their nuclei back to plain DNA
+    // (releaseNucleusCells), so that nothing shows, measures or removes a nucleus that
+    // no group holds any more.
+    void forgetGroups();
+    // Every map cell of a nucleus (group A or B) becomes plain DNA: group code 1,
+    // nucleus index -1. The groups themselves and the image's pixels stay.
+    void releaseNucleusCells();
     void setMethodNames();
 
     // ---- pixel map of the current image --------------------------------------

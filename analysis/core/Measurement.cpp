@@ -4,7 +4,7 @@
 #include "analysis/core/Tracing.h"
 
 #include <algorithm>
-#include <cstring>
+#include <vector>
 
 namespace zelvora {
 
@@ -46,7 +46,11 @@ float regionMean(const Histogram& h, int lo, int hi)
     float weighted = 0.0f;
     float count = 0.0f;
     for (int i = lo; i <= hi; ++i) {
-        weighted += static_cast<float>(static_cast<std::uint64_t>(i + 1) * h[i]);
+        // An empty bin adds +0 to both sums, which leaves them as they are.
+        if (h[i] == 0)
+            continue;
+        // Below 2^40, so the signed conversion rounds it exactly as the unsigned would.
+        weighted += static_cast<float>(static_cast<std::int64_t>(static_cast<std::uint64_t>(i + 1) * h[i]));
         count += static_cast<float>(h[i]);
     }
     return weighted / std::max(count, 1.0f);
@@ -120,54 +124,56 @@ int Measurement::AnalyseNuclei()
     const bool slotValid = s.analysedIndex >= 0 && s.analysedIndex < kMaxNuclei;
 
     Histogram dnaCheck{}, centromere{}, telomere{}, dna{};
-    bool rowFlag[kMapSize] = {};
-    bool columnFlag[kMapSize];
 
     // The cells given to the nucleus: its outline now, its fill below.
     work.extent = CellExtent{};
     const int lastBlock = std::min<int>(work.lastBlock, kMaxBlocks - 1);
+    const int width = std::min<int>(s.imageWidth, kMapSize);
+    const int height = std::min<int>(s.imageHeight, kMapSize);
+    // The outline's marks that can start or end a span, row by row, left to right:
+    // row 0 is never filled and a mark in the last column never starts or ends a
+    // span. Sorting the few marks replaces a walk over every column of every row.
+    std::vector<PointI32>& marks = marks_;
+    marks.clear();
     for (int b = 0; b <= lastBlock; ++b) {
         const OutlineBlock& block = work.blocks[b];
         const int lastX = std::min<int>(block.lastX, kMaxBlockX - 1);
-        for (int i = 0; i <= lastX; ++i)
+        for (int i = 0; i <= lastX; ++i) {
             if (s.inside(block.x[i], block.y))
                 work.extent.add(block.x[i], block.y);
-        if (block.y > 0 && block.y < kMapSize)
-            rowFlag[block.y] = true;  // row 0 is never filled
+            if (block.y > 0 && block.y < height && block.x[i] >= 0 && block.x[i] <= width - 2)
+                marks.push_back({block.x[i], block.y});
+        }
     }
+    if (wholeMapScans_)
+        marksByWholeRows(marks, width, height);
+    std::sort(marks.begin(), marks.end(),
+              [](const PointI32& a, const PointI32& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+    marks.erase(std::unique(marks.begin(), marks.end(),
+                            [](const PointI32& a, const PointI32& b) { return a.x == b.x && a.y == b.y; }),
+                marks.end());
 
     lastSpanRow_ = -1;
     lastSpanEnd_ = -1;
-    const int width = std::min<int>(s.imageWidth, kMapSize);
-    const int height = std::min<int>(s.imageHeight, kMapSize);
     const imaging::ImageHandle image = engine_.documentImage();
-    for (int y = 0; y < height; ++y) {
-        if (!rowFlag[y])
-            continue;
-        std::memset(columnFlag, 0, sizeof columnFlag);
-        for (int b = 0; b <= lastBlock; ++b) {
-            const OutlineBlock& block = work.blocks[b];
-            if (block.y != y)
-                continue;
-            const int lastX = std::min<int>(block.lastX, kMaxBlockX - 1);
-            for (int i = 0; i <= lastX; ++i)
-                if (block.x[i] >= 0 && block.x[i] < kMapSize)
-                    columnFlag[block.x[i]] = true;
+    for (std::size_t first = 0; first < marks.size();) {
+        const int y = marks[first].y;
+        std::size_t end = first;
+        while (end < marks.size() && marks[end].y == y)
+            ++end;
+        const std::size_t rowStart = first;
+        first = end;
+        // The map is stored by columns, so a row walk meets a new cache line at every
+        // step; a line holds four rows. Ask for the line of four rows down now.
+        if (y + 4 < kMapSize) {
+            for (int x = marks[rowStart].x; x <= marks[end - 1].x; ++x)
+                __builtin_prefetch(&s.pixelMap[x][y + 4]);
         }
-        // A mark in the last column never starts or ends a span.
-        int xa = 0;
-        while (xa <= width - 2 && !columnFlag[xa])
-            ++xa;
-        if (xa > width - 2)
-            continue;
+        int xa = marks[rowStart].x;
         std::int16_t referenceGroup = s.cell(xa - 1, y).group;
         bool insideSeen = false;
-        for (;;) {
-            int xb = xa + 1;
-            while (xb <= width - 2 && !columnFlag[xb])
-                ++xb;
-            if (xb > width - 2)
-                break;
+        for (std::size_t next = rowStart + 1; next < end; ++next) {
+            const int xb = marks[next].x;
             if (!s.excludeDonutHoles) {
                 for (int x = xa + 1; x < xb; ++x) {
                     const PixelInfo& c = s.pixelMap[x][y];
@@ -216,7 +222,8 @@ int Measurement::AnalyseNuclei()
     const auto accept = [&]() {
         if (!slotInGroup)
             return 0;
-        table[s.analysedIndex] = work;
+        // Only the outline entries in use are copied, not the whole fixed table.
+        CopyRecord(table[s.analysedIndex], work);
         return 1;
     };
     const auto reject = [&]() {
@@ -241,6 +248,35 @@ int Measurement::AnalyseNuclei()
     for (int m = 0; m < 5; ++m)
         storeTopBottom(m);
     return accept();
+}
+
+void Measurement::marksByWholeRows(std::vector<PointI32>& marks, int width, int height) const
+{
+    const NucleiRecord& work = state_.currentNuclei;
+    const int lastBlock = std::min<int>(work.lastBlock, kMaxBlocks - 1);
+    bool rowFlag[kMapSize] = {};
+    bool columnFlag[kMapSize];
+    for (int b = 0; b <= lastBlock; ++b)
+        if (work.blocks[b].y > 0 && work.blocks[b].y < kMapSize)
+            rowFlag[work.blocks[b].y] = true;
+    marks.clear();
+    for (int y = 0; y < height; ++y) {
+        if (!rowFlag[y])
+            continue;
+        std::fill(std::begin(columnFlag), std::end(columnFlag), false);
+        for (int b = 0; b <= lastBlock; ++b) {
+            const OutlineBlock& block = work.blocks[b];
+            if (block.y != y)
+                continue;
+            const int lastX = std::min<int>(block.lastX, kMaxBlockX - 1);
+            for (int i = 0; i <= lastX; ++i)
+                if (block.x[i] >= 0 && block.x[i] < kMapSize)
+                    columnFlag[block.x[i]] = true;
+        }
+        for (int x = 0; x <= width - 2; ++x)
+            if (columnFlag[x])
+                marks.push_back({x, y});
+    }
 }
 
 void Measurement::AccumulateSpan(int y, int xa, int xb, int inside, Histogram& dnaCheckHistogram,
@@ -282,26 +318,53 @@ void Measurement::AccumulateSpan(int y, int xa, int xb, int inside, Histogram& d
     const bool showGreen = engine_.hooks().showGreen();
     const bool showRed = engine_.hooks().showRed();
     const imaging::ImageHandle image = engine_.documentImage();
-    for (int x = xa + 1; x < xb; ++x) {
-        PixelInfo* c = s.cellAt(x, y);
-        if (c == nullptr)
-            continue;
-        ++dnaHistogram[bin(c->blue)];
-        const bool isDna = static_cast<float>(c->blue) >= s.thresholdBlue;
-        if (s.excludeDonutHoles && !isDna)
+    // The fill is painted run by run: a run is a row of pixels that are neither
+    // edges nor holes. The cells given are the span's, less its holes.
+    const int x0 = std::max(xa + 1, 0);
+    const int x1 = std::min(xb, std::min<int>(s.imageWidth, kMapSize));
+    if (y < 0 || y >= std::min<int>(s.imageHeight, kMapSize))
+        return;
+    imaging::PixelValue* paint = paintRow_.data();
+    int runStart = -1;
+    int given = -1;  // the first cell given in this span, then the last
+    const auto flush = [&](int end) {
+        if (runStart >= 0)
+            imaging::PixelWriteRow(image, runStart, y, paint + runStart, end - runStart);
+        runStart = -1;
+    };
+    // Read once: the paint below writes bytes, which the compiler must assume could
+    // change them.
+    const float thresholdBlue = s.thresholdBlue;
+    const bool excludeHoles = s.excludeDonutHoles != 0;
+    for (int x = x0; x < x1; ++x) {
+        PixelInfo& c = s.pixelMap[x][y];
+        ++dnaHistogram[bin(c.blue)];
+        const bool isDna = static_cast<float>(c.blue) >= thresholdBlue;
+        if (excludeHoles && !isDna) {
+            flush(x);
             continue;  // a hole pixel stays out of the nucleus
-        ++centromereHistogram[bin(c->red)];
+        }
+        ++centromereHistogram[bin(c.red)];
         if (isDna)
-            ++dnaCheckHistogram[bin(c->blue)];
-        if (!c->isEdge)
-            imaging::PixelWrite(image, x, y,
-                                {0, static_cast<std::uint8_t>(showGreen ? c->green : 0),
-                                 static_cast<std::uint8_t>(showRed ? c->red : 0)});
-        ++telomereHistogram[bin(c->green)];
-        c->group = groupCode;
-        c->nucleiIndex = index;
-        work.extent.add(x, y);
+            ++dnaCheckHistogram[bin(c.blue)];
+        if (!c.isEdge) {
+            paint[x] = {0, static_cast<std::uint8_t>(showGreen ? c.green : 0),
+                        static_cast<std::uint8_t>(showRed ? c.red : 0)};
+            if (runStart < 0)
+                runStart = x;
+        } else {
+            flush(x);
+        }
+        ++telomereHistogram[bin(c.green)];
+        c.group = groupCode;
+        c.nucleiIndex = index;
+        if (given < 0)
+            work.extent.add(x, y);
+        given = x;
     }
+    flush(x1);
+    if (given >= 0)
+        work.extent.add(given, y);
 }
 
 void Measurement::MeasureDna()

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace zelvora {
 
@@ -71,11 +72,14 @@ public:
     static const char* const kSmallNucleusText;
     static const char* const kSmallNucleusCaption;
 
-    // Scan the whole map instead of the nucleus' extent (a reference for tests).
+    // Scan the whole map instead of the nucleus' extent, and find the fill's span ends
+    // by walking every column of every row (a reference for tests).
     void setWholeMapScans(bool on) { wholeMapScans_ = on; }
 
 private:
     void storeTopBottom(int m);
+    // The outline's span ends of the current nucleus found the literal way.
+    void marksByWholeRows(std::vector<PointI32>& marks, int width, int height) const;
 
     AnalysisEngine& engine_;
     AnalysisState& state_;
@@ -84,6 +88,10 @@ private:
     // shares its left end with it, which is then not counted twice.
     int lastSpanRow_ = -1;
     int lastSpanEnd_ = -1;
+    // The outline marks of the nucleus being measured, kept to reuse their storage.
+    std::vector<PointI32> marks_;
+    // The fill colours of the row being painted.
+    std::array<imaging::PixelValue, kMapSize> paintRow_{};
     // dCen and dTel of each Top-Bottom method of the last measurement.
     float differences_[5][2] = {};
 };

@@ -64,13 +64,13 @@ void SpotAnalysis::MeasureGreenSpots(int groupCode, int last, NucleiRecord* tabl
                 const PixelInfo& c = s.pixelMap[x][y];
                 if (c.group != groupCode || c.nucleiIndex != idx)
                     continue;
-                if (c.green >= gt) {
-                    positiveSum += static_cast<float>(c.green);
-                    ++positiveCount;
-                } else {
-                    negativeSum += static_cast<float>(c.green);
-                    ++negativeCount;
-                }
+                // Without a branch: the sum not taken adds +0, which changes no float.
+                const bool positive = c.green >= gt;
+                const float green = static_cast<float>(c.green);
+                positiveSum += positive ? green : 0.0f;
+                negativeSum += positive ? 0.0f : green;
+                positiveCount += positive ? 1 : 0;
+                negativeCount += positive ? 0 : 1;
             }
         }
         if (positiveCount == 0) {
@@ -238,6 +238,11 @@ int SpotAnalysis::check(Channel channel)
             return 1;
         if (!waitCursor)
             waitCursor = std::make_unique<WaitCursor>(engine_.prompts());
+        // Above the channel's range no pixel is positive, and a large offset (or not a
+        // number) is not even changed by the step: start from the top of the range, so
+        // the passes end within 128 whatever the offset was.
+        if (!(offset <= kMaxThreshold))
+            offset = kMaxThreshold;
         offset -= 2.0f;
         if (offset <= 0.0f) {
             offset = 0.0f;

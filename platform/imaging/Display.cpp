@@ -25,25 +25,6 @@ double scaleOf(const DisplayState& display)
     return display.zoomPercent / 100.0;
 }
 
-// Image pixels that fit across a device length at the display's zoom.
-int visibleImagePixels(int deviceLength, const DisplayState& display)
-{
-    return static_cast<int>(std::floor(std::max(0, deviceLength) / scaleOf(display)));
-}
-
-// Scrolled no further than needed to show the image's far edge; never past it.
-int clampScroll(int position, int imageLength, int deviceLength, const DisplayState& display)
-{
-    const int limit = std::max(0, std::min(imageLength - 1, imageLength - visibleImagePixels(deviceLength, display)));
-    return std::clamp(position, 0, limit);
-}
-
-void clampScrollPosition(const ImageRecord& record, DisplayState& display)
-{
-    display.scrollX = clampScroll(display.scrollX, record.width(), display.deviceRect.width(), display);
-    display.scrollY = clampScroll(display.scrollY, record.height(), display.deviceRect.height(), display);
-}
-
 DisplayTransform transformOf(const DisplayState& display)
 {
     DisplayTransform transform;
@@ -72,6 +53,26 @@ int imagePixelAt(int device, int deviceOrigin, int scroll, int zoomPercent)
 {
     const std::int64_t twice = 2 * (static_cast<std::int64_t>(device) - deviceOrigin) + 1;
     return static_cast<int>(floorDiv(twice * 100, 2 * static_cast<std::int64_t>(zoomPercent)) + scroll);
+}
+
+// The furthest scroll position along one side: there the last device pixel shows
+// the image's last pixel, so every pixel can be brought into view and no blank
+// strip follows the image. 0 when the whole length fits.
+int scrollLimit(int imageLength, int deviceLength, int zoomPercent)
+{
+    if (imageLength <= 0) {
+        return 0;
+    }
+    const int lastShown = imagePixelAt(deviceLength - 1, 0, 0, zoomPercent);
+    return std::clamp(imageLength - 1 - lastShown, 0, imageLength - 1);
+}
+
+void clampScrollPosition(const ImageRecord& record, DisplayState& display)
+{
+    display.scrollX = std::clamp(display.scrollX, 0,
+                                 scrollLimit(record.width(), display.deviceRect.width(), display.zoomPercent));
+    display.scrollY = std::clamp(display.scrollY, 0,
+                                 scrollLimit(record.height(), display.deviceRect.height(), display.zoomPercent));
 }
 
 // The device pixel under the centre of an image pixel.
@@ -354,6 +355,17 @@ int DisplayDrawImage(ImageHandle image, QPainter& painter)
     }
     painter.restore();
     return 0;
+}
+
+QPoint DisplayScrollLimit(ImageHandle image, QSize deviceSize)
+{
+    const ImageRecord* record = imageRegistry().find(image);
+    if (record == nullptr) {
+        return {};
+    }
+    const int zoom = record->display.zoomPercent;
+    return {scrollLimit(record->width(), deviceSize.width(), zoom),
+            scrollLimit(record->height(), deviceSize.height(), zoom)};
 }
 
 DisplayTransform DisplayGetTransform(ImageHandle image)

@@ -8,6 +8,11 @@
 // TIFF, TGA, ICO, XPM...) it is the smallest of 1, 4 and 8 bits that holds the
 // file's palette. Qt hands GIFs over in 32 bits; when every pixel has a colour of
 // the file's global colour table, the indices are recovered from that table.
+//
+// A file that ends early is refused as corrupt data, whatever its format: most of
+// Qt's readers fail on it themselves; for those that keep what they got and report
+// success, the file is read through a device that notes when the decoder asked for
+// bytes past its end (see readsThroughTheWatch).
 
 #include "platform/imaging/ErrorCodes.h"
 #include "platform/imaging/ErrorStack.h"
@@ -21,6 +26,9 @@
 #include <QImageReader>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
 #include <memory>
 
 namespace imaging {
@@ -116,6 +124,103 @@ struct Decoded {
     QByteArray format;
 };
 
+// A file as an image reader sees it, noting whether the decoder asked for bytes after
+// its end. Unbuffered, so each request arrives here as the decoder made it.
+class EndWatchingDevice final : public QIODevice {
+public:
+    explicit EndWatchingDevice(QFile& file) : file_(file), size_(file.size())
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+
+    [[nodiscard]] bool isSequential() const override { return false; }
+    [[nodiscard]] qint64 size() const override { return size_; }
+    [[nodiscard]] bool askedPastEnd() const { return askedPastEnd_; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        const qint64 at = pos();
+        if (maxSize > 0 && at >= size_) {
+            askedPastEnd_ = true;
+            return 0;
+        }
+        if (file_.pos() != at && !file_.seek(at)) {
+            return -1;
+        }
+        return file_.read(data, maxSize);
+    }
+    qint64 writeData(const char* /*data*/, qint64 /*size*/) override { return -1; }
+
+private:
+    QFile& file_;
+    qint64 size_;
+    bool askedPastEnd_ = false;
+};
+
+// Whether an uncompressed bitmap's file holds every row its header announces: Qt
+// stops at the first short row and leaves the rest black. Compressed bitmaps end
+// with a code of their own and are left to the device's watch.
+bool bitmapRowsFit(QFile& file)
+{
+    constexpr int kFileHeader = 14;
+    if (!file.seek(0)) {
+        return true;  // nothing more to judge than the reader saw
+    }
+    const QByteArray head = file.read(kFileHeader + 20);
+    if (head.size() < kFileHeader + 12 || !head.startsWith("BM")) {
+        return true;
+    }
+    const auto byte = [&head](int i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(head.at(i))); };
+    const auto u16 = [&byte](int i) { return byte(i) | (byte(i + 1) << 8); };
+    const auto u32 = [&u16](int i) { return u16(i) | (u16(i + 2) << 16); };
+    const std::uint32_t infoSize = u32(14);
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    std::int64_t bits = 0;
+    std::uint32_t compression = 0;
+    // The sizes Qt reads as a full information header; any other as the old one.
+    if (infoSize == 40 || infoSize == 64 || infoSize == 108 || infoSize == 124) {
+        if (head.size() < kFileHeader + 20) {
+            return true;
+        }
+        width = static_cast<std::int32_t>(u32(18));
+        height = static_cast<std::int32_t>(u32(22));
+        bits = u16(28);
+        compression = u32(30);
+    } else {
+        width = static_cast<std::int16_t>(u16(18));
+        height = static_cast<std::int16_t>(u16(20));
+        bits = u16(24);
+    }
+    constexpr std::uint32_t kRgb = 0;
+    constexpr std::uint32_t kBitFields = 3;
+    constexpr std::uint32_t kAlphaBitFields = 4;
+    if (compression != kRgb && compression != kBitFields && compression != kAlphaBitFields) {
+        return true;
+    }
+    const std::int64_t stride = (std::abs(width) * bits + 31) / 32 * 4;
+    // The rows start at the header's offset; when that is unusable or smaller, Qt
+    // reads them after the headers and palette, which end no earlier than here.
+    const std::uint32_t offset = u32(10);
+    const std::int64_t afterHeader = kFileHeader + std::min<std::uint32_t>(infoSize, 40);
+    const std::int64_t start = offset <= static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max())
+                                   ? std::max<std::int64_t>(offset, afterHeader)
+                                   : afterHeader;
+    return start + stride * std::abs(height) <= file.size();
+}
+
+// Decoders that stop at their format's own end (a JPEG's end marker, the terminator
+// of a GIF's image data, a compressed bitmap's end code) keep what they got when the
+// data runs out and still report success: asking for bytes past the end of the file
+// is the only sign. Readers of other formats fail on a cut file themselves (and text
+// formats may read up to the end of a whole one), so they read the file directly,
+// which also lets the TIFF reader map it.
+bool readsThroughTheWatch(const QByteArray& format)
+{
+    return format == "BMP" || format == "JPEG" || format == "JPG" || format == "GIF";
+}
+
 struct Attempt {
     bool recognised = false;
     QImageReader::ImageReaderError why = QImageReader::UnknownError;
@@ -123,27 +228,52 @@ struct Attempt {
     QImage image;
 };
 
-// One try at reading the first image, by content or with a given format.
-Attempt readImage(QFile& file, const QByteArray& format)
+void prepareReader(QImageReader& reader, const QByteArray& format)
 {
-    Attempt attempt;
-    file.seek(0);
-    QImageReader reader(&file, format);
     reader.setAutoTransform(false);
     if (format.isEmpty()) {
         reader.setDecideFormatFromContent(true);
     } else {
         reader.setAutoDetectImageFormat(false);
     }
-    if (!reader.canRead()) {
-        attempt.why = reader.error();
+}
+
+// Reads the image; on failure leaves a null image and the reader's reason.
+bool readInto(QImageReader& reader, Attempt& attempt)
+{
+    if (reader.read(&attempt.image)) {
+        return true;
+    }
+    attempt.image = QImage();
+    attempt.why = reader.error();
+    return false;
+}
+
+// One try at reading the first image, by content or with a given format.
+Attempt readImage(QFile& file, const QByteArray& format)
+{
+    Attempt attempt;
+    file.seek(0);
+    QImageReader finder(&file, format);
+    prepareReader(finder, format);
+    if (!finder.canRead()) {
+        attempt.why = finder.error();
         return attempt;
     }
     attempt.recognised = true;
-    attempt.format = reader.format().toUpper();
-    if (!reader.read(&attempt.image)) {
+    const QByteArray found = finder.format();
+    attempt.format = found.toUpper();
+    if (!readsThroughTheWatch(attempt.format)) {
+        readInto(finder, attempt);
+        return attempt;
+    }
+    EndWatchingDevice device(file);
+    QImageReader reader(&device, found);
+    prepareReader(reader, found);
+    if (readInto(reader, attempt) &&
+        (device.askedPastEnd() || (attempt.format == "BMP" && !bitmapRowsFit(file)))) {
         attempt.image = QImage();
-        attempt.why = reader.error();
+        attempt.why = QImageReader::InvalidDataError;
     }
     return attempt;
 }

@@ -6,7 +6,7 @@
 // stack (0 = success). The stack is cleared at the start of each such call, so after
 // a failing call it holds exactly that call's entries until the next library call.
 // The calls that answer without a count (ImageIsValid, ImageGetRevision, ImageToQImage,
-// DisplayGetTransform, DisplayDeviceToImage, DisplayImageToDevice,
+// DisplayGetTransform, DisplayScrollLimit, DisplayDeviceToImage, DisplayImageToDevice,
 // PrintSetProgressCallback, DisplaySetMarkPainter), ErrorStackCount and
 // ErrorStackGet leave the stack alone. A call on a handle that was never made or has
 // been deleted fails with kInvalidHandle. All calls are for the UI thread.
@@ -102,6 +102,9 @@ int ImageResize(ImageHandle image, std::int32_t width, std::int32_t height);
 [[nodiscard]] int PaletteGetEntry(ImageHandle image, PaletteEntry& entry, int index);
 [[nodiscard]] int PixelRead(ImageHandle image, int x, int y, PixelValue& pixel);
 int PixelWrite(ImageHandle image, int x, int y, const PixelValue& pixel);
+// Writes count pixels of row y from x rightwards, as that many PixelWrite calls would
+// (checked whole first: nothing is written when any of them would fail).
+int PixelWriteRow(ImageHandle image, int x, int y, const PixelValue* pixels, int count);
 // Reads rows y0..y1 (inclusive) of column x into buffer, 3 bytes per pixel (blue,
 // green, red; palette images give the index and two zero bytes). count receives
 // the number of pixels read; a buffer smaller than the column is an error.
@@ -166,6 +169,11 @@ inline constexpr int kMaxZoomPercent = 10000;
 [[nodiscard]] int DisplayDrawImage(ImageHandle image, QPainter& painter);
 // The default transform (scale 1, empty rectangle) for an invalid handle.
 [[nodiscard]] DisplayTransform DisplayGetTransform(ImageHandle image);
+// The furthest scroll positions for a drawing area of deviceSize at the image's zoom:
+// there its last device column and row show the image's last column and row. 0 in a
+// direction where the whole image fits; (0, 0) for an invalid handle. DisplayScroll
+// keeps the position within these limits for the device rectangle in use.
+[[nodiscard]] QPoint DisplayScrollLimit(ImageHandle image, QSize deviceSize);
 // Maps a device point to the image pixel whose area holds the device pixel's centre;
 // false when that lies outside the image or the point outside the device rectangle
 // (pixel is set all the same).

@@ -20,6 +20,7 @@
 #include <QImage>
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace imaging {
@@ -81,6 +82,25 @@ public:
                                                      static_cast<std::size_t>(y));
             for (std::size_t i = 0; i < n; ++i) {
                 c[i] = bytes[i];
+            }
+        }
+    }
+
+    // Writes count pixels of row y from x rightwards; the run must be inside.
+    void writeRow(int x, int y, const std::uint8_t* bytes, int count)
+    {
+        if (writable_ == nullptr) {
+            makeWritable();
+        }
+        const std::size_t n = pixelBytes();
+        std::memcpy(writable_ + static_cast<std::size_t>(y) * stride_ + n * static_cast<std::size_t>(x), bytes,
+                    n * static_cast<std::size_t>(count));
+        written_ = true;
+        if (!columns_.empty()) {
+            for (int i = 0; i < count; ++i) {
+                std::memcpy(columns_.data() + n * (static_cast<std::size_t>(x + i) * static_cast<std::size_t>(height_) +
+                                                   static_cast<std::size_t>(y)),
+                            bytes + n * static_cast<std::size_t>(i), n);
             }
         }
     }

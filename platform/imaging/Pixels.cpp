@@ -51,6 +51,36 @@ int PixelWrite(ImageHandle image, int x, int y, const PixelValue& pixel)
     return 0;
 }
 
+int PixelWriteRow(ImageHandle image, int x, int y, const PixelValue* pixels, int count)
+{
+    ErrorStack& stack = errorStack();
+    stack.clear();
+    ImageRecord* record = imageRegistry().find(image);
+    if (record == nullptr) {
+        return stack.push(error::kInvalidHandle, image);
+    }
+    if (count <= 0) {
+        return count == 0 ? 0 : stack.push(error::kBadArgument, count);
+    }
+    if (pixels == nullptr || !record->contains(x, y) || count > record->width() - x) {
+        return stack.push(error::kBadArgument, x, count);
+    }
+    if (record->bitsPerPixel() == 24) {
+        static_assert(sizeof(PixelValue) == 3, "a row of pixel values is a row of stored bytes");
+        record->writeRow(x, y, reinterpret_cast<const std::uint8_t*>(pixels), count);
+        return 0;
+    }
+    for (int i = 0; i < count; ++i) {
+        if (pixels[i][0] >= record->colorCount()) {
+            return stack.push(error::kBadArgument, pixels[i][0], record->colorCount());
+        }
+    }
+    for (int i = 0; i < count; ++i) {
+        record->writePixel(x + i, y, pixels[i].data());
+    }
+    return 0;
+}
+
 int PixelReadColumn(ImageHandle image, int x, int y0, int y1, std::uint8_t* buffer, std::size_t size,
                     std::int32_t& count)
 {

@@ -320,6 +320,53 @@ TEST(AnalysisFileRead, RefusesCountsCoordinatesThresholdsAndPathsBeyondTheirLimi
     }
 }
 
+TEST(AnalysisFileRead, ThresholdsOutsideAChannelsRangeAreRefusedAndChangeNoState)
+{
+    struct Field {
+        const char* name;
+        float HandMade::*inFile;
+        float AnalysisState::*inState;
+    };
+    const Field fields[] = {
+        {"DNA threshold", &HandMade::blue, &AnalysisState::thresholdBlue},
+        {"green offset", &HandMade::green, &AnalysisState::thresholdGreen},
+        {"red offset", &HandMade::red, &AnalysisState::thresholdRed},
+    };
+    const struct {
+        float value;
+        bool accepted;
+    } cases[] = {{0.0f, true}, {255.0f, true}, {-0.5f, false}, {255.5f, false}, {1e9f, false}, {-5.0f, false}};
+
+    for (const Field& field : fields) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(::testing::Message() << field.name << " " << c.value);
+            HandMade made;
+            made.*field.inFile = c.value;
+            // The state holds another analysis, which a refused file leaves as it is.
+            auto state = AnalysisState::create();
+            state->thresholdRed = 11.0f;
+            state->thresholdGreen = 22.0f;
+            state->thresholdBlue = 33.0f;
+            state->lastNucleiA = -1;
+
+            const std::optional<AnalysisFile> read = ReadAnalysisFile(made.bytes());
+            ASSERT_EQ(read.has_value(), c.accepted);
+            if (read)
+                read->ApplyTo(*state);
+
+            if (c.accepted) {
+                EXPECT_EQ((*state).*field.inState, c.value);
+                EXPECT_EQ(state->lastNucleiA, 0);
+            } else {
+                EXPECT_EQ(state->thresholdRed, 11.0f);
+                EXPECT_EQ(state->thresholdGreen, 22.0f);
+                EXPECT_EQ(state->thresholdBlue, 33.0f);
+                EXPECT_EQ(state->lastNucleiA, -1);
+            }
+        }
+    }
+}
+
 TEST(AnalysisFileRead, RefusesGarbageAndPathsThatGrowTooLongOrRepeatTheUtf16Marker)
 {
     const QByteArray tail = HandMade{}.bytes().mid(1 + HandMade{}.path.size());

@@ -3,7 +3,14 @@
 
 #include "tests/core/MeasureFixture.h"
 
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <future>
+#include <limits>
+#include <thread>
 
 namespace zelvora::test {
 namespace {
@@ -357,6 +364,63 @@ TEST_F(SpotAnalysisTest, RedAutoDecrementLowersTheRedOffset)
     EXPECT_EQ(state->thresholdGreen, 50.0f);
     EXPECT_EQ(prompts.redMessages.size(), 1);
 }
+
+// A check whose automatic decrement never ended would hang the whole run: it runs on
+// a worker here, and one still running after a minute ends the program as failed.
+int checkThatEnds(const std::function<int()>& check)
+{
+    std::packaged_task<int()> task(check);
+    std::future<int> result = task.get_future();
+    std::thread worker(std::move(task));
+    if (result.wait_for(std::chrono::minutes(1)) != std::future_status::ready) {
+        std::fputs("FAILED: the automatic decrement did not end\n", stderr);
+        std::_Exit(EXIT_FAILURE);
+    }
+    worker.join();
+    return result.get();
+}
+
+struct AnyOffsetCase {
+    bool green;
+    float offset;     // set straight into the state, as no file or dialog gives it
+    int brightest;    // the nucleus' brightest value of the check's colour (base level 1)
+    float endOffset;
+    int dialogs;      // the first answered Auto, a second LowerByHand
+    int result;
+};
+
+class SpotAutoDecrementFromAnyOffset : public SpotAnalysisTest,
+                                       public ::testing::WithParamInterface<AnyOffsetCase> {};
+
+TEST_P(SpotAutoDecrementFromAnyOffset, EndsWithinTheChannelsRange)
+{
+    const AnyOffsetCase c = GetParam();
+    float& offset = c.green ? state->thresholdGreen : state->thresholdRed;
+    const float& other = c.green ? state->thresholdRed : state->thresholdGreen;
+    offset = c.offset;
+    nucleus(kGroupA, 0, 1.0f, 1.0f, {{c.brightest, c.brightest, 10}, {0, 0, 10}});
+    (c.green ? prompts.greenChoices : prompts.redChoices) = {Choice::AutoDecrement, Choice::LowerByHand};
+    SpotAnalysis& spots = engine->spots();
+
+    EXPECT_EQ(checkThatEnds([&] { return c.green ? spots.CheckGreenSpots() : spots.CheckRedSpots(); }),
+              c.result);
+    EXPECT_EQ(offset, c.endOffset);
+    EXPECT_EQ(other, 50.0f);
+    EXPECT_EQ((c.green ? prompts.greenMessages : prompts.redMessages).size(), c.dialogs);
+    EXPECT_EQ(c.green ? state->greenAutoDecrement : state->redAutoDecrement, c.endOffset > 0.0f ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HugeOffsets, SpotAutoDecrementFromAnyOffset,
+    ::testing::Values(
+        // Steps of 2 no longer change these: the passes go on from the top of the range.
+        AnyOffsetCase{true, 1e9f, 0, 0.0f, 2, 0}, AnyOffsetCase{false, 1e9f, 0, 0.0f, 2, 0},
+        AnyOffsetCase{true, std::numeric_limits<float>::max(), 0, 0.0f, 2, 0},
+        AnyOffsetCase{false, std::numeric_limits<float>::infinity(), 0, 0.0f, 2, 0},
+        // 253, 251 ... 199: the first offset whose threshold (200) the pixel reaches.
+        AnyOffsetCase{true, 1e9f, 200, 199.0f, 1, 1}, AnyOffsetCase{false, 1e9f, 200, 199.0f, 1, 1},
+        // Just above the range, and at its top, where the steps are as ever: 253 ... 1, 0.
+        AnyOffsetCase{false, 300.5f, 0, 0.0f, 2, 0}, AnyOffsetCase{true, 255.0f, 0, 0.0f, 2, 0}));
 
 TEST_F(SpotAnalysisTest, RejectionWalksDownSoMovedRecordsStayValid)
 {

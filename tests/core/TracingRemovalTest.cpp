@@ -158,7 +158,8 @@ TEST(TracingRemovalTest, RemovingTheOnlyNucleusEmptiesTheGroup)
 
 TEST(TracingRemovalTest, AClickOnCellsOfEmptiedGroupsOnlyGivesThemBack)
 {
-    // A new view empties both groups while the map still holds their cells.
+    // Both groups emptied behind the map's back, so that it still holds their cells
+    // (a new view gives them back first, see forgetGroups): a click stays harmless.
     AnalysisFixture f;
     SyntheticImage image = canvas(60, 30);
     image.disc({15, 15}, kRadius, kNucleusDna);
@@ -169,7 +170,8 @@ TEST(TracingRemovalTest, AClickOnCellsOfEmptiedGroupsOnlyGivesThemBack)
     f.click(42, 15, kGroupB);
     ASSERT_EQ(f.state->lastNucleiA, 0);
     ASSERT_EQ(f.state->lastNucleiB, 0);
-    f.state->resetForNewView();
+    f.state->lastNucleiA = -1;
+    f.state->lastNucleiB = -1;
     f.hooks.calls.clear();
 
     f.click(15, 15, kGroupA);

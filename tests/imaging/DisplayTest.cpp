@@ -201,6 +201,48 @@ TEST_F(Display, ScrollZoomAndResizeKeepTheImageInView)
     EXPECT_EQ(current, 50);
 }
 
+TEST_F(Display, AtTheScrollLimitTheLastDevicePixelShowsTheLastImagePixel)
+{
+    struct Case {
+        int zoom;
+        QRect rect;
+        QPoint limit;
+    };
+    // The 20 x 16 image; at 125 % a 21 x 17 area shows 16.8 x 13.6 pixels: one more
+    // step would leave a blank strip after the image instead of its last pixel.
+    const Case cases[] = {
+        {125, {3, 5, 21, 17}, {3, 2}},
+        {300, {0, 0, 10, 10}, {16, 12}},
+        {100, {0, 0, 25, 16}, {0, 0}},  // wider than the image, exactly as high
+        {100, {0, 0, 20, 15}, {0, 1}},
+        {50, {0, 0, 5, 5}, {10, 6}},
+    };
+    const QPoint last(19, 15);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zoom);
+        QRect rect = c.rect;
+        ASSERT_EQ(DisplaySetZoom(image, c.zoom, rect), 0);
+        EXPECT_EQ(DisplayScrollLimit(image, rect.size()), c.limit);
+        ASSERT_EQ(DisplayScroll(image, 0, 0, 0xffff), 0);
+        ASSERT_EQ(DisplayScroll(image, 1, 0, 0xffff), 0);
+        const DisplayTransform transform = DisplayGetTransform(image);
+        EXPECT_EQ(QPoint(transform.scrollX, transform.scrollY), c.limit);
+        // where the image is cut the area ends on its last pixel, elsewhere it fits
+        QPoint pixel;
+        (void)DisplayDeviceToImage(image, rect.bottomRight(), pixel);
+        const QPoint centre = DisplayImageToDevice(image, last);
+        if (c.limit.x() > 0)
+            EXPECT_EQ(pixel.x(), last.x());
+        else
+            EXPECT_LE(centre.x(), rect.right());
+        if (c.limit.y() > 0)
+            EXPECT_EQ(pixel.y(), last.y());
+        else
+            EXPECT_LE(centre.y(), rect.bottom());
+    }
+    EXPECT_EQ(DisplayScrollLimit(0, {10, 10}), QPoint());
+}
+
 TEST_F(Display, FitRectKeepsTheAspectRatioCentred)
 {
     struct Case {

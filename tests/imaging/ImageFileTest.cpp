@@ -3,6 +3,8 @@
 #include "tests/imaging/ImageTestSupport.h"
 #include "tests/support/ImageWriter.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QImageWriter>
 
 #include <gmock/gmock.h>
@@ -213,6 +215,77 @@ TEST(ImageFile, BadFilesFailWithTheirCodesAndMakeNoImage)
     ErrorEntry entry;
     ASSERT_EQ(ErrorStackGet(0, entry), 0);
     EXPECT_EQ(entry.file, "ImageFile.cpp");
+}
+
+TEST(ImageFile, AFileThatEndsEarlyIsCorruptDataInEveryFormat)
+{
+    // Noise, so that every format's data is large and spans several of its decoder's reads.
+    constexpr int kSide = 96;
+    QImage colour(kSide, kSide, QImage::Format_RGB32);
+    std::uint32_t seed = 12345;
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            seed = seed * 1664525U + 1013904223U;
+            colour.setPixel(x, y, 0xff000000U | (seed >> 8));
+        }
+    }
+    const QImage palette = paletteImage(kSide, kSide, 40);
+    struct Kind {
+        const char* name;
+        ImageFileKind kind;
+        QImage image;
+    };
+    const Kind kinds[] = {
+        {"24-bit BMP", ImageFileKind::Bmp24, colour},
+        {"8-bit BMP", ImageFileKind::Bmp8Palette, palette},
+        {"1-bit BMP", ImageFileKind::Bmp1, colour},
+        {"JPEG", ImageFileKind::Jpeg24, colour},
+        {"PNG", ImageFileKind::Png24, colour},
+        {"TIFF", ImageFileKind::Tiff24, colour},
+        {"GIF", ImageFileKind::Gif8Palette, palette},
+        {"PPM", ImageFileKind::Ppm24, colour},
+        {"TGA", ImageFileKind::Tga24, colour},
+        {"WebP", ImageFileKind::Webp24, colour},
+    };
+    ImageWriter writer;
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.name);
+        const QString path = writer.write(k.image, k.kind);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray whole = file.readAll();
+        {
+            LoadedImage loaded(path);  // the whole file, read through the same checks
+            ASSERT_EQ(loaded.result, 0);
+        }
+        struct Cut {
+            const char* name;
+            qsizetype keep;
+        };
+        const Cut cuts[] = {{"a tenth", whole.size() / 10}, {"a half", whole.size() / 2},
+                            {"all but the last eighth", whole.size() - whole.size() / 8}};
+        for (const Cut& cut : cuts) {
+            SCOPED_TRACE(cut.name);
+            const QString cutPath =
+                writer.writeBytes(QStringLiteral("cut-%1.%2").arg(cut.keep).arg(QFileInfo(path).suffix()),
+                                  whole.left(cut.keep));
+            LoadedImage loaded(cutPath);
+            EXPECT_NE(loaded.result, 0);
+            EXPECT_EQ(loaded.handle, 0);
+            EXPECT_THAT(errorCodes(), ElementsAre(error::kInvalidImageFormat, error::kCannotReadFile));
+            FileInfo info;
+            EXPECT_NE(FileGetInfo(cutPath, info), 0);
+        }
+    }
+
+    // A bitmap one byte short of its last row: Qt stops there without a word.
+    const QString bmp = writer.write(colour, ImageFileKind::Bmp24);
+    QFile file(bmp);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString short1 = writer.writeBytes(QStringLiteral("short.bmp"), file.readAll().chopped(1));
+    LoadedImage loaded(short1);
+    EXPECT_EQ(loaded.handle, 0);
+    EXPECT_THAT(errorCodes(), ElementsAre(error::kInvalidImageFormat, error::kCannotReadFile));
 }
 
 TEST(ImageFile, InfoPagesAndTilesWithoutLoading)

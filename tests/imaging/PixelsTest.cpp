@@ -261,3 +261,45 @@ TEST_F(Pixels, RevisionChangesExactlyWhenThePixelsMayHaveChanged)
     EXPECT_EQ(ImageGetRevision(0), 0u);
     EXPECT_EQ(ImageGetRevision(-3), 0u);
 }
+
+// A row write equals that many single writes, column copy included, and a run that
+// would leave the image writes nothing.
+TEST_F(Pixels, RowWriteEqualsSingleWritesAndRefusesARunPastTheImage)
+{
+    ImageHandle single = 0;
+    ASSERT_EQ(ImageCopy(colour, single), 0);
+    std::uint8_t column[3 * kHeight] = {};
+    std::int32_t count = 0;
+    // Reading a column first makes the library keep its column copy up to date.
+    ASSERT_EQ(PixelReadColumn(colour, 4, 0, kHeight - 1, column, sizeof column, count), 0);
+    const PixelValue run[3] = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}};
+    ASSERT_EQ(PixelWriteRow(colour, 2, 3, run, 3), 0);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(PixelWrite(single, 2 + i, 3, run[i]), 0);
+    EXPECT_EQ(ImageToQImage(colour), ImageToQImage(single));
+    ASSERT_EQ(PixelReadColumn(colour, 4, 0, kHeight - 1, column, sizeof column, count), 0);
+    EXPECT_THAT(std::vector<std::uint8_t>(column + 9, column + 12), ElementsAre(7, 8, 9));
+
+    struct Case {
+        int x, y, count;
+        ImageHandle image;
+        std::int32_t code;
+    };
+    for (const Case& c : {Case{5, 3, 3, colour, error::kBadArgument}, Case{-1, 3, 1, colour, error::kBadArgument},
+                          Case{0, kHeight, 1, colour, error::kBadArgument}, Case{0, 0, -1, colour, error::kBadArgument},
+                          Case{0, 0, 1, 9999, error::kInvalidHandle}}) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " x" << c.count);
+        EXPECT_NE(PixelWriteRow(c.image, c.x, c.y, run, c.count), 0);
+        EXPECT_THAT(errorCodes(), ElementsAre(c.code));
+    }
+    EXPECT_EQ(ImageToQImage(colour), ImageToQImage(single));
+    EXPECT_EQ(PixelWriteRow(colour, 0, 0, run, 0), 0);
+
+    // Palette images take indexes inside their palette only, all or nothing.
+    const PixelValue indexes[2] = {{3, 0, 0}, {25, 0, 0}};
+    EXPECT_NE(PixelWriteRow(palette, 0, 0, indexes, 2), 0);
+    PixelValue first{};
+    ASSERT_EQ(PixelRead(palette, 0, 0, first), 0);
+    EXPECT_NE(first[0], 3);
+    (void)ImageDelete(single);
+}
