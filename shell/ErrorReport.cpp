@@ -216,7 +216,11 @@ void ReportImageError(QWidget* window)
         QWidget* owner = window != nullptr ? window->window() : QApplication::activeWindow();
         report = new ErrorReportWindow(owner);
     }
+    // A window that is only shown again may stay behind the main window; every report
+    // is news, so it comes to the front.
     report->show();
+    report->raise();
+    report->activateWindow();
 
     std::vector<imaging::ErrorEntry> entries;
     const int count = imaging::ErrorStackCount();
@@ -230,6 +234,15 @@ void ReportImageError(QWidget* window)
 
     if (window != nullptr)
         window->repaint();
+}
+
+void RaiseErrorReport()
+{
+    ErrorReportWindow* report = reportWindow().data();
+    if (report == nullptr || !report->isVisible())
+        return;
+    report->raise();
+    report->activateWindow();
 }
 
 }  // namespace zelvora

@@ -56,8 +56,12 @@ private:
 };
 
 // Shows the image library's error stack in the Error Report window, made once and
-// owned by the top-level window of `window`. A stack holding only an interruption
-// by the user is no error and shows nothing.
+// owned by the top-level window of `window`, and brings the window to the front. A
+// stack holding only an interruption by the user is no error and shows nothing.
 void ReportImageError(QWidget* window);
+
+// Raises and activates the Error Report window while it is shown; does nothing
+// before the first report or after the user has closed it.
+void RaiseErrorReport();
 
 }  // namespace zelvora

@@ -1,9 +1,8 @@
 #include "shell/ImageOpen.h"
 
 #include "analysis/core/AnalysisState.h"
+#include "analysis/core/ImageOpenAnalysis.h"
 #include "analysis/core/PixelMap.h"
-#include "analysis/core/SpotAnalysis.h"
-#include "analysis/core/Tracing.h"
 #include "analysis/core/UserPrompts.h"
 #include "shell/AnalysisSession.h"
 #include "shell/ChildFrm.h"
@@ -16,11 +15,7 @@
 
 #include <QPointer>
 
-#include <algorithm>
-#include <cstddef>
-#include <cstring>
 #include <optional>
-#include <type_traits>
 
 namespace zelvora {
 
@@ -33,15 +28,6 @@ const char* const kImageTooLargeFormat =
     "is shown without analysis.";
 
 namespace {
-
-void discardWaitingAnalysis(AnalysisState& state)
-{
-    if (!state.analysisLoaded)
-        return;
-    state.analysisLoaded = 0;
-    state.lastNucleiA = -1;
-    state.lastNucleiB = -1;
-}
 
 // Why the analysis cannot take this image, or an empty text when it can.
 QString refusal(imaging::ImageHandle image)
@@ -56,21 +42,6 @@ QString refusal(imaging::ImageHandle image)
     if (width > kMapSize || height > kMapSize)
         return QString::asprintf(kImageTooLargeFormat, width, height);
     return {};
-}
-
-void replayGroup(AnalysisState& state, Tracing& tracing, int groupCode)
-{
-    std::int32_t* last = state.lastIndex(groupCode);
-    const NucleiRecord* table = state.group(groupCode);
-    const int n = std::min<int>(*last, kMaxNuclei - 1);
-    *last = -1;
-    for (int i = 0; i <= n; ++i) {
-        // Stores write only slots at or below i, so slot i is still as read.
-        CopyRecord(state.currentNuclei, table[i]);
-        state.selectGroup = groupCode;
-        state.selectMode = groupCode;
-        (void)tracing.StoreNuclei();
-    }
 }
 
 }  // namespace
@@ -97,7 +68,7 @@ bool OpenImage(ZelvoraApp& app, ZelvoraView& view, const QString& path)
         app.NewDocument();
     if (failed != 0) {
         ReportImageError(caller ? static_cast<QWidget*>(caller.data()) : frame);
-        discardWaitingAnalysis(state);
+        analysis->engine().imageOpen().DiscardWaitingAnalysis();
         return false;
     }
 
@@ -106,7 +77,7 @@ bool OpenImage(ZelvoraApp& app, ZelvoraView& view, const QString& path)
     ZelvoraDoc* document = child == nullptr ? nullptr : child->document();
     if (target == nullptr || document == nullptr) {
         imaging::ImageDelete(image);
-        discardWaitingAnalysis(state);
+        analysis->engine().imageOpen().DiscardWaitingAnalysis();
         return false;
     }
 
@@ -140,7 +111,7 @@ bool OpenImage(ZelvoraApp& app, ZelvoraView& view, const QString& path)
     document->RefreshViews();
 
     if (!why.isEmpty() || !copied) {
-        discardWaitingAnalysis(state);
+        analysis->engine().imageOpen().DiscardWaitingAnalysis();
         if (why.isEmpty())
             return true;
         prompts.messageBox(why, QString::fromLatin1(kImageOpenCaption), UserPrompts::Buttons::Ok,
@@ -162,17 +133,8 @@ void ReplayAnalysis(ZelvoraApp& app, ZelvoraView& target)
     AnalysisSession* analysis = app.analysis();
     if (analysis == nullptr)
         return;
-    AnalysisState& state = app.state();
     analysis->prepare(target);
-    AnalysisEngine& engine = analysis->engine();
-    {
-        AnalysisEngine::BusyScope busy(engine);
-        replayGroup(state, engine.tracing(), kGroupA);
-        replayGroup(state, engine.tracing(), kGroupB);
-        (void)engine.spots().CheckRedSpots();
-        (void)engine.spots().CheckGreenSpots();
-    }
-    state.analysisLoaded = 0;
+    analysis->engine().imageOpen().ReplayAnalysis();
     if (ZelvoraDoc* document = target.GetDocument())
         document->RefreshViews();
 }

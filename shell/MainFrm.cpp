@@ -12,10 +12,13 @@
 #include <QIcon>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QToolBar>
 
 #include <algorithm>
@@ -112,6 +115,43 @@ void arrangeIcons(QMdiArea& area)
     }
 }
 
+// Cascade: every window that is not minimised gets the same good share of the
+// area, each one a title bar's height down and right of the one below it, the
+// active window last and on top. The MDI area's own cascade would size each window
+// to its minimum size hint, for an image window little more than its title bar.
+void cascadeWindows(QMdiArea& area)
+{
+    QMdiSubWindow* active = area.activeSubWindow();
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* window : area.subWindowList(QMdiArea::StackingOrder))
+        if (!window->isHidden() && !window->isMinimized() && window != active)
+            windows.push_back(window);
+    if (active != nullptr && !active->isHidden() && !active->isMinimized())
+        windows.push_back(active);
+    if (windows.isEmpty())
+        return;
+    const QSize domain = area.viewport()->size();
+    QStyleOptionTitleBar option;
+    option.initFrom(windows.front());
+    const int step = std::max(1, windows.front()->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option,
+                                                                      windows.front()));
+    const QSize size(std::min(domain.width(), std::max(domain.width() * 3 / 4, 320)),
+                     std::min(domain.height(), std::max(domain.height() * 3 / 4, 240)));
+    // Start again at the top left once a window would reach past the area.
+    const int places = 1 + std::max(0, std::min((domain.width() - size.width()) / step,
+                                                 (domain.height() - size.height()) / step));
+    int i = 0;
+    for (QMdiSubWindow* window : windows) {
+        if (window->isMaximized() || window->isShaded())
+            window->showNormal();
+        const int offset = step * (i++ % places);
+        window->setGeometry(QRect(QPoint(offset, offset), size));
+        window->raise();
+    }
+    if (active != nullptr)
+        area.setActiveSubWindow(active);
+}
+
 }  // namespace
 
 MainFrm::MainFrm(ZelvoraApp& app, QWidget* parent) : QMainWindow(parent), app_(app)
@@ -180,7 +220,7 @@ void MainFrm::addCommands()
                 app_.NewWindow(*child->document());
         },
         needsWindow);
-    commands_.set(cmd::WindowCascade, [this] { mdiArea_->cascadeSubWindows(); }, needsWindow);
+    commands_.set(cmd::WindowCascade, [this] { cascadeWindows(*mdiArea_); }, needsWindow);
     commands_.set(cmd::WindowTile, [this] { mdiArea_->tileSubWindows(); }, needsWindow);
     commands_.set(cmd::WindowArrange, [this] { arrangeIcons(*mdiArea_); }, needsWindow);
 }

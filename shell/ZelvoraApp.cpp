@@ -6,6 +6,7 @@
 #include "shell/AnalysisSession.h"
 #include "shell/ChildFrm.h"
 #include "shell/CommandIds.h"
+#include "shell/ErrorReport.h"
 #include "shell/IniFile.h"
 #include "shell/MainFrm.h"
 #include "shell/PrinterSettings.h"
@@ -19,6 +20,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QFileInfo>
+#include <QMdiArea>
 #include <QThread>
 
 // The pictures live in a static library: their registration must be referenced.
@@ -121,6 +123,9 @@ bool ZelvoraApp::InitInstance(const QStringList& arguments)
         return false;
 
     mainFrame_->showMaximized();
+    // A failure reported while the command line ran came before the main window was
+    // up; it must not stay hidden behind it.
+    RaiseErrorReport();
 
     printerSettings_ = std::make_unique<PrinterSettings>(IniFile::programPath());
     printerSettings_->LoadPrintSettings();
@@ -223,8 +228,10 @@ ZelvoraDoc* ZelvoraApp::OpenDocumentFile(const QString& path)
         return nullptr;
     }
     // An analysis file's own window is surplus once its image is shown elsewhere.
-    if (state_->closePending)
+    if (state_->closePending) {
         surplusDocument = doc;
+        analysisWindow = mainFrame_->currentChild();
+    }
     doc->setPathName(QFileInfo(path).absoluteFilePath());
     recentFiles_.add(path);
     (void)recentFiles_.save();
@@ -254,7 +261,9 @@ bool ZelvoraApp::CloseDuplicateChild()
     // The surplus window is known by its document, not by its title: an image
     // window may carry any title, the analysis file's name included.
     const QPointer<ZelvoraDoc> surplus = surplusDocument;
+    const QPointer<ChildFrm> shown = analysisWindow;
     surplusDocument = nullptr;
+    analysisWindow = nullptr;
     if (!mainFrame_ || !surplus || surplus->image != 0)
         return false;
     bool closed = false;
@@ -265,6 +274,10 @@ bool ZelvoraApp::CloseDuplicateChild()
         frame->close();
         closed = true;
     }
+    // Closing the current window hands the activation to whichever window the MDI
+    // area picks; the user is to work on with the replayed nuclei.
+    if (closed && shown && shown->document() != surplus)
+        mainFrame_->mdiArea()->setActiveSubWindow(shown);
     return closed;
 }
 

@@ -99,8 +99,8 @@ public:
     // taken off the list.
     void OnOpenRecentFile(int index);
     // After an analysis file was opened: closes the window of the file's own
-    // document (surplusDocument) unless it came to show an image. True if it closed
-    // one.
+    // document (surplusDocument) unless it came to show an image, and makes the
+    // window that shows the file's image the current one. True if it closed one.
     bool CloseDuplicateChild();
 
     // ---- forwarders to the view of the current document window ------------------
@@ -133,6 +133,9 @@ public:
     // The document an analysis file was opened into from the recent-file list or the
     // command line: its window only carried the file, the image went to another one.
     QPointer<ZelvoraDoc> surplusDocument;
+    // The window that was current when that file's image open ended: the one showing
+    // the replayed nuclei (or, after a failed load, the window the open left).
+    QPointer<ChildFrm> analysisWindow;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

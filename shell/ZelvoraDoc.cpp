@@ -29,6 +29,8 @@ const char* const ZelvoraDoc::kOpenFailedText = "Failed to open document.";
 const char* const ZelvoraDoc::kSaveFailedText = "Failed to save document.";
 const char* const ZelvoraDoc::kNoImageToSaveText =
     "This window shows no image, so there is no analysis to save.";
+const char* const ZelvoraDoc::kNotAnalysedImageText =
+    "This window's image is not the one being analysed, so there is no analysis to save.";
 
 namespace {
 
@@ -149,6 +151,9 @@ int ZelvoraDoc::OpenAnalysis(const QString& path)
     state.analysisLoaded = 1;
     SplitPath(path, app->openedDirectory, app->openedFileName, app->openedShortName);
     imagePath = QString::fromUtf8(content->imagePath);
+    // The file's groups replace the ones of the image analysed so far: the map's
+    // cells of those nuclei must not name records that now hold others.
+    state.forgetGroups();
     content->ApplyTo(state);
     content.reset();
 
@@ -220,14 +225,26 @@ void ZelvoraDoc::OnFileOpen()
         view->operations()->OpenImage(path);
 }
 
+const char* ZelvoraDoc::saveRefusal() const
+{
+    // Without an image there is nothing to name the file after, nor to replay.
+    if (!imaging::ImageIsValid(image) || imagePath.isEmpty())
+        return kNoImageToSaveText;
+    // The nuclei were found in the image of the last pixel-map build; stored under
+    // another image's path they would be replayed on the wrong pixels.
+    const AnalysisState* state = sharedState();
+    if (state == nullptr || state->mapImage != image)
+        return kNotAnalysedImageText;
+    return nullptr;
+}
+
 void ZelvoraDoc::OnSaveAnalysis()
 {
     ZelvoraApp* app = ZelvoraApp::instance();
     if (app == nullptr)
         return;
-    // Without an image there is nothing to name the file after, nor to replay.
-    if (!imaging::ImageIsValid(image) || imagePath.isEmpty()) {
-        showMessage(kNoImageToSaveText);
+    if (const char* refusal = saveRefusal()) {
+        showMessage(refusal);
         return;
     }
     SplitPath(imagePath, app->openedDirectory, app->openedFileName, app->openedShortName);
@@ -236,6 +253,10 @@ void ZelvoraDoc::OnSaveAnalysis()
 
 void ZelvoraDoc::OnFileSave()
 {
+    if (const char* refusal = saveRefusal()) {
+        showMessage(refusal);
+        return;
+    }
     QString path = pathName_;
     if (path.isEmpty() && !askSavePath(path))
         return;

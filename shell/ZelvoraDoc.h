@@ -33,6 +33,7 @@ public:
     static const char* const kOpenFailedText;
     static const char* const kSaveFailedText;
     static const char* const kNoImageToSaveText;
+    static const char* const kNotAnalysedImageText;
 
     explicit ZelvoraDoc(QObject* parent = nullptr);
     // Deletes the image and its copy if the document still holds them.
@@ -86,6 +87,11 @@ public:
     // Save (Ctrl+S, the toolbar button): writes the analysis file to the document's
     // file, asking for one first when it has none.
     void OnFileSave();
+    // Why this document has no analysis to save, or nullptr when it has one. The
+    // nuclei of the shared state belong to the image the pixel map was built from:
+    // a document without an image, or whose image is another one, has none. Both
+    // saves refuse with this text.
+    [[nodiscard]] const char* saveRefusal() const;
 
     // The path Save Analysis uses for an image's file name: blanks become "_", "*"
     // "x" and "/" "div", in the analysis folder of "Toolkit.ini" ("Load Options",

@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <QScrollBar>
+#include <QSignalBlocker>
 
 #include <algorithm>
 
@@ -53,8 +54,10 @@ ZelvoraView::ZelvoraView(ZelvoraDoc& document, AnalysisState& state, QWidget* pa
     connect(hBar_, &QScrollBar::valueChanged, this, &ZelvoraView::OnHScroll);
     connect(vBar_, &QScrollBar::valueChanged, this, &ZelvoraView::OnVScroll);
     // Every new window starts a fresh analysis, except that an analysis file being
-    // opened keeps what it read for its replay.
-    state_.resetForNewView();
+    // opened keeps what it read for its replay, and a further window onto the image
+    // being analysed (Window > New Window) shows the same nuclei and goes on with them.
+    const bool sameImage = document.image != 0 && document.image == state_.mapImage;
+    state_.resetForNewView(sameImage);
     document.addView(this);
 }
 
@@ -121,7 +124,11 @@ void ZelvoraView::paintEvent(QPaintEvent* event)
     state_.imageHandle = image;
     if (!imaging::ImageIsValid(image))
         return;
+    // A new image, or one rotated or zoomed by the tools, may need other bars.
+    if (currentScrollLayout() != scrollLayout_)
+        updateScrollRanges();
     (void)imaging::DisplaySetDeviceRect(image, clientRect());
+    showScrollPosition();
     if (ZelvoraApp* app = ZelvoraApp::instance())
         app->drawnImage = image;
     (void)imaging::DisplayDrawImage(image, painter);
@@ -134,6 +141,7 @@ void ZelvoraView::OnZoomIn()
     state_.imageHandle = image;
     zoomPercent += 25;
     (void)imaging::DisplaySetZoom(image, zoomPercent, displayRect);
+    updateScrollRanges();
     if (document_)
         document_->RefreshViews();
 }
@@ -144,6 +152,7 @@ void ZelvoraView::OnZoomOut()
     state_.imageHandle = image;
     zoomPercent = std::max(zoomPercent - 25, 25);
     (void)imaging::DisplaySetZoom(image, zoomPercent, displayRect);
+    updateScrollRanges();
     if (document_)
         document_->RefreshViews();
 }
@@ -151,11 +160,7 @@ void ZelvoraView::OnZoomOut()
 void ZelvoraView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    // The view scrolls only when it later becomes smaller than it was when first shown.
-    if (totalSize_.isEmpty()) {
-        totalSize_ = size();
-        updateScrollRanges();
-    }
+    updateScrollRanges();
 }
 
 void ZelvoraView::resizeEvent(QResizeEvent* event)
@@ -163,9 +168,14 @@ void ZelvoraView::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     const imaging::ImageHandle image = documentImage();
     state_.imageHandle = image;
-    if (imaging::ImageIsValid(image))
-        (void)imaging::DisplayResize(image, displayRect, zoomPercent);
+    // The bars for the new size; the image is shown over the whole new drawing area.
     updateScrollRanges();
+    if (imaging::ImageIsValid(image)) {
+        (void)imaging::DisplayResize(image, displayRect, zoomPercent);
+        // The library may have changed the zoom.
+        if (currentScrollLayout() != scrollLayout_)
+            updateScrollRanges();
+    }
 }
 
 QRect ZelvoraView::clientRect() const
@@ -178,30 +188,74 @@ QRect ZelvoraView::clientRect() const
     return client;
 }
 
+ZelvoraView::ScrollLayout ZelvoraView::currentScrollLayout() const
+{
+    ScrollLayout layout;
+    layout.viewSize = size();
+    const imaging::ImageHandle image = documentImage();
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::int32_t bits = 0;
+    if (!imaging::ImageIsValid(image) || imaging::ImageGetDimensions(image, width, height, bits) != 0 ||
+        imaging::DisplayGetZoom(image, layout.zoomPercent) != 0)
+        return layout;
+    layout.image = image;
+    layout.imageSize = QSize(width, height);
+    return layout;
+}
+
 void ZelvoraView::updateScrollRanges()
 {
-    if (totalSize_.isEmpty())
-        return;
-    // A bar is needed when the drawing area is smaller than the scrolled size; one
-    // bar takes room from the other direction.
+    scrollLayout_ = currentScrollLayout();
+    const imaging::ImageHandle image = scrollLayout_.image;
+    // The bars scroll in image pixels, as the library takes the position. A bar takes
+    // room from the other direction, which may then need its own bar too.
     const int barWidth = vBar_->sizeHint().width();
     const int barHeight = hBar_->sizeHint().height();
-    bool horizontal = width() < totalSize_.width();
-    bool vertical = height() < totalSize_.height();
-    horizontal = horizontal || (vertical && width() - barWidth < totalSize_.width());
-    vertical = vertical || (horizontal && height() - barHeight < totalSize_.height());
+    bool horizontal = false;
+    bool vertical = false;
+    QPoint limit;
+    for (;;) {
+        const QSize client(width() - (vertical ? barWidth : 0), height() - (horizontal ? barHeight : 0));
+        limit = image != 0 ? imaging::DisplayScrollLimit(image, client) : QPoint();
+        const bool moreHorizontal = horizontal || limit.x() > 0;
+        const bool moreVertical = vertical || limit.y() > 0;
+        if (moreHorizontal == horizontal && moreVertical == vertical)
+            break;
+        horizontal = moreHorizontal;
+        vertical = moreVertical;
+    }
     const int clientWidth = width() - (vertical ? barWidth : 0);
     const int clientHeight = height() - (horizontal ? barHeight : 0);
     hBar_->setGeometry(0, clientHeight, clientWidth, barHeight);
     vBar_->setGeometry(clientWidth, 0, barWidth, clientHeight);
     hBar_->setVisible(horizontal);
     vBar_->setVisible(vertical);
-    hBar_->setPageStep(std::max(1, totalSize_.width() / 10));
-    hBar_->setSingleStep(std::max(1, totalSize_.width() / 100));
-    hBar_->setRange(0, std::max(0, totalSize_.width() - clientWidth));
-    vBar_->setPageStep(std::max(1, totalSize_.height() / 10));
-    vBar_->setSingleStep(std::max(1, totalSize_.height() / 100));
-    vBar_->setRange(0, std::max(0, totalSize_.height() - clientHeight));
+    const QSignalBlocker blockH(hBar_);
+    const QSignalBlocker blockV(vBar_);
+    const QSize imageSize = scrollLayout_.imageSize;
+    hBar_->setPageStep(std::max(1, imageSize.width() / 10));
+    hBar_->setSingleStep(std::max(1, imageSize.width() / 100));
+    hBar_->setRange(0, limit.x());
+    vBar_->setPageStep(std::max(1, imageSize.height() / 10));
+    vBar_->setSingleStep(std::max(1, imageSize.height() / 100));
+    vBar_->setRange(0, limit.y());
+    if (image != 0) {
+        // The drawing area is what the library shows the image in; it keeps the
+        // scroll position within the new range.
+        displayRect = clientRect();
+        (void)imaging::DisplaySetDeviceRect(image, displayRect);
+    }
+    showScrollPosition();
+}
+
+void ZelvoraView::showScrollPosition()
+{
+    const imaging::DisplayTransform transform = imaging::DisplayGetTransform(documentImage());
+    const QSignalBlocker blockH(hBar_);
+    const QSignalBlocker blockV(vBar_);
+    hBar_->setValue(transform.scrollX);
+    vBar_->setValue(transform.scrollY);
 }
 
 void ZelvoraView::OnHScroll(int position)

@@ -73,7 +73,7 @@ public:
 
     // ---- fields ------------------------------------------------------------------
     std::int32_t zoomPercent = 0;   // 125 at image open, moved by Zoom In and Out
-    QRect displayRect;              // the drawing area at image open, kept by the library
+    QRect displayRect;              // the drawing area handed to the library with the zoom
     PixelMap::ChannelHistogram channelHistogram{};  // refilled by every pixel-map build
     std::int32_t showNucleiTag = 1;
     std::int32_t zoomMode = 0;      // left presses go to the library's zoom tool
@@ -104,6 +104,8 @@ private:
     void spotPrompt();
     // The map cell under device, or nullptr when clicks there select nothing.
     [[nodiscard]] const PixelInfo* clickedCell(QPoint device, QPoint& pixel) const;
+    // Shows a bar in each direction in which the zoomed image does not fit the
+    // drawing area, with a range that reaches its last pixel.
     void updateScrollRanges();
 
     QPointer<ZelvoraDoc> document_;
@@ -111,8 +113,18 @@ private:
     CommandTable commands_;
     std::unique_ptr<ViewOperations> operations_;
     std::function<std::int64_t()> clock_;
-    // The scrolled size: the drawing area when the view was first shown.
-    QSize totalSize_;
+    // What the scroll bars were laid out for; any change lays them out again.
+    struct ScrollLayout {
+        imaging::ImageHandle image = 0;
+        QSize imageSize;
+        int zoomPercent = 0;
+        QSize viewSize;
+        bool operator==(const ScrollLayout&) const = default;
+    };
+    [[nodiscard]] ScrollLayout currentScrollLayout() const;
+    // Sets the bars to the image library's scroll position.
+    void showScrollPosition();
+    ScrollLayout scrollLayout_;
     QScrollBar* hBar_ = nullptr;
     QScrollBar* vBar_ = nullptr;
 };

@@ -139,6 +139,60 @@ TEST_F(ErrorReportTest, ReportsTheLibraryStackInOneWindowOwnedByTheMainWindow)
     EXPECT_EQ(ErrorReportWindow::current(), window);
 }
 
+// Counts the raises (z-order changes) of a window.
+class RaiseCounter : public QObject {
+public:
+    int raises = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ZOrderChange)
+            ++raises;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+TEST_F(ErrorReportTest, EveryReportBringsTheWindowToTheFront)
+{
+    imaging::ErrorStack& stack = imaging::errorStack();
+    stack.clear();
+    stack.push(imaging::error::kFileOpenFailed);
+    main->show();
+    ReportImageError(view);
+    ErrorReportWindow* window = ErrorReportWindow::current();
+    ASSERT_NE(window, nullptr);
+    RaiseCounter counter;
+    window->installEventFilter(&counter);
+    const auto activate = [](QWidget* w) {
+        w->activateWindow();
+        QApplication::processEvents();
+    };
+
+    // The main window comes over it, with the report still open or closed by the
+    // user; the next report shows, raises and activates it each time.
+    struct Case {
+        const char* name;
+        bool closed;
+    };
+    for (const Case c : {Case{"open behind the main window", false}, Case{"closed", true}}) {
+        SCOPED_TRACE(c.name);
+        if (c.closed)
+            window->findChild<QPushButton*>(QStringLiteral("close"))->click();
+        activate(main.get());
+        ASSERT_EQ(QApplication::activeWindow(), main.get());
+        const int raisesBefore = counter.raises;
+
+        ReportImageError(view);
+        QApplication::processEvents();
+
+        EXPECT_EQ(ErrorReportWindow::current(), window);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_GT(counter.raises, raisesBefore);
+        EXPECT_EQ(QApplication::activeWindow(), window);
+    }
+}
+
 TEST_F(ErrorReportTest, ARealLibraryFailureIsReported)
 {
     imaging::ImageHandle image = 0;

@@ -368,6 +368,52 @@ TEST(MainFrmWindows, NewWindowShowsTheDocumentTwiceAndStartsAFreshAnalysis)
     EXPECT_EQ(frame.children().front()->windowTitle(), QStringLiteral("Zelvora2"));
 }
 
+TEST(MainFrmWindows, CascadeGivesEveryWindowAUsableSizeEachATitleBarFurther)
+{
+    StartedApp app;
+    MainFrm& frame = *app->mainFrame();
+    app->NewDocument();
+    app->NewDocument();
+    processEvents();
+    // Image windows are shown maximised; a minimised one stays so.
+    ChildFrm* minimised = frame.children().front();
+    minimised->showMinimized();
+    ChildFrm* active = frame.children().at(1);
+    frame.mdiArea()->setActiveSubWindow(active);
+    active->showMaximized();
+    processEvents();
+    ASSERT_TRUE(minimised->isMinimized());
+    ASSERT_TRUE(active->isMaximized());
+    ASSERT_EQ(frame.currentChild(), active);
+
+    frame.registry().execute(cmd::WindowCascade);
+    processEvents();
+    const QSize area = frame.mdiArea()->viewport()->size();
+    std::vector<QRect> placed;
+    for (ChildFrm* child : frame.children()) {
+        if (child == minimised) {
+            EXPECT_TRUE(child->isMinimized());
+            continue;
+        }
+        EXPECT_FALSE(child->isMaximized());
+        EXPECT_GE(child->width(), area.width() / 2);
+        EXPECT_GE(child->height(), area.height() / 2);
+        EXPECT_TRUE(QRect(QPoint(0, 0), area).contains(child->geometry())) << child->x() << "," << child->y();
+        EXPECT_GE(child->view()->height(), area.height() / 3) << "the image shows below the title";
+        placed.push_back(child->geometry());
+    }
+    ASSERT_EQ(placed.size(), 2u);
+    EXPECT_EQ(placed[0].size(), placed[1].size());
+    // The active window comes last, on top, a title bar's height down and right.
+    const QRect& below = placed[0] == active->geometry() ? placed[1] : placed[0];
+    const QPoint step = active->geometry().topLeft() - below.topLeft();
+    EXPECT_GT(step.y(), 0);
+    EXPECT_EQ(step.x(), step.y());
+    EXPECT_LE(step.y(), active->widget()->mapTo(active, QPoint(0, 0)).y());
+    EXPECT_EQ(frame.currentChild(), active);
+    EXPECT_EQ(frame.mdiArea()->subWindowList(QMdiArea::StackingOrder).last(), active);
+}
+
 TEST(MainFrmWindows, ExitClosesEveryWindowWithoutAsking)
 {
     StartedApp app;

@@ -5,8 +5,12 @@
 
 #include "shell/CommandIds.h"
 
+#include <QScrollBar>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace zelvora::test {
 namespace {
@@ -81,6 +85,37 @@ TEST_F(MouseDispatch, AClickInAZoomedAndScrolledViewSelectsThePixelUnderTheCurso
     ASSERT_EQ(f.state().lastNucleiA, 0);
     EXPECT_EQ(f.state().cell(kNucleus[3].x(), kNucleus[3].y()).group, kGroupA);
     EXPECT_EQ(f.state().cell(kNucleus[0].x(), kNucleus[0].y()).group, kDna);
+}
+
+TEST(MouseDispatchScrolled, ANucleusInTheLastRowsIsClickedThroughTheScrollBarsBeforeAndAfterAResize)
+{
+    ViewFixture f;
+    SyntheticImage pixels(640, 480);
+    pixels.background(16, 12, 12);
+    const QPoint corner(620, 460);
+    pixels.disc(corner, 14, 180).greenSpot(corner + QPoint(-4, 2), 2, 220).redSpot(corner + QPoint(5, -3), 2, 200);
+    ZelvoraView* view = f.open(pixels.image());
+    ASSERT_NE(view, nullptr);
+    ChildFrm* child = f.frame().currentChild();
+    ASSERT_TRUE(child->isMaximized());
+    while (view->zoomPercent * 640 / 100 <= view->width() || view->zoomPercent * 480 / 100 <= view->height())
+        view->OnZoomIn();
+    const auto clickCorner = [&] {
+        ViewFixture::settle(view);
+        view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->maximum());
+        view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+        ASSERT_TRUE(view->clientRect().contains(ViewFixture::deviceOf(*view, corner)));
+        ViewFixture::click(*view, corner, Qt::LeftButton);
+    };
+    clickCorner();
+    ASSERT_EQ(f.state().lastNucleiA, 0);
+    EXPECT_EQ(f.state().cell(corner.x(), corner.y()).group, kGroupA);
+
+    child->showNormal();
+    child->resize(child->size() - view->size() + QSize(300, 200));
+    clickCorner();
+    EXPECT_EQ(f.state().lastNucleiA, -1);
+    EXPECT_EQ(f.state().cell(corner.x(), corner.y()).group, kDna);
 }
 
 TEST_F(MouseDispatch, WhileAThresholdIsAdjustedALeftClickCommitsItAndARightClickDoesNothing)
@@ -201,25 +236,34 @@ TEST_F(MouseDispatch, AClickWhileAQuestionIsUpDoesNothing)
     EXPECT_EQ(f.state().cell(kNucleus[1].x(), kNucleus[1].y()).group, kDna);
 }
 
-TEST_F(MouseDispatch, ANewWindowThenAClickOnANucleusOfTheFirstWindowIsHarmless)
+TEST_F(MouseDispatch, ANewWindowOntoTheImageKeepsItsNucleiAndEitherWindowRemovesThem)
 {
+    AnalysisState& s = f.state();
     ViewFixture::click(*view, kNucleus[0], Qt::LeftButton);
     ViewFixture::click(*view, kNucleus[1], Qt::RightButton);
-    ASSERT_EQ(f.state().lastNucleiA, 0);
+    ASSERT_EQ(s.lastNucleiA, 0);
+    s.thresholdBlue = 60.0f;
+    s.excludeDonutHoles = 1;
+    const std::optional<QByteArray> before = view->GetDocument()->analysisFileBytes();
+    ASSERT_TRUE(before.has_value());
 
-    ChildFrm* second = f.app->NewWindow(*view->GetDocument());
-    ASSERT_NE(second, nullptr);
-    // The new view started a fresh analysis: both groups are empty again.
-    EXPECT_EQ(f.state().lastNucleiA, -1);
-    EXPECT_EQ(f.state().lastNucleiB, -1);
+    ASSERT_TRUE(f.frame().registry().execute(cmd::WindowNew));
+    ZelvoraView* second = f.currentView();
+    ASSERT_NE(second, view);
+    ASSERT_EQ(second->GetDocument(), view->GetDocument());
 
-    ViewFixture::click(*view, kNucleus[0], Qt::LeftButton);
+    // The same image, the same analysis: groups, thresholds and flag as they were.
+    EXPECT_EQ(view->GetDocument()->analysisFileBytes(), before);
+    EXPECT_EQ(s.cell(kNucleus[0].x(), kNucleus[0].y()).group, kGroupA);
+    EXPECT_EQ(s.cell(kNucleus[1].x(), kNucleus[1].y()).group, kGroupB);
+    ViewFixture::settle(second);
+    ViewFixture::click(*second, kNucleus[0], Qt::LeftButton);
+    EXPECT_EQ(s.lastNucleiA, -1);
     ViewFixture::click(*view, kNucleus[1], Qt::RightButton);
-    EXPECT_EQ(f.state().lastNucleiA, -1);
-    EXPECT_EQ(f.state().lastNucleiB, -1);
+    EXPECT_EQ(s.lastNucleiB, -1);
     // The nucleus can be selected anew afterwards.
     ViewFixture::click(*view, kNucleus[0], Qt::LeftButton);
-    EXPECT_EQ(f.state().lastNucleiA, 0);
+    EXPECT_EQ(s.lastNucleiA, 0);
 }
 
 TEST_F(MouseDispatch, AWindowOfAnotherImageSelectsNothingAndLeavesTheMapAlone)

@@ -3,16 +3,21 @@
 #include "FrameTestSupport.h"
 
 #include "analysis/ImageColors.h"
+#include "analysis/core/AnalysisFile.h"
+#include "analysis/core/AnalysisState.h"
 #include "shell/AboutDlg.h"
 #include "shell/ChildFrm.h"
+#include "shell/ErrorReport.h"
 #include "shell/MainFrm.h"
 #include "shell/PrinterSettings.h"
 #include "shell/ZelvoraDoc.h"
 #include "shell/ZelvoraView.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QMdiArea>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QTimer>
@@ -116,6 +121,40 @@ TEST(ZelvoraAppStartUp, AnAnalysisFileOnTheCommandLineIsOpenedAndReplayedBeforeI
     app->OnIdle();
     processEvents();
     EXPECT_THAT(windowTitles(*app->mainFrame()), ElementsAre("Zelvora1"));
+}
+
+TEST(ZelvoraAppStartUp, AnImageThatFailsToLoadFromTheCommandLineIsReportedOverTheMainWindow)
+{
+    QTemporaryDir files;
+    auto source = AnalysisState::create();
+    const std::optional<QByteArray> bytes =
+        WriteAnalysisFile(*source, (files.path() + QStringLiteral("/missing.tif")).toUtf8());
+    ASSERT_TRUE(bytes.has_value());
+    const QString zlv = files.path() + QStringLiteral("/missing.tif.zlv");
+    QFile file(zlv);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(*bytes) == bytes->size());
+    file.close();
+
+    StartedApp app({}, false);
+    bool reportInFrontWhenAsked = false;
+    app.onDialog = [&](QDialog&) {
+        QApplication::processEvents();
+        const ErrorReportWindow* report = ErrorReportWindow::current();
+        reportInFrontWhenAsked = report != nullptr && report->isVisible() &&
+                                 QApplication::activeWindow() == report && app->mainFrame()->isVisible();
+    };
+    ASSERT_TRUE(app->InitInstance({zlv}));
+    QApplication::processEvents();
+
+    // The report was made while the main window was still hidden; once the main
+    // window is up the report is brought over it.
+    const ErrorReportWindow* report = ErrorReportWindow::current();
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(report->parentWidget(), app->mainFrame());
+    EXPECT_TRUE(report->logText().contains(QStringLiteral("File open failed")));
+    EXPECT_TRUE(reportInFrontWhenAsked);
+    EXPECT_TRUE(report->isVisible());
+    EXPECT_EQ(QApplication::activeWindow(), report);
 }
 
 TEST(ZelvoraAppStartUp, AFileThatCannotBeOpenedEndsTheProgram)

@@ -356,6 +356,7 @@ TEST(ZelvoraDocSaveAnalysis, NamesTheFileAfterTheImageAndNumbersItWhileTheNameIs
     ASSERT_EQ(doc.LoadImage(app.imageFile(QStringLiteral("cells"))), 0);
     doc.imagePath = QStringLiteral("/data/cells 1.tif");
     fillAnalysis(app.state());
+    app.state().mapImage = doc.image;  // the analysis is of this image
     const QString cwd = QDir::currentPath();
 
     doc.OnSaveAnalysis();
@@ -416,19 +417,45 @@ TEST(ZelvoraDocSaveAnalysis, MakesAnAbsoluteNameWithoutChangingTheCurrentDirecto
     ASSERT_TRUE(QDir::setCurrent(cwd));
 }
 
-TEST(ZelvoraDocSaveAnalysis, AWindowWithoutAnImageIsRefused)
+TEST(ZelvoraDocSaveAnalysis, AWindowWithoutTheAnalysedImageIsRefusedByBothSaves)
 {
-    DocFixture app;
-    ZelvoraDoc& doc = app.currentDoc();
-    fillAnalysis(app.state());
+    // Save Analysis and Ctrl+S write nothing, ask for nothing and list nothing in a
+    // window without an image or whose image is not the one the nuclei are from.
+    struct Case {
+        const char* name;
+        int command;
+        bool image;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"Save Analysis without an image", cmd::SaveAnalysis, false, ZelvoraDoc::kNoImageToSaveText},
+        {"Save without an image", cmd::FileSave, false, ZelvoraDoc::kNoImageToSaveText},
+        {"Save Analysis with another image", cmd::SaveAnalysis, true, ZelvoraDoc::kNotAnalysedImageText},
+        {"Save with another image", cmd::FileSave, true, ZelvoraDoc::kNotAnalysedImageText},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DocFixture app;
+        ZelvoraDoc& doc = app.currentDoc();
+        fillAnalysis(app.state());
+        ZelvoraDoc analysed;  // the nuclei are from this document's image
+        ASSERT_EQ(analysed.LoadImage(app.imageFile(QStringLiteral("analysed"))), 0);
+        app.state().mapImage = analysed.image;
+        if (c.image) {
+            ASSERT_EQ(doc.LoadImage(app.imageFile(QStringLiteral("other"))), 0);
+            doc.imagePath = QStringLiteral("/data/other.tif");
+        }
+        DialogScript dialogs({choose(app.zlvFolder() + QStringLiteral("/chosen.zlv"))});
 
-    ASSERT_TRUE(app.frame().registry().handlerFor(cmd::SaveAnalysis) != nullptr);
-    app.frame().registry().handlerFor(cmd::SaveAnalysis)->run();
+        ASSERT_TRUE(app.frame().registry().handlerFor(c.command) != nullptr);
+        app.frame().registry().handlerFor(c.command)->run();
 
-    EXPECT_THAT(app.messageTexts(), ElementsAre(QString::fromLatin1(ZelvoraDoc::kNoImageToSaveText)));
-    EXPECT_THAT(app.zlvFiles(), IsEmpty());
-    EXPECT_TRUE(app->recentFiles().entries().isEmpty());
-    EXPECT_EQ(doc.image, 0);
+        EXPECT_THAT(app.messageTexts(), ElementsAre(QString::fromLatin1(c.message)));
+        EXPECT_TRUE(dialogs.requests.empty());
+        EXPECT_THAT(app.zlvFiles(), IsEmpty());
+        EXPECT_TRUE(app->recentFiles().entries().isEmpty());
+        EXPECT_TRUE(doc.pathName().isEmpty());
+    }
 }
 
 TEST(ZelvoraDocSaveAnalysis, AFailedSaveIsReportedLeavesAnEarlierFileAndIsNotListed)
@@ -467,8 +494,10 @@ TEST(ZelvoraDocFileSave, AsksForAnAnalysisFileOnceThenSavesToIt)
 {
     DocFixture app;
     ZelvoraDoc& doc = app.currentDoc();
+    ASSERT_EQ(doc.LoadImage(app.imageFile(QStringLiteral("a"))), 0);
     doc.imagePath = QStringLiteral("/img/a.tif");
     fillAnalysis(app.state());
+    app.state().mapImage = doc.image;
     const QString path = app.file(QStringLiteral("chosen.zlv"));
 
     {
@@ -561,6 +590,10 @@ TEST(ZelvoraDocOpenRoads, LeaveExactlyTheImageWindowsAfterTheIdleStep)
         EXPECT_THAT(app.windowTitles(), UnorderedElementsAreArray(expected));
         for (ChildFrm* child : app.frame().children())
             EXPECT_TRUE(imaging::ImageIsValid(child->document()->image)) << child->windowTitle().toStdString();
+        // The window of the replayed nuclei is the current one, whatever was before.
+        ASSERT_NE(app.frame().currentChild(), nullptr);
+        EXPECT_EQ(app.frame().currentChild()->document()->imagePath.toStdString(), cellsPath.toStdString());
+        EXPECT_EQ(app.state().mapImage, app.frame().currentChild()->document()->image);
         EXPECT_EQ(app.state().closePending, 0);
         EXPECT_THAT(app.messageTexts(), IsEmpty());
     }

@@ -13,6 +13,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -294,7 +295,7 @@ TEST(ViewLifetime, TheImageGoesWithTheLastWindowThatShowsIt)
 namespace zelvora::test {
 namespace {
 
-TEST(ViewScrolling, AViewSmallerThanWhenFirstShownScrollsTheImageThroughItsBars)
+TEST(ViewScrolling, ASmallWindowScrollsTheZoomedImageThroughItsBars)
 {
     ViewFixture f;
     ZelvoraView* view = f.open(FourNuclei());
@@ -319,6 +320,100 @@ TEST(ViewScrolling, AViewSmallerThanWhenFirstShownScrollsTheImageThroughItsBars)
     const imaging::DisplayTransform transform = imaging::DisplayGetTransform(view->GetDocument()->image);
     EXPECT_EQ(transform.scrollX, 30);
     EXPECT_EQ(transform.scrollY, 20);
+}
+
+// With both bars at their start the drawing area begins with pixel (0, 0) and a bar
+// is shown exactly where the image is cut; with both at their end the last device
+// pixel shows the image's last pixel in each direction that has a bar, and the
+// last pixel lies in the drawing area, under the cursor's point for a click.
+void expectEveryPixelReachable(ZelvoraView& view, QSize image)
+{
+    ViewFixture::settle(&view);
+    const imaging::ImageHandle handle = view.GetDocument()->image;
+    QScrollBar* h = view.horizontalScrollBar();
+    QScrollBar* v = view.verticalScrollBar();
+    const QRect client = view.clientRect();
+    EXPECT_EQ(client.size(), view.size() - QSize(v->isVisible() ? v->width() : 0, h->isVisible() ? h->height() : 0));
+    const QPoint last(image.width() - 1, image.height() - 1);
+    QPoint pixel;
+
+    h->setValue(h->minimum());
+    v->setValue(v->minimum());
+    ASSERT_TRUE(view.MapToImage(client.topLeft(), pixel));
+    EXPECT_EQ(pixel, QPoint(0, 0));
+    (void)imaging::DisplayDeviceToImage(handle, client.bottomRight(), pixel);
+    EXPECT_EQ(h->isVisible(), pixel.x() < last.x()) << "last column at the start " << pixel.x();
+    EXPECT_EQ(v->isVisible(), pixel.y() < last.y()) << "last row at the start " << pixel.y();
+
+    h->setValue(h->maximum());
+    v->setValue(v->maximum());
+    (void)imaging::DisplayDeviceToImage(handle, client.bottomRight(), pixel);
+    if (h->isVisible())
+        EXPECT_EQ(pixel.x(), last.x());
+    if (v->isVisible())
+        EXPECT_EQ(pixel.y(), last.y());
+    const QPoint device(std::min(client.right(), ViewFixture::deviceOf(view, last).x()),
+                        std::min(client.bottom(), ViewFixture::deviceOf(view, last).y()));
+    ASSERT_TRUE(view.MapToImage(device, pixel));
+    EXPECT_EQ(pixel, last);
+}
+
+TEST(ViewScrolling, EveryPixelCanBeReachedAfterAnyZoomOrResize)
+{
+    ViewFixture f;
+    const QSize image(320, 240);  // 400 x 300 at the 125 % of an open
+    ZelvoraView* view = f.open(SyntheticImage(image.width(), image.height()).background(90).image());
+    ASSERT_NE(view, nullptr);
+    ChildFrm* child = f.frame().currentChild();
+    ASSERT_TRUE(child->isMaximized());
+    {
+        SCOPED_TRACE("maximised, zoomed past the window");
+        while (view->zoomPercent * image.width() / 100 <= view->width() ||
+               view->zoomPercent * image.height() / 100 <= view->height())
+            view->OnZoomIn();
+        expectEveryPixelReachable(*view, image);
+        EXPECT_TRUE(view->horizontalScrollBar()->isVisible());
+        EXPECT_TRUE(view->verticalScrollBar()->isVisible());
+    }
+    child->showNormal();
+    {
+        SCOPED_TRACE("restored");
+        expectEveryPixelReachable(*view, image);
+    }
+    while (view->zoomPercent > 125)
+        view->OnZoomOut();
+
+    const int bar = view->verticalScrollBar()->sizeHint().width();
+    const int barHeight = view->horizontalScrollBar()->sizeHint().height();
+    struct Case {
+        const char* what;
+        int zoomSteps;  // from the 125 % of the case before
+        QSize viewSize;
+        bool horizontal;
+        bool vertical;
+    };
+    const Case cases[] = {
+        {"exactly the zoomed size", 0, {400, 300}, false, false},
+        {"the vertical bar makes the horizontal one needed", 0, {400 + bar - 1, 250}, true, true},
+        {"room for the vertical bar", 0, {400 + bar, 250}, false, true},
+        {"smaller both ways", 0, {200, 150}, true, true},
+        {"zoomed in to 150 %", 1, {450, 360 + barHeight}, true, false},
+        {"zoomed out to 100 %", -2, {450, 360 + barHeight}, false, false},
+        {"zoomed in to 200 % after a zoom out", 4, {450, 360 + barHeight}, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        child->resize(child->size() - view->size() + c.viewSize);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(view->size(), c.viewSize);
+        for (int i = 0; i < c.zoomSteps; ++i)
+            view->OnZoomIn();
+        for (int i = 0; i > c.zoomSteps; --i)
+            view->OnZoomOut();
+        expectEveryPixelReachable(*view, image);
+        EXPECT_EQ(view->horizontalScrollBar()->isVisible(), c.horizontal);
+        EXPECT_EQ(view->verticalScrollBar()->isVisible(), c.vertical);
+    }
 }
 
 }  // namespace
