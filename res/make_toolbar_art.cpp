@@ -1,7 +1,6 @@
 // Draws the toolbar buttons (26 x 25) and the program's icons as PNG files.
-// The pictures are committed; run this again only to change them:
-//   g++ -std=c++20 -fPIC res/make_toolbar_art.cpp $(pkg-config --cflags --libs Qt6Gui) -o /tmp/make_toolbar_art
-//   /tmp/make_toolbar_art res
+// The pictures are committed; draw them again only to change them:
+//   cmake -S . -B build -DZELVORA_BUILD_ART=ON && cmake --build build --target toolbar_art
 // Text is drawn with a small pixel font of our own so the buttons look the same
 // whatever fonts a machine has.
 

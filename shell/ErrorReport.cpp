@@ -1,9 +1,9 @@
 #include "shell/ErrorReport.h"
 
 #include "platform/imaging/ErrorCodes.h"
-#include "shell/ErrorTable.h"
-#include "shell/IniFile.h"
-#include "shell/SplitPath.h"
+#include "platform/imaging/ErrorTable.h"
+#include "platform/system/IniFile.h"
+#include "platform/system/SplitPath.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,7 +1,7 @@
 #include "shell/OpenDialog.h"
 
-#include "shell/IniFile.h"
-#include "shell/SplitPath.h"
+#include "platform/system/IniFile.h"
+#include "platform/system/SplitPath.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -1,6 +1,6 @@
 #include "shell/PrinterSettings.h"
 
-#include "shell/IniFile.h"
+#include "platform/system/IniFile.h"
 
 #include <QPageLayout>
 #include <QPrintDialog>

@@ -1,7 +1,7 @@
 #include "shell/RecentFileList.h"
 
-#include "shell/ConfigFolder.h"
-#include "shell/IniFile.h"
+#include "platform/system/ConfigFolder.h"
+#include "platform/system/IniFile.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -7,7 +7,7 @@
 #include "shell/ChildFrm.h"
 #include "shell/CommandIds.h"
 #include "shell/ErrorReport.h"
-#include "shell/IniFile.h"
+#include "platform/system/IniFile.h"
 #include "shell/MainFrm.h"
 #include "shell/PrinterSettings.h"
 #include "shell/ViewAnalysis.h"

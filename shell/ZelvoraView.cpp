@@ -5,7 +5,7 @@
 #include "shell/AnalysisSession.h"
 #include "shell/ChildFrm.h"
 #include "shell/MainFrm.h"
-#include "shell/PixelStatusText.h"
+#include "analysis/core/PixelStatusText.h"
 #include "shell/ZelvoraApp.h"
 #include "shell/ZelvoraDoc.h"
 

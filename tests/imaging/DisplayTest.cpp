@@ -231,14 +231,16 @@ TEST_F(Display, AtTheScrollLimitTheLastDevicePixelShowsTheLastImagePixel)
         QPoint pixel;
         (void)DisplayDeviceToImage(image, rect.bottomRight(), pixel);
         const QPoint centre = DisplayImageToDevice(image, last);
-        if (c.limit.x() > 0)
+        if (c.limit.x() > 0) {
             EXPECT_EQ(pixel.x(), last.x());
-        else
+        } else {
             EXPECT_LE(centre.x(), rect.right());
-        if (c.limit.y() > 0)
+        }
+        if (c.limit.y() > 0) {
             EXPECT_EQ(pixel.y(), last.y());
-        else
+        } else {
             EXPECT_LE(centre.y(), rect.bottom());
+        }
     }
     EXPECT_EQ(DisplayScrollLimit(0, {10, 10}), QPoint());
 }

@@ -238,8 +238,9 @@ TEST_F(Pixels, RevisionChangesExactlyWhenThePixelsMayHaveChanged)
         EXPECT_EQ(colourAfter != colourBefore, operation.changed == colour);
         EXPECT_EQ(paletteAfter != paletteBefore, operation.changed == palette);
         // A new revision is one no image has had before.
-        if (operation.changed != 0)
+        if (operation.changed != 0) {
             EXPECT_TRUE(seen.insert(ImageGetRevision(operation.changed)).second);
+        }
     }
 
     // New images, copies included, never take a revision seen before, and asking

@@ -3,12 +3,12 @@
 // list over a window with nuclei, and a status text or a click over a nucleus that
 // no group holds any more. (Window > New Window: MouseDispatchTest.)
 
-#include "ZelvoraViewTestSupport.h"
+#include "tests/shell/ZelvoraViewTestSupport.h"
 
 #include "analysis/core/AnalysisFile.h"
 #include "shell/CommandIds.h"
 #include "shell/CommandRegistry.h"
-#include "shell/IniFile.h"
+#include "platform/system/IniFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,7 +4,7 @@
 #include "platform/imaging/ErrorCodes.h"
 #include "platform/imaging/ErrorStack.h"
 #include "platform/imaging/ImageLibrary.h"
-#include "shell/IniFile.h"
+#include "platform/system/IniFile.h"
 
 #include <QApplication>
 #include <QClipboard>

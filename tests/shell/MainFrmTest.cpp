@@ -1,7 +1,7 @@
 // The main window: its two menu sets, the menu and toolbar enabling, the toolbar's
 // entries, the keys and the Window menu.
 
-#include "FrameTestSupport.h"
+#include "tests/shell/FrameTestSupport.h"
 
 #include "platform/imaging/ImageLibrary.h"
 #include "shell/ChildFrm.h"

@@ -1,7 +1,7 @@
 // Mouse releases over a real view: selection into groups A and B, removal, the
 // threshold commits, the spot prompt, and the clicks that must change nothing.
 
-#include "ZelvoraViewTestSupport.h"
+#include "tests/shell/ZelvoraViewTestSupport.h"
 
 #include "shell/CommandIds.h"
 

@@ -4,7 +4,7 @@
 #include "shell/FileInfoDialog.h"
 #include "shell/FileInfoDibDialog.h"
 #include "shell/FileInfoExtensionDialog.h"
-#include "shell/IniFile.h"
+#include "platform/system/IniFile.h"
 
 #include "platform/imaging/ImageLibrary.h"
 

@@ -1,7 +1,7 @@
 #include "tests/support/GuiTestSupport.h"
 #include "shell/PrinterSettings.h"
 
-#include "shell/IniFile.h"
+#include "platform/system/IniFile.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,6 +1,6 @@
 // The zelvora program itself, started headless.
 
-#include "FrameTestSupport.h"
+#include "tests/shell/FrameTestSupport.h"
 
 #include <QDir>
 #include <QFile>

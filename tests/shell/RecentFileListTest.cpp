@@ -1,8 +1,8 @@
 // The recent-file list and its place in the profile.
 
-#include "FrameTestSupport.h"
+#include "tests/shell/FrameTestSupport.h"
 
-#include "shell/IniFile.h"
+#include "platform/system/IniFile.h"
 #include "shell/RecentFileList.h"
 
 #include <QFile>

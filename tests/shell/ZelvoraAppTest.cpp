@@ -1,6 +1,6 @@
 // Start-up, the command line, the idle step and the active-view forwarders.
 
-#include "FrameTestSupport.h"
+#include "tests/shell/FrameTestSupport.h"
 
 #include "analysis/ImageColors.h"
 #include "analysis/core/AnalysisFile.h"
@@ -257,8 +257,9 @@ TEST(ZelvoraAppForwarders, DoNothingWithoutADocumentWindow)
         SCOPED_TRACE(f.name);
         const int answer = f.call(app.app());
         // With nothing to check the spot checks let the caller go on.
-        if (f.expectedCall.rfind("Check", 0) == 0)
+        if (f.expectedCall.rfind("Check", 0) == 0) {
             EXPECT_EQ(answer, 1);
+        }
     }
     EXPECT_TRUE(calls.empty());
 }
@@ -284,8 +285,9 @@ TEST(ZelvoraAppForwarders, ReachTheCurrentWindowsViewEvenWhileAModelessWindowIsA
         calls.clear();
         const int answer = f.call(app.app());
         EXPECT_THAT(calls, ElementsAre("first:" + f.expectedCall));
-        if (f.expectedCall.rfind("Check", 0) == 0)
+        if (f.expectedCall.rfind("Check", 0) == 0) {
             EXPECT_EQ(answer, 0);  // the view's own answer
+        }
     }
 }
 

@@ -2,13 +2,13 @@
 // file naming, the framework's Save, and which windows stay after an analysis file
 // was opened by either road.
 
-#include "FrameTestSupport.h"
+#include "tests/shell/FrameTestSupport.h"
 
 #include "analysis/core/AnalysisFile.h"
 #include "analysis/core/AnalysisState.h"
 #include "shell/ChildFrm.h"
 #include "shell/CommandIds.h"
-#include "shell/IniFile.h"
+#include "platform/system/IniFile.h"
 #include "shell/MainFrm.h"
 #include "shell/OpenDialog.h"
 #include "shell/ZelvoraDoc.h"
@@ -270,8 +270,9 @@ TEST(ZelvoraDocAnalysisFile, AFileThatCannotBeReadIsReportedAndChangesNothing)
         DocFixture app;
         ZelvoraDoc& doc = app.currentDoc();
         const QString path = app.file(QStringLiteral("bad.zlv"));
-        if (c.create)
+        if (c.create) {
             ASSERT_TRUE(writeFile(path, c.bytes));
+        }
         // The state holds another analysis, already replayed.
         fillAnalysis(app.state());
         app.state().thresholdBlue = 61.0f;

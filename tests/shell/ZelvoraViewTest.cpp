@@ -1,11 +1,11 @@
 // The view: the status text of the pixel under the mouse, drawing, zoom, the reset
 // of the shared analysis state at construction and the image's lifetime.
 
-#include "ZelvoraViewTestSupport.h"
+#include "tests/shell/ZelvoraViewTestSupport.h"
 
 #include "shell/CommandIds.h"
 #include "shell/CommandRegistry.h"
-#include "shell/PixelStatusText.h"
+#include "analysis/core/PixelStatusText.h"
 
 #include <QAction>
 #include <QScrollBar>
@@ -348,10 +348,12 @@ void expectEveryPixelReachable(ZelvoraView& view, QSize image)
     h->setValue(h->maximum());
     v->setValue(v->maximum());
     (void)imaging::DisplayDeviceToImage(handle, client.bottomRight(), pixel);
-    if (h->isVisible())
+    if (h->isVisible()) {
         EXPECT_EQ(pixel.x(), last.x());
-    if (v->isVisible())
+    }
+    if (v->isVisible()) {
         EXPECT_EQ(pixel.y(), last.y());
+    }
     const QPoint device(std::min(client.right(), ViewFixture::deviceOf(view, last).x()),
                         std::min(client.bottom(), ViewFixture::deviceOf(view, last).y()));
     ASSERT_TRUE(view.MapToImage(device, pixel));

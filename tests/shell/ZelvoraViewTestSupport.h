@@ -3,7 +3,7 @@
 // answered by a script, whose threshold workflow records its calls, and helpers
 // that open images in it and send mouse events to a view.
 
-#include "FrameTestSupport.h"
+#include "tests/shell/FrameTestSupport.h"
 
 #include "analysis/core/AnalysisState.h"
 #include "shell/AnalysisSession.h"

@@ -1,7 +1,7 @@
-#include "shell/PixelStatusText.h"
+#include "analysis/core/PixelStatusText.h"
 
 #include "analysis/core/AnalysisState.h"
-#include "analysis/core/CFormat.h"
+#include "platform/system/CFormat.h"
 
 #include <climits>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "analysis/QtUserPrompts.h"
 
-#include "tests/ui/QtUserPromptsTestSupport.h"
+#include "tests/analysis/QtUserPromptsTestSupport.h"
 
 #include <QGuiApplication>
 #include <QMessageBox>

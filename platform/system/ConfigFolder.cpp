@@ -1,4 +1,4 @@
-#include "shell/ConfigFolder.h"
+#include "platform/system/ConfigFolder.h"
 
 #include <QDir>
 

@@ -1,4 +1,4 @@
-#include "analysis/core/CFormat.h"
+#include "platform/system/CFormat.h"
 
 #include <clocale>
 #include <cstdarg>

@@ -1,6 +1,6 @@
 // Numbers keep the C decimal point whatever locale the process runs under.
 
-#include "analysis/core/CFormat.h"
+#include "platform/system/CFormat.h"
 
 #include <gtest/gtest.h>
 

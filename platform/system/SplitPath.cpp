@@ -1,4 +1,4 @@
-#include "shell/SplitPath.h"
+#include "platform/system/SplitPath.h"
 
 #include <QFileInfo>
 

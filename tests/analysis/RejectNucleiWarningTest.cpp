@@ -1,6 +1,6 @@
 #include "analysis/RejectNucleiWarning.h"
 
-#include "tests/ui/QtUserPromptsTestSupport.h"
+#include "tests/analysis/QtUserPromptsTestSupport.h"
 
 #include <QKeyEvent>
 #include <QPushButton>

@@ -1,6 +1,6 @@
-#include "shell/IniFile.h"
+#include "platform/system/IniFile.h"
 
-#include "shell/ConfigFolder.h"
+#include "platform/system/ConfigFolder.h"
 
 #include <QDir>
 #include <QFile>

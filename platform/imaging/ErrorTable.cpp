@@ -1,4 +1,4 @@
-#include "shell/ErrorTable.h"
+#include "platform/imaging/ErrorTable.h"
 
 namespace zelvora {
 

@@ -1,4 +1,4 @@
-#include "shell/ErrorTable.h"
+#include "platform/imaging/ErrorTable.h"
 
 #include <gtest/gtest.h>
 
@@ -95,8 +95,9 @@ TEST(ErrorTableTest, RowsInOrderWithEndRow)
     for (const ErrorTableRow& row : ErrorTable()) {
         codes.push_back(row.code);
         // Every row describes its code: no row of ours is left empty but the end row.
-        if (row.code != kErrorTableEnd)
+        if (row.code != kErrorTableEnd) {
             EXPECT_STRNE(row.text, "") << row.code;
+        }
     }
     EXPECT_EQ(codes, expected);
     EXPECT_STREQ(ErrorTable().back().text, "");
