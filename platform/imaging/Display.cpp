@@ -2,10 +2,8 @@
 // into a QPainter and the zoom tool.
 
 #include "platform/imaging/ErrorCodes.h"
-#include "platform/imaging/ErrorStack.h"
 #include "platform/imaging/ImageLibrary.h"
-#include "platform/imaging/ImageRegistry.h"
-#include "platform/imaging/MarkPainterHook.h"
+#include "platform/imaging/LibraryState.h"
 
 #include <QPainter>
 
@@ -136,9 +134,10 @@ QImage nearestView(const QImage& pixels, const DisplayState& display, const QRec
 
 ImageRecord* findOrFail(ImageHandle image)
 {
-    ErrorStack& stack = errorStack();
+    LibraryState& library = libraryState();
+    ErrorStack& stack = library.errors;
     stack.clear();
-    ImageRecord* record = imageRegistry().find(image);
+    ImageRecord* record = library.images.find(image);
     if (record == nullptr) {
         stack.push(error::kInvalidHandle, image);
     }
@@ -167,22 +166,16 @@ void zoomAround(ImageRecord& record, int zoomPercent, QPoint anchor)
 
 }  // namespace
 
-MarkPainter& markPainterHook()
-{
-    static MarkPainter hook;
-    return hook;
-}
-
 void DisplaySetMarkPainter(MarkPainter markPainter)
 {
-    markPainterHook() = std::move(markPainter);
+    libraryState().setMarkPainter(std::move(markPainter));
 }
 
 int DisplaySetDeviceRect(ImageHandle image, const QRect& rect)
 {
     ImageRecord* record = findOrFail(image);
     if (record == nullptr) {
-        return errorStack().count();
+        return libraryState().errors.count();
     }
     record->display.deviceRect = rect;
     clampScrollPosition(*record, record->display);
@@ -193,7 +186,7 @@ int DisplayGetDeviceRect(ImageHandle image, QRect& rect)
 {
     const ImageRecord* record = findOrFail(image);
     if (record == nullptr) {
-        return errorStack().count();
+        return libraryState().errors.count();
     }
     rect = record->display.deviceRect;
     return 0;
@@ -203,10 +196,10 @@ int DisplaySetZoom(ImageHandle image, int zoomPercent, QRect& rect)
 {
     ImageRecord* record = findOrFail(image);
     if (record == nullptr) {
-        return errorStack().count();
+        return libraryState().errors.count();
     }
     if (!validZoom(zoomPercent)) {
-        return errorStack().push(error::kBadArgument, zoomPercent);
+        return libraryState().errors.push(error::kBadArgument, zoomPercent);
     }
     DisplayState& display = record->display;
     if (!rect.isEmpty()) {
@@ -222,7 +215,7 @@ int DisplayGetZoom(ImageHandle image, int& zoomPercent)
 {
     const ImageRecord* record = findOrFail(image);
     if (record == nullptr) {
-        return errorStack().count();
+        return libraryState().errors.count();
     }
     zoomPercent = record->display.zoomPercent;
     return 0;
@@ -232,7 +225,7 @@ int DisplayResize(ImageHandle image, QRect& rect, int& zoomPercent)
 {
     ImageRecord* record = findOrFail(image);
     if (record == nullptr) {
-        return errorStack().count();
+        return libraryState().errors.count();
     }
     DisplayState& display = record->display;
     if (!rect.isEmpty()) {
@@ -248,10 +241,10 @@ int DisplayScroll(ImageHandle image, int orientation, int high, int low)
 {
     ImageRecord* record = findOrFail(image);
     if (record == nullptr) {
-        return errorStack().count();
+        return libraryState().errors.count();
     }
     if (orientation != 0 && orientation != 1) {
-        return errorStack().push(error::kBadArgument, orientation);
+        return libraryState().errors.push(error::kBadArgument, orientation);
     }
     const auto position = static_cast<std::int32_t>((static_cast<std::uint32_t>(high & 0xffff) << 16) |
                                                     static_cast<std::uint32_t>(low & 0xffff));
@@ -265,7 +258,7 @@ int DisplayGetOptions(ImageHandle image, DisplayOptions& options)
 {
     const ImageRecord* record = findOrFail(image);
     if (record == nullptr) {
-        return errorStack().count();
+        return libraryState().errors.count();
     }
     options = record->display.options;
     return 0;
@@ -275,7 +268,7 @@ int DisplaySetOptions(ImageHandle image, const DisplayOptions& options)
 {
     ImageRecord* record = findOrFail(image);
     if (record == nullptr) {
-        return errorStack().count();
+        return libraryState().errors.count();
     }
     record->display.options = options;
     return 0;
@@ -285,10 +278,10 @@ int DisplayFitRect(ImageHandle image, QRect& rect, int mode)
 {
     const ImageRecord* record = findOrFail(image);
     if (record == nullptr) {
-        return errorStack().count();
+        return libraryState().errors.count();
     }
     if (mode != 1 || rect.isEmpty()) {
-        return errorStack().push(error::kBadArgument, mode, rect.width());
+        return libraryState().errors.push(error::kBadArgument, mode, rect.width());
     }
     const std::int64_t imageWidth = record->width();
     const std::int64_t imageHeight = record->height();
@@ -310,10 +303,10 @@ int DisplayDrawImage(ImageHandle image, QPainter& painter)
 {
     const ImageRecord* record = findOrFail(image);
     if (record == nullptr) {
-        return errorStack().count();
+        return libraryState().errors.count();
     }
     if (!painter.isActive()) {
-        return errorStack().push(error::kBadArgument);
+        return libraryState().errors.push(error::kBadArgument);
     }
     const DisplayState& display = record->display;
     const QImage& pixels = record->pixels();
@@ -348,9 +341,9 @@ int DisplayDrawImage(ImageHandle image, QPainter& painter)
             painter.drawImage(target, pixels, QRectF(x0, y0, x1 - x0, y1 - y0));
         }
     }
-    if (const MarkPainter& marks = markPainterHook()) {
+    if (const MarkPainter* marks = libraryState().markPainter()) {
         painter.save();
-        marks(image, painter, transformOf(display));
+        (*marks)(image, painter, transformOf(display));
         painter.restore();
     }
     painter.restore();
@@ -359,7 +352,7 @@ int DisplayDrawImage(ImageHandle image, QPainter& painter)
 
 QPoint DisplayScrollLimit(ImageHandle image, QSize deviceSize)
 {
-    const ImageRecord* record = imageRegistry().find(image);
+    const ImageRecord* record = libraryState().images.find(image);
     if (record == nullptr) {
         return {};
     }
@@ -370,13 +363,13 @@ QPoint DisplayScrollLimit(ImageHandle image, QSize deviceSize)
 
 DisplayTransform DisplayGetTransform(ImageHandle image)
 {
-    const ImageRecord* record = imageRegistry().find(image);
+    const ImageRecord* record = libraryState().images.find(image);
     return record != nullptr ? transformOf(record->display) : DisplayTransform{};
 }
 
 bool DisplayDeviceToImage(ImageHandle image, QPoint device, QPoint& pixel)
 {
-    const ImageRecord* record = imageRegistry().find(image);
+    const ImageRecord* record = libraryState().images.find(image);
     if (record == nullptr) {
         return false;
     }
@@ -389,7 +382,7 @@ bool DisplayDeviceToImage(ImageHandle image, QPoint device, QPoint& pixel)
 
 QPoint DisplayImageToDevice(ImageHandle image, QPoint pixel)
 {
-    const ImageRecord* record = imageRegistry().find(image);
+    const ImageRecord* record = libraryState().images.find(image);
     if (record == nullptr) {
         return {};
     }
@@ -403,7 +396,7 @@ int DisplayMouseInput(ImageHandle image, MouseEvent event, QPoint device, Qt::Ke
 {
     ImageRecord* record = findOrFail(image);
     if (record == nullptr) {
-        return errorStack().count();
+        return libraryState().errors.count();
     }
     const int zoom = record->display.zoomPercent;
     switch (event) {

@@ -1,6 +1,7 @@
 #include "platform/imaging/ErrorStack.h"
 
 #include "platform/imaging/ImageLibrary.h"
+#include "platform/imaging/LibraryState.h"
 
 #include <cstring>
 
@@ -47,18 +48,16 @@ bool ErrorStack::get(int index, ErrorEntry& entry) const
     return true;
 }
 
-constinit ErrorStack theErrorStack;
-
 int ErrorStackCount()
 {
-    return errorStack().count();
+    return libraryState().errors.count();
 }
 
 int ErrorStackGet(int index, ErrorEntry& entry)
 {
     // Reading the stack must not disturb it: a bad index answers with a count of 1
     // without pushing anything.
-    return errorStack().get(index, entry) ? 0 : 1;
+    return libraryState().errors.get(index, entry) ? 0 : 1;
 }
 
 }  // namespace imaging

@@ -40,13 +40,9 @@ private:
     int count_ = 0;
 };
 
-// The one stack of the process (the library is used from the UI thread only), made
-// before any code runs.
-extern ErrorStack theErrorStack;
-
-[[nodiscard]] inline ErrorStack& errorStack() noexcept
-{
-    return theErrorStack;
-}
+// The library's stack (held by its LibraryState), for code outside the library
+// that reports entries of its own; the library's calls reach it through
+// libraryState().
+[[nodiscard]] ErrorStack& errorStack() noexcept;
 
 }  // namespace imaging

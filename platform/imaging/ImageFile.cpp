@@ -15,10 +15,9 @@
 // bytes past its end (see readsThroughTheWatch).
 
 #include "platform/imaging/ErrorCodes.h"
-#include "platform/imaging/ErrorStack.h"
 #include "platform/imaging/ImageLibrary.h"
-#include "platform/imaging/ImageRegistry.h"
 #include "platform/imaging/LibraryPixels.h"
+#include "platform/imaging/LibraryState.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -35,6 +34,8 @@ namespace imaging {
 
 namespace {
 
+constexpr char kPngSignature[] = "\x89PNG\r\n\x1a\n";
+
 // How many bits a palette pixel has in the file, from the headers that say it; 0 when unknown.
 int headerPaletteBits(const QByteArray& head)
 {
@@ -42,8 +43,7 @@ int headerPaletteBits(const QByteArray& head)
     if (head.size() >= 30 && head.startsWith("BM")) {
         return byte(28) | (byte(29) << 8);  // biBitCount
     }
-    static const char pngSignature[] = "\x89PNG\r\n\x1a\n";
-    if (head.size() >= 26 && head.startsWith(QByteArray(pngSignature, 8)) && byte(25) == 3) {
+    if (head.size() >= 26 && head.startsWith(QByteArray(kPngSignature, 8)) && byte(25) == 3) {
         return byte(24);  // IHDR bit depth of an indexed-colour image
     }
     return 0;
@@ -288,7 +288,7 @@ QByteArray formatOfSuffix(const QString& path)
 // Reads the first image of a file; on failure pushes its entries and answers false.
 bool decodeFile(const QString& path, Decoded& decoded)
 {
-    ErrorStack& stack = errorStack();
+    ErrorStack& stack = libraryState().errors;
     QFile file(path);
     if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
         const QFileInfo info(path);
@@ -353,7 +353,7 @@ int pageCount(const QString& path)
 
 int ImageLoadFile(const QString& path, ImageHandle& image)
 {
-    ErrorStack& stack = errorStack();
+    ErrorStack& stack = libraryState().errors;
     stack.clear();
     Decoded decoded;
     if (!decodeFile(path, decoded)) {
@@ -363,7 +363,7 @@ int ImageLoadFile(const QString& path, ImageHandle& image)
     // The pixel-map build reads a loaded image column by column at once; the
     // column copy costs far less here than in that first build.
     (void)record->prepareColumns();  // without it columns are read down the rows
-    const ImageHandle handle = imageRegistry().add(std::move(record));
+    const ImageHandle handle = libraryState().images.add(std::move(record));
     if (handle == 0) {
         return stack.push(error::kTooManyHandles);
     }
@@ -373,7 +373,7 @@ int ImageLoadFile(const QString& path, ImageHandle& image)
 
 int FileGetInfo(const QString& path, FileInfo& info)
 {
-    ErrorStack& stack = errorStack();
+    ErrorStack& stack = libraryState().errors;
     stack.clear();
     Decoded decoded;
     if (!decodeFile(path, decoded)) {
@@ -398,7 +398,7 @@ int FileGetInfo(const QString& path, FileInfo& info)
 
 int FileGetPageCount(const QString& path, std::int32_t& pages)
 {
-    ErrorStack& stack = errorStack();
+    ErrorStack& stack = libraryState().errors;
     stack.clear();
     Decoded decoded;
     if (!decodeFile(path, decoded)) {
@@ -410,7 +410,7 @@ int FileGetPageCount(const QString& path, std::int32_t& pages)
 
 int FileGetTileCount(const QString& path, int page, std::int32_t& across, std::int32_t& down)
 {
-    ErrorStack& stack = errorStack();
+    ErrorStack& stack = libraryState().errors;
     stack.clear();
     Decoded decoded;
     if (!decodeFile(path, decoded)) {

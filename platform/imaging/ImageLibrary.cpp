@@ -3,9 +3,8 @@
 #include "platform/imaging/ImageLibrary.h"
 
 #include "platform/imaging/ErrorCodes.h"
-#include "platform/imaging/ErrorStack.h"
-#include "platform/imaging/ImageRegistry.h"
 #include "platform/imaging/LibraryPixels.h"
+#include "platform/imaging/LibraryState.h"
 
 #include <algorithm>
 #include <memory>
@@ -16,9 +15,9 @@ namespace {
 
 int addImage(std::unique_ptr<ImageRecord> record, ImageHandle& image)
 {
-    const ImageHandle handle = imageRegistry().add(std::move(record));
+    const ImageHandle handle = libraryState().images.add(std::move(record));
     if (handle == 0) {
-        return errorStack().push(error::kTooManyHandles);
+        return libraryState().errors.push(error::kTooManyHandles);
     }
     image = handle;
     return 0;
@@ -28,7 +27,7 @@ int addImage(std::unique_ptr<ImageRecord> record, ImageHandle& image)
 
 int ImageCreate(const QImage& pixels, ImageHandle& image)
 {
-    ErrorStack& stack = errorStack();
+    ErrorStack& stack = libraryState().errors;
     stack.clear();
     if (pixels.isNull()) {
         return stack.push(error::kBadArgument);
@@ -42,9 +41,10 @@ int ImageCreate(const QImage& pixels, ImageHandle& image)
 
 int ImageCopy(ImageHandle source, ImageHandle& copy)
 {
-    ErrorStack& stack = errorStack();
+    LibraryState& library = libraryState();
+    ErrorStack& stack = library.errors;
     stack.clear();
-    const ImageRecord* original = imageRegistry().find(source);
+    const ImageRecord* original = library.images.find(source);
     if (original == nullptr) {
         return stack.push(error::kInvalidHandle, source);
     }
@@ -53,21 +53,22 @@ int ImageCopy(ImageHandle source, ImageHandle& copy)
 
 bool ImageIsValid(ImageHandle image)
 {
-    return imageRegistry().find(image) != nullptr;
+    return libraryState().images.find(image) != nullptr;
 }
 
 std::uint64_t ImageGetRevision(ImageHandle image)
 {
-    ImageRecord* record = imageRegistry().find(image);
+    ImageRecord* record = libraryState().images.find(image);
     return record != nullptr ? record->revision() : 0;
 }
 
 int ImageGetDimensions(ImageHandle image, std::int32_t& width, std::int32_t& height,
                        std::int32_t& bitsPerPixel)
 {
-    ErrorStack& stack = errorStack();
+    LibraryState& library = libraryState();
+    ErrorStack& stack = library.errors;
     stack.clear();
-    const ImageRecord* record = imageRegistry().find(image);
+    const ImageRecord* record = library.images.find(image);
     if (record == nullptr) {
         return stack.push(error::kInvalidHandle, image);
     }
@@ -79,9 +80,10 @@ int ImageGetDimensions(ImageHandle image, std::int32_t& width, std::int32_t& hei
 
 int ImageGetDibHeader(ImageHandle image, DibHeader& header)
 {
-    ErrorStack& stack = errorStack();
+    LibraryState& library = libraryState();
+    ErrorStack& stack = library.errors;
     stack.clear();
-    const ImageRecord* record = imageRegistry().find(image);
+    const ImageRecord* record = library.images.find(image);
     if (record == nullptr) {
         return stack.push(error::kInvalidHandle, image);
     }
@@ -103,9 +105,10 @@ int ImageGetDibHeader(ImageHandle image, DibHeader& header)
 
 int ImageDelete(ImageHandle image)
 {
-    ErrorStack& stack = errorStack();
+    LibraryState& library = libraryState();
+    ErrorStack& stack = library.errors;
     stack.clear();
-    if (!imageRegistry().remove(image)) {
+    if (!library.images.remove(image)) {
         return stack.push(error::kInvalidHandle, image);
     }
     return 0;
@@ -113,9 +116,10 @@ int ImageDelete(ImageHandle image)
 
 int ImageResize(ImageHandle image, std::int32_t width, std::int32_t height)
 {
-    ErrorStack& stack = errorStack();
+    LibraryState& library = libraryState();
+    ErrorStack& stack = library.errors;
     stack.clear();
-    ImageRecord* record = imageRegistry().find(image);
+    ImageRecord* record = library.images.find(image);
     if (record == nullptr) {
         return stack.push(error::kInvalidHandle, image);
     }
@@ -149,15 +153,16 @@ int ImageResize(ImageHandle image, std::int32_t width, std::int32_t height)
 
 QImage ImageToQImage(ImageHandle image)
 {
-    ImageRecord* record = imageRegistry().find(image);
+    ImageRecord* record = libraryState().images.find(image);
     return record != nullptr ? record->sharedPixels() : QImage();
 }
 
 int PaletteGetEntry(ImageHandle image, PaletteEntry& entry, int index)
 {
-    ErrorStack& stack = errorStack();
+    LibraryState& library = libraryState();
+    ErrorStack& stack = library.errors;
     stack.clear();
-    const ImageRecord* record = imageRegistry().find(image);
+    const ImageRecord* record = library.images.find(image);
     if (record == nullptr) {
         return stack.push(error::kInvalidHandle, image);
     }

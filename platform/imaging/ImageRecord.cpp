@@ -1,5 +1,7 @@
 #include "platform/imaging/ImageRecord.h"
 
+#include "platform/imaging/LibraryState.h"
+
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -15,6 +17,11 @@ void ImageRecord::setPixels(QImage pixels)
 {
     pixels_ = std::move(pixels);
     refresh();
+}
+
+std::uint64_t ImageRecord::nextRevision() noexcept
+{
+    return libraryState().nextRevision();
 }
 
 void ImageRecord::refresh()

@@ -10,7 +10,7 @@
 // column read (or by prepareColumns) and kept up to date by writePixel: reading a
 // column of the rows would touch a new cache line and memory page per pixel.
 //
-// The revision is a number taken afresh from one counter of the process when the
+// The revision is a number taken afresh from the library's one counter when the
 // pixels are set, and when it is asked for after a write (a write only marks the
 // record, so that it stays a few byte moves), so no two states of any images share
 // one.
@@ -120,8 +120,7 @@ public:
     DisplayState display;
 
 private:
-    // The counter is not atomic: images are for the UI thread only.
-    [[nodiscard]] static std::uint64_t nextRevision() noexcept { return ++lastRevision_; }
+    [[nodiscard]] static std::uint64_t nextRevision() noexcept;
 
     void refresh();
     void makeWritable();
@@ -137,7 +136,6 @@ private:
     std::vector<std::uint8_t> columns_;  // empty until the first column read
     std::uint64_t revision_ = 0;
     bool written_ = false;  // since revision_ was taken
-    inline static std::uint64_t lastRevision_ = 0;
 };
 
 }  // namespace imaging

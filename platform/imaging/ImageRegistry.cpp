@@ -4,8 +4,6 @@
 
 namespace imaging {
 
-constinit ImageRegistry theImageRegistry;
-
 ImageHandle ImageRegistry::add(std::unique_ptr<ImageRecord> record)
 {
     if (records_.size() >= static_cast<std::size_t>(std::numeric_limits<ImageHandle>::max())) {

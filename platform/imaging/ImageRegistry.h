@@ -29,12 +29,4 @@ private:
     std::vector<std::unique_ptr<ImageRecord>> records_;
 };
 
-// The one registry of the process, made before any code runs.
-extern ImageRegistry theImageRegistry;
-
-[[nodiscard]] inline ImageRegistry& imageRegistry() noexcept
-{
-    return theImageRegistry;
-}
-
 }  // namespace imaging

@@ -3,9 +3,8 @@
 // moves through the record's cached rows.
 
 #include "platform/imaging/ErrorCodes.h"
-#include "platform/imaging/ErrorStack.h"
 #include "platform/imaging/ImageLibrary.h"
-#include "platform/imaging/ImageRegistry.h"
+#include "platform/imaging/LibraryState.h"
 
 #include <cstring>
 
@@ -13,9 +12,10 @@ namespace imaging {
 
 int PixelRead(ImageHandle image, int x, int y, PixelValue& pixel)
 {
-    ErrorStack& stack = errorStack();
+    LibraryState& library = libraryState();
+    ErrorStack& stack = library.errors;
     stack.clear();
-    const ImageRecord* record = imageRegistry().find(image);
+    const ImageRecord* record = library.images.find(image);
     if (record == nullptr) {
         return stack.push(error::kInvalidHandle, image);
     }
@@ -34,9 +34,10 @@ int PixelRead(ImageHandle image, int x, int y, PixelValue& pixel)
 
 int PixelWrite(ImageHandle image, int x, int y, const PixelValue& pixel)
 {
-    ErrorStack& stack = errorStack();
+    LibraryState& library = libraryState();
+    ErrorStack& stack = library.errors;
     stack.clear();
-    ImageRecord* record = imageRegistry().find(image);
+    ImageRecord* record = library.images.find(image);
     if (record == nullptr) {
         return stack.push(error::kInvalidHandle, image);
     }
@@ -53,9 +54,10 @@ int PixelWrite(ImageHandle image, int x, int y, const PixelValue& pixel)
 
 int PixelWriteRow(ImageHandle image, int x, int y, const PixelValue* pixels, int count)
 {
-    ErrorStack& stack = errorStack();
+    LibraryState& library = libraryState();
+    ErrorStack& stack = library.errors;
     stack.clear();
-    ImageRecord* record = imageRegistry().find(image);
+    ImageRecord* record = library.images.find(image);
     if (record == nullptr) {
         return stack.push(error::kInvalidHandle, image);
     }
@@ -84,10 +86,11 @@ int PixelWriteRow(ImageHandle image, int x, int y, const PixelValue* pixels, int
 int PixelReadColumn(ImageHandle image, int x, int y0, int y1, std::uint8_t* buffer, std::size_t size,
                     std::int32_t& count)
 {
-    ErrorStack& stack = errorStack();
+    LibraryState& library = libraryState();
+    ErrorStack& stack = library.errors;
     stack.clear();
     count = 0;
-    ImageRecord* record = imageRegistry().find(image);
+    ImageRecord* record = library.images.find(image);
     if (record == nullptr) {
         return stack.push(error::kInvalidHandle, image);
     }

@@ -2,10 +2,8 @@
 // the caller's progress callback between bands so a job can be stopped.
 
 #include "platform/imaging/ErrorCodes.h"
-#include "platform/imaging/ErrorStack.h"
 #include "platform/imaging/ImageLibrary.h"
-#include "platform/imaging/ImageRegistry.h"
-#include "platform/imaging/MarkPainterHook.h"
+#include "platform/imaging/LibraryState.h"
 
 #include <QPainter>
 
@@ -13,26 +11,17 @@
 
 namespace imaging {
 
-namespace {
-
-PrintProgressCallback& progressCallback()
-{
-    static PrintProgressCallback callback;
-    return callback;
-}
-
-}  // namespace
-
 void PrintSetProgressCallback(PrintProgressCallback callback)
 {
-    progressCallback() = std::move(callback);
+    libraryState().setPrintProgress(std::move(callback));
 }
 
 int PrintImageToDevice(ImageHandle image, QPainter& painter)
 {
-    ErrorStack& stack = errorStack();
+    LibraryState& library = libraryState();
+    ErrorStack& stack = library.errors;
     stack.clear();
-    ImageRecord* record = imageRegistry().find(image);
+    ImageRecord* record = library.images.find(image);
     if (record == nullptr) {
         return stack.push(error::kInvalidHandle, image);
     }
@@ -41,7 +30,7 @@ int PrintImageToDevice(ImageHandle image, QPainter& painter)
         return stack.push(error::kBadArgument, rect.width(), rect.height());
     }
     // Held for the whole job: the callback may replace itself while it runs.
-    const PrintProgressCallback callback = progressCallback();
+    const PrintProgressCallback callback = library.printProgress();
     // A copy of its own: the callback may delete the image while the job runs.
     const QImage pixels = record->sharedPixels();
     const int width = pixels.width();
@@ -59,12 +48,12 @@ int PrintImageToDevice(ImageHandle image, QPainter& painter)
         const QRectF target(rect.left(), rect.top() + y0 * scaleY, rect.width(), (y1 - y0) * scaleY);
         painter.drawImage(target, pixels, QRectF(0, y0, width, y1 - y0));
         if (band == bands - 1) {
-            if (const MarkPainter& marks = markPainterHook()) {
+            if (const MarkPainter* marks = library.markPainter()) {
                 DisplayTransform transform;
                 transform.scale = scaleX;
                 transform.deviceRect = rect;
                 painter.save();
-                marks(image, painter, transform);
+                (*marks)(image, painter, transform);
                 painter.restore();
             }
         }

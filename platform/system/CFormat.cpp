@@ -1,5 +1,7 @@
 #include "platform/system/CFormat.h"
 
+#include "platform/system/SystemState.h"
+
 #include <clocale>
 #include <cstdarg>
 #include <cstdio>
@@ -10,16 +12,14 @@ namespace zelvora {
 
 namespace {
 
-locale_t cLocale()
-{
-    static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    return locale;
-}
-
 // Switches this thread to the C locale for as long as it lives.
 class CLocaleScope {
 public:
-    CLocaleScope() : previous_(cLocale() != nullptr ? uselocale(cLocale()) : nullptr) {}
+    CLocaleScope()
+    {
+        const locale_t c = systemState().cLocale();
+        previous_ = c != nullptr ? uselocale(c) : nullptr;
+    }
     ~CLocaleScope()
     {
         if (previous_ != nullptr)
@@ -29,7 +29,7 @@ public:
     CLocaleScope& operator=(const CLocaleScope&) = delete;
 
 private:
-    locale_t previous_;
+    locale_t previous_ = nullptr;
 };
 
 }  // namespace

@@ -17,6 +17,37 @@ using zelvora::test::patternImage;
 using ::testing::Contains;
 using ::testing::ElementsAre;
 
+namespace {
+
+// Made while the program's globals are made, before main: the library's state
+// must already stand then, and must not be made afresh over this image later.
+ImageHandle makeEarlyImage()
+{
+    ImageHandle image = 0;
+    return ImageCreate(patternImage(3, 2), image) == 0 ? image : 0;
+}
+
+const ImageHandle earlyImage = makeEarlyImage();
+
+}  // namespace
+
+TEST(ImageRegistry, AnImageMadeBeforeMainIsKept)
+{
+    ASSERT_GT(earlyImage, 0);
+    ASSERT_TRUE(ImageIsValid(earlyImage));
+    PixelValue pixel{};
+    ASSERT_EQ(PixelRead(earlyImage, 2, 1, pixel), 0);
+    const QRgb expected = patternColour(2, 1);
+    EXPECT_EQ(pixel, (PixelValue{static_cast<std::uint8_t>(qBlue(expected)), static_cast<std::uint8_t>(qGreen(expected)),
+                                 static_cast<std::uint8_t>(qRed(expected))}));
+    // the revision counter went on from the early image's revision
+    ImageHandle later = 0;
+    ASSERT_EQ(ImageCreate(patternImage(3, 2), later), 0);
+    EXPECT_NE(later, earlyImage);
+    EXPECT_NE(ImageGetRevision(later), ImageGetRevision(earlyImage));
+    (void)ImageDelete(later);
+}
+
 TEST(ImageRegistry, HandlesAreNeverZeroNeverReusedAndDieWithDelete)
 {
     EXPECT_FALSE(ImageIsValid(0));
