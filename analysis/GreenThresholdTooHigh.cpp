@@ -39,7 +39,7 @@ GreenThresholdTooHigh::GreenThresholdTooHigh(QWidget* parent, const QString& mes
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(rejectButton, &QPushButton::clicked, this, &QDialog::reject);
 
-    // About the size of the original dialog (313 x 142 dialog units).
+    // 313 x 142 dialog units of its 8-point font, in pixels.
     resize(470, 231);
 }
 

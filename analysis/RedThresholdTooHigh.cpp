@@ -44,7 +44,7 @@ RedThresholdTooHigh::RedThresholdTooHigh(QWidget* parent, const QString& message
     connect(manual, &QPushButton::clicked, this, &QDialog::accept);
     connect(rejectButton, &QPushButton::clicked, this, &QDialog::reject);
 
-    // About the size of the original dialog (313 x 158 dialog units).
+    // 313 x 158 dialog units of its 8-point font, in pixels.
     resize(470, 257);
 }
 

@@ -49,7 +49,7 @@ RejectNucleiWarning::RejectNucleiWarning(QWidget* parent) : QDialog(parent)
     bottom->addWidget(ok);
     layout->addLayout(bottom);
 
-    // About the size of the original notice (320 x 356 dialog units).
+    // 320 x 356 dialog units of its 8-point font, in pixels.
     resize(480, 578);
 }
 

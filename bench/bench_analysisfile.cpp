@@ -10,7 +10,6 @@
 
 #include "analysis/core/AnalysisEngine.h"
 #include "analysis/core/AnalysisFile.h"
-#include "analysis/core/AnalysisHooks.h"
 #include "analysis/core/AnalysisState.h"
 #include "analysis/core/ImageOpenAnalysis.h"
 #include "analysis/core/PixelMap.h"
@@ -83,19 +82,9 @@ void BM_ReadAnalysisFile(benchmark::State& run)
     run.SetBytesProcessed(run.iterations() * file.size());
 }
 
-// Tags are not drawn here: the open is measured without the annotation kit.
-class NoTags : public AnalysisHooks {
-public:
-    std::int32_t CreateNucleiTag(int, int, int) override { return 0; }
-    void SetNucleiTagText(std::int32_t, std::int16_t) override {}
-    void DeleteGroupTags(int) override {}
-    void RebuildGroupTags(int) override {}
-    void CommitRedThreshold() override {}
-};
-
 // A field of 120 nuclei selected into both groups, saved as an analysis file.
 struct SavedField {
-    SavedField() : state(AnalysisState::create()), engine(*state, prompts, hooks)
+    SavedField() : state(AnalysisState::create()), engine(*state, prompts)
     {
         const test::NucleusField field = test::makeNucleusField(1280, 1280, 120, 2024);
         source = test::createImage(field.image);
@@ -128,7 +117,6 @@ struct SavedField {
 
     std::unique_ptr<AnalysisState> state;
     test::ScriptedPrompts prompts;
-    NoTags hooks;
     AnalysisEngine engine;
     imaging::ImageHandle source = 0;
     imaging::ImageHandle sourceCopy = 0;

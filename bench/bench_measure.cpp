@@ -24,8 +24,9 @@ struct Field {
     Field()
         : state(AnalysisState::create()),
           hooks(state.get()),
-          engine(std::make_unique<AnalysisEngine>(*state, prompts, hooks))
+          engine(std::make_unique<AnalysisEngine>(*state, prompts))
     {
+        hooks.attach(*engine);
         const test::NucleusField field = test::makeNucleusField(1280, 1280, 120, 2024);
         image = test::createImage(field.image);
         state->imageHandle = image;

@@ -19,8 +19,9 @@ using namespace zelvora;
 
 class Field {
 public:
-    Field() : state(AnalysisState::create()), engine(*state, prompts, hooks)
+    Field() : state(AnalysisState::create()), engine(*state, prompts)
     {
+        hooks.attach(engine);
         const test::NucleusField field = test::makeNucleusField(1280, 1280, 120, 2024);
         centres = field.centres;
         image = test::createImage(field.image);

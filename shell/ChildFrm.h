@@ -8,15 +8,16 @@
 
 namespace zelvora {
 
-class AnalysisState;
+class AnalysisEngine;
+class MainFrm;
 class ZelvoraDoc;
 class ZelvoraView;
 
 class ChildFrm : public QMdiSubWindow {
     Q_OBJECT
 public:
-    // Makes the frame with a new view of document.
-    ChildFrm(ZelvoraDoc& document, AnalysisState& state, QWidget* parent = nullptr);
+    // Makes the frame with a new view of document (see ZelvoraView for engine and frame).
+    ChildFrm(ZelvoraDoc& document, AnalysisEngine& engine, MainFrm& frame, QWidget* parent = nullptr);
     ~ChildFrm() override;
 
     [[nodiscard]] ZelvoraView* view() const;

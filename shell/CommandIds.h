@@ -21,6 +21,7 @@ inline constexpr int RecentFileCount = 4;
 inline constexpr int AppExit = 57665;
 inline constexpr int PrintImage = 134;          // File > Print
 inline constexpr int ToolbarPrint = 31781;
+inline constexpr int FileInfo = 105;            // the image file's facts; no menu item, button or key
 
 // ---- edit ----------------------------------------------------------------------
 inline constexpr int EditCopy = 57634;
@@ -33,8 +34,6 @@ inline constexpr int WindowNew = 57648;
 inline constexpr int WindowArrange = 57649;
 inline constexpr int WindowCascade = 57650;
 inline constexpr int WindowTile = 57651;
-inline constexpr int NextPane = 57680;
-inline constexpr int PrevPane = 57681;
 
 // ---- view and help -------------------------------------------------------------
 inline constexpr int ViewToolbar = 59392;

@@ -4,11 +4,13 @@
 #include "platform/imaging/ErrorTable.h"
 #include "platform/system/IniFile.h"
 #include "platform/system/SplitPath.h"
+#include "shell/DialogRunner.h"
+#include "shell/MainFrm.h"
+#include "shell/QtDialogRunner.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -34,37 +36,19 @@ QPointer<ErrorReportWindow>& reportWindow()
     return window;
 }
 
-std::optional<QString> askForLogPath(QWidget* owner, const QString& folder)
+// The runner of the window that owns the report: the main window's, else the
+// real dialogs.
+DialogRunner& dialogsOf(QWidget* owner)
 {
-    QFileDialog dialog(owner);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setWindowModality(Qt::ApplicationModal);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    // The log is appended to, never replaced, so an existing file needs no warning.
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.setNameFilter(QStringLiteral("Log File (*.log)"));
-    if (!folder.isEmpty())
-        dialog.setDirectory(folder);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return dialog.selectedFiles().constFirst();
-}
-
-void warn(QWidget* owner, const QString& text)
-{
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Error Report"), text, QMessageBox::Ok, owner);
-    box.setWindowModality(Qt::ApplicationModal);
-    box.exec();
+    if (auto* frame = qobject_cast<MainFrm*>(owner))
+        return frame->dialogs();
+    static QtDialogRunner realDialogs;
+    return realDialogs;
 }
 
 }  // namespace
 
-std::function<std::optional<QString>(QWidget*, const QString&)> ErrorReportWindow::chooseLogPath =
-    askForLogPath;
-std::function<void(QWidget*, const QString&)> ErrorReportWindow::showWarning = warn;
-
-ErrorReportWindow::ErrorReportWindow(QWidget* parent) : QDialog(parent)
+ErrorReportWindow::ErrorReportWindow(DialogRunner& dialogs, QWidget* parent) : QDialog(parent), dialogs_(dialogs)
 {
     setWindowTitle(QStringLiteral("Error Report"));
     setModal(false);
@@ -190,7 +174,7 @@ void ErrorReportWindow::saveLog()
 {
     IniFile toolkit(IniFile::toolkitPath());
     const QString folder = toolkit.readString(kLoggingSection, kInitialDirectory, QString());
-    const std::optional<QString> chosen = chooseLogPath(this, folder);
+    const std::optional<QString> chosen = dialogs_.chooseLogPath(this, folder);
     if (!chosen || chosen->isEmpty())
         return;
     const QString& path = *chosen;
@@ -199,8 +183,12 @@ void ErrorReportWindow::saveLog()
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    if (!AppendLog(path, text_, local))
-        showWarning(this, QStringLiteral("The error log could not be written to \"%1\".").arg(path));
+    if (!AppendLog(path, text_, local)) {
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Error Report"),
+                        QStringLiteral("The error log could not be written to \"%1\".").arg(path), QMessageBox::Ok,
+                        this);
+        dialogs_.runModal(box);
+    }
 }
 
 void ReportImageError(QWidget* window)
@@ -214,7 +202,7 @@ void ReportImageError(QWidget* window)
     QPointer<ErrorReportWindow>& report = reportWindow();
     if (report.isNull()) {
         QWidget* owner = window != nullptr ? window->window() : QApplication::activeWindow();
-        report = new ErrorReportWindow(owner);
+        report = new ErrorReportWindow(dialogsOf(owner), owner);
     }
     // A window that is only shown again may stay behind the main window; every report
     // is news, so it comes to the front.
@@ -241,6 +229,11 @@ void RaiseErrorReport()
     ErrorReportWindow* report = reportWindow().data();
     if (report == nullptr || !report->isVisible())
         return;
+    // A window manager keeps a tool window above the window it belongs to only when it
+    // knew whose it was when it was mapped; a report made before the main window was
+    // mapped (a command-line open) is mapped again now.
+    report->hide();
+    report->show();
     report->raise();
     report->activateWindow();
 }

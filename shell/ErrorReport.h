@@ -9,18 +9,19 @@
 #include <QString>
 
 #include <ctime>
-#include <functional>
-#include <optional>
 #include <vector>
 
 class QPlainTextEdit;
 
 namespace zelvora {
 
+class DialogRunner;
+
 class ErrorReportWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit ErrorReportWindow(QWidget* parent = nullptr);
+    // dialogs runs the log's save dialog and the warning of a failed save.
+    explicit ErrorReportWindow(DialogRunner& dialogs, QWidget* parent = nullptr);
 
     // The one window made by ReportImageError, or nullptr before the first report
     // (or after its owner went away).
@@ -33,7 +34,8 @@ public:
 
     void copyToClipboard();
     void clearLog();
-    // Asks for a log file and appends the text to it under a time stamp.
+    // Asks for a log file and appends the text to it under a time stamp; a file
+    // that cannot be written is reported in a warning box.
     void saveLog();
 
     [[nodiscard]] static QString FormatEntry(int index, const imaging::ErrorEntry& entry);
@@ -44,13 +46,8 @@ public:
     // the file cannot be opened or written.
     [[nodiscard]] static bool AppendLog(const QString& path, const QString& text, const std::tm& time);
 
-    // Answers the save dialog: given the owner and the initial folder, the chosen
-    // path or nullopt for Cancel. Tests replace it; by default a file dialog.
-    static std::function<std::optional<QString>(QWidget* owner, const QString& folder)> chooseLogPath;
-    // Shows a failure of the log save. Tests replace it; by default a message box.
-    static std::function<void(QWidget* owner, const QString& text)> showWarning;
-
 private:
+    DialogRunner& dialogs_;
     QPlainTextEdit* edit_ = nullptr;
     QString text_;
 };
@@ -58,6 +55,8 @@ private:
 // Shows the image library's error stack in the Error Report window, made once and
 // owned by the top-level window of `window`, and brings the window to the front. A
 // stack holding only an interruption by the user is no error and shows nothing.
+// The window runs its dialogs through the main window's runner (the real dialogs
+// when it belongs to another window).
 void ReportImageError(QWidget* window);
 
 // Raises and activates the Error Report window while it is shown; does nothing

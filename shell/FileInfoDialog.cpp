@@ -1,6 +1,7 @@
 #include "shell/FileInfoDialog.h"
 
 #include "platform/imaging/ImageLibrary.h"
+#include "shell/DialogRunner.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -155,10 +156,10 @@ void FileInfoDialog::reject()
     accept();
 }
 
-int ShowFileInfo(QWidget* parent, const QString& path)
+int ShowFileInfo(DialogRunner& dialogs, QWidget* parent, const QString& path)
 {
     FileInfoDialog dialog(path, parent);
-    return dialog.exec();
+    return dialogs.runModal(dialog);
 }
 
 }  // namespace zelvora

@@ -8,6 +8,8 @@
 
 namespace zelvora {
 
+class DialogRunner;
+
 struct FileInfoTexts {
     QString fileName;
     QString pageCount;
@@ -45,7 +47,8 @@ private:
     FileInfoTexts texts_;
 };
 
-// Shows File Info modally over parent; returns 1 when it is closed.
-int ShowFileInfo(QWidget* parent, const QString& path);
+// Shows File Info for path modally over parent through dialogs; returns 1 when it
+// is closed.
+int ShowFileInfo(DialogRunner& dialogs, QWidget* parent, const QString& path);
 
 }  // namespace zelvora

@@ -67,10 +67,4 @@ void DibInfoDialog::reject()
     accept();
 }
 
-int ShowDibInfo(QWidget* parent, imaging::ImageHandle image)
-{
-    DibInfoDialog dialog(image, parent);
-    return dialog.exec();
-}
-
 }  // namespace zelvora

@@ -1,5 +1,6 @@
 #pragma once
-// DIB Info: the eleven fields of an image's bitmap header.
+// DIB Info: the eleven fields of an image's bitmap header. No command of the
+// program shows it.
 
 #include "platform/imaging/ImageLibrary.h"
 
@@ -27,8 +28,5 @@ public:
 private:
     QStringList values_;
 };
-
-// Shows DIB Info modally over parent; returns 1 when it is closed.
-int ShowDibInfo(QWidget* parent, imaging::ImageHandle image);
 
 }  // namespace zelvora

@@ -54,10 +54,4 @@ void ExtensionInfoDialog::reject()
     accept();
 }
 
-int ShowExtensionInfo(QWidget* parent)
-{
-    ExtensionInfoDialog dialog({}, parent);
-    return dialog.exec();
-}
-
 }  // namespace zelvora

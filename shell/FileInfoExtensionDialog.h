@@ -1,5 +1,6 @@
 #pragma once
-// Extension Info: the image library's loaded extensions.
+// Extension Info: the image library's loaded extensions. No command of the program
+// shows it (our image library is one piece and loads none).
 
 #include <QDialog>
 #include <QString>
@@ -36,9 +37,5 @@ public:
 private:
     QString text_;
 };
-
-// Shows Extension Info modally over parent for the extensions the image library
-// has loaded. Our library is one piece and loads none.
-int ShowExtensionInfo(QWidget* parent);
 
 }  // namespace zelvora

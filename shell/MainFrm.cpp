@@ -323,6 +323,8 @@ void MainFrm::createKeys()
         int id;
         QList<QKeySequence> keys;
     };
+    // F6 and Shift+F6 would step between the panes of a split window; no window
+    // here is split, so they are left free.
     const Key keys[] = {
         {cmd::EditCopy, {QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_Insert)}},
         {cmd::FileNew, {QKeySequence(Qt::CTRL | Qt::Key_N)}},
@@ -334,8 +336,6 @@ void MainFrm::createKeys()
         {cmd::EditUndo, {QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::ALT | Qt::Key_Backspace)}},
         {cmd::Help, {QKeySequence(Qt::Key_F1)}},
         {cmd::ContextHelp, {QKeySequence(Qt::SHIFT | Qt::Key_F1)}},
-        {cmd::NextPane, {QKeySequence(Qt::Key_F6)}},
-        {cmd::PrevPane, {QKeySequence(Qt::SHIFT | Qt::Key_F6)}},
         {cmd::CommitThreshold, {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}},
         {cmd::ThresholdUp, {QKeySequence(Qt::Key_Up)}},
         {cmd::ThresholdDown, {QKeySequence(Qt::Key_Down)}},
@@ -365,6 +365,11 @@ void MainFrm::setMessageText(const QString& text)
 QString MainFrm::messageText() const
 {
     return messagePane_->text();
+}
+
+DialogRunner& MainFrm::dialogs() const
+{
+    return app_.dialogs();
 }
 
 ChildFrm* MainFrm::currentChild() const
@@ -424,14 +429,6 @@ void MainFrm::childClosed(ChildFrm* frame)
     updateFrameTitle();
     refreshCommands();
     app_.requestIdle();
-}
-
-void MainFrm::ActivateNextChild()
-{
-    ChildFrm* child = currentChild();
-    if (child == nullptr || child->document() == nullptr)
-        return;
-    mdiArea_->activateNextSubWindow();
 }
 
 void MainFrm::updateMenuSet()

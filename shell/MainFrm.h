@@ -22,6 +22,7 @@ class QToolBar;
 namespace zelvora {
 
 class ChildFrm;
+class DialogRunner;
 class ZelvoraApp;
 class ZelvoraView;
 
@@ -39,6 +40,8 @@ public:
     [[nodiscard]] QToolBar* toolBar() const { return toolBar_; }
     [[nodiscard]] CommandRegistry& registry() { return *registry_; }
     [[nodiscard]] CommandTable& commands() { return commands_; }
+    // The application's dialog runner, for windows the main window owns.
+    [[nodiscard]] DialogRunner& dialogs() const;
 
     // The MDI area's current window. Not the active one: code run from a modeless
     // window (the Statistic Summary) must still find the window it belongs to.
@@ -48,9 +51,6 @@ public:
 
     // Puts a new document window into the MDI area, shows and activates it.
     void addChild(ChildFrm* frame);
-    // Activates the window after the current one (in the MDI area's order) when the
-    // current one has a document.
-    void ActivateNextChild();
 
     // The menu set now in the menu bar: kNoWindowMenu or kWindowMenu.
     [[nodiscard]] int menuSet() const { return menuSet_; }

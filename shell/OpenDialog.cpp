@@ -8,8 +8,6 @@
 
 namespace zelvora {
 
-std::function<FileDialogAnswer(QWidget*, const FileDialogRequest&)> fileDialogHook;
-
 namespace {
 
 constexpr OpenFilter kOpenFilters[] = {
@@ -163,21 +161,6 @@ QStringList filterTexts(std::span<const Filter> filters)
     return texts;
 }
 
-FileDialogAnswer runDialog(QWidget* parent, const FileDialogRequest& request)
-{
-    if (fileDialogHook)
-        return fileDialogHook(parent, request);
-    const std::unique_ptr<QFileDialog> dialog = MakeFileDialog(parent, request);
-    FileDialogAnswer answer;
-    answer.accepted = dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty();
-    if (answer.accepted)
-        answer.path = dialog->selectedFiles().constFirst();
-    answer.filterIndex = static_cast<int>(request.filters.indexOf(dialog->selectedNameFilter())) + 1;
-    if (answer.filterIndex < 1)
-        answer.filterIndex = 1;
-    return answer;
-}
-
 // The remembered index as the dialog shows it: nothing remembered, or an index the
 // table does not have, shows the first filter.
 int shownFilterIndex(std::int64_t stored, qsizetype count)
@@ -217,10 +200,14 @@ std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* parent, const FileDialogReq
         dialog->selectNameFilter(request.filters.at(index - 1));
     if (!request.folder.isEmpty())
         dialog->setDirectory(request.folder);
+    if (!request.defaultSuffix.isEmpty())
+        dialog->setDefaultSuffix(request.defaultSuffix);
+    if (!request.fileName.isEmpty())
+        dialog->selectFile(request.fileName);
     return dialog;
 }
 
-bool PromptOpenFile(QWidget* parent, QString& path)
+bool PromptOpenFile(DialogRunner& dialogs, QWidget* parent, QString& path)
 {
     IniFile toolkit(IniFile::toolkitPath());
     const std::int64_t stored = toolkit.readInteger(kLoadOptions, kFilterIndex, 0);
@@ -230,7 +217,7 @@ bool PromptOpenFile(QWidget* parent, QString& path)
     request.folder = toolkit.readString(
         kLoadOptions, stored == kZlvFilterIndex ? kInitialZlvDirectory : kInitialDirectory, QString());
 
-    const FileDialogAnswer answer = runDialog(parent, request);
+    const FileDialogAnswer answer = dialogs.chooseFile(parent, request);
     if (answer.accepted) {
         // Linux file names are case-sensitive: the path stays as chosen.
         (void)toolkit.writeString(kLoadOptions,
@@ -243,7 +230,7 @@ bool PromptOpenFile(QWidget* parent, QString& path)
     return answer.accepted;
 }
 
-bool PromptSaveFile(QWidget* parent, QString& path, std::int32_t& formatCode)
+bool PromptSaveFile(DialogRunner& dialogs, QWidget* parent, QString& path, std::int32_t& formatCode)
 {
     IniFile toolkit(IniFile::toolkitPath());
     FileDialogRequest request;
@@ -253,7 +240,7 @@ bool PromptSaveFile(QWidget* parent, QString& path, std::int32_t& formatCode)
         shownFilterIndex(toolkit.readInteger(kSaveOptions, kFilterIndex, 0), request.filters.size());
     request.folder = toolkit.readString(kSaveOptions, kInitialDirectory, QString());
 
-    const FileDialogAnswer answer = runDialog(parent, request);
+    const FileDialogAnswer answer = dialogs.chooseFile(parent, request);
     if (answer.accepted) {
         (void)toolkit.writeString(kSaveOptions, kInitialDirectory, RememberedFolder(answer.path));
         path = answer.path;

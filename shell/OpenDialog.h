@@ -3,11 +3,12 @@
 // filter and folders are remembered in "Toolkit.ini". Paths come back exactly as
 // chosen.
 
+#include "shell/DialogRunner.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <span>
 
@@ -34,34 +35,15 @@ inline constexpr int kZlvFilterIndex = 49;  // "Zelvora (*.zlv)", 1-based
 [[nodiscard]] std::span<const OpenFilter> OpenFilters();
 [[nodiscard]] std::span<const SaveFilter> SaveFilters();
 
-// What a file dialog is asked to show and what it answered. Filter indexes are
-// 1-based; 0 (nothing remembered yet) shows the first filter.
-struct FileDialogRequest {
-    bool save = false;
-    QStringList filters;
-    int filterIndex = 0;
-    QString folder;
-};
-
-struct FileDialogAnswer {
-    bool accepted = false;
-    QString path;
-    int filterIndex = 1;  // the filter the dialog ended with, also after Cancel
-};
-
-// Answers the open and save dialogs instead of showing them (tests). Empty: the
-// real dialog.
-extern std::function<FileDialogAnswer(QWidget* parent, const FileDialogRequest& request)> fileDialogHook;
-
-// The dialog PromptOpenFile and PromptSaveFile show: not the desktop's own, so
-// that "*.tif" also lists "IMG.TIF".
+// The file dialog the program's runner shows: not the desktop's own, so that
+// "*.tif" also lists "IMG.TIF".
 [[nodiscard]] std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* parent, const FileDialogRequest& request);
 
-// True when the user chose a file; path then holds it. After Cancel path is left
-// as it was. The filter index is remembered either way.
-[[nodiscard]] bool PromptOpenFile(QWidget* parent, QString& path);
+// True when the user chose a file in the dialog dialogs runs; path then holds it.
+// After Cancel path is left as it was. The filter index is remembered either way.
+[[nodiscard]] bool PromptOpenFile(DialogRunner& dialogs, QWidget* parent, QString& path);
 // As PromptOpenFile for saving an image; formatCode receives the chosen filter's
 // format code (untouched after Cancel).
-[[nodiscard]] bool PromptSaveFile(QWidget* parent, QString& path, std::int32_t& formatCode);
+[[nodiscard]] bool PromptSaveFile(DialogRunner& dialogs, QWidget* parent, QString& path, std::int32_t& formatCode);
 
 }  // namespace zelvora

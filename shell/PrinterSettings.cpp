@@ -1,9 +1,9 @@
 #include "shell/PrinterSettings.h"
 
 #include "platform/system/IniFile.h"
+#include "shell/DialogRunner.h"
 
 #include <QPageLayout>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -37,27 +37,20 @@ std::int16_t orientationCode(std::int32_t printOrientation)
     return printOrientation == 1 ? 1 : 2;
 }
 
-std::optional<QString> systemDefaultPrinter()
+}  // namespace
+
+PrinterSettings::PrinterSettings(QString iniPath, DialogRunner& dialogs, DefaultPrinterQuery defaultPrinter)
+    : iniPath_(std::move(iniPath)), dialogs_(dialogs), defaultPrinter_(std::move(defaultPrinter))
+{
+}
+
+std::optional<QString> PrinterSettings::SystemDefaultPrinter()
 {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull() || info.printerName().isEmpty())
         return std::nullopt;
     return info.printerName();
 }
-
-int execPrintDialog(QPrinter& printer, QWidget* parent)
-{
-    QPrintDialog dialog(&printer, parent);
-    dialog.setWindowModality(Qt::ApplicationModal);
-    return dialog.exec();
-}
-
-}  // namespace
-
-std::function<std::optional<QString>()> PrinterSettings::defaultPrinterName = systemDefaultPrinter;
-std::function<int(QPrinter&, QWidget*)> PrinterSettings::runPrintDialog = execPrintDialog;
-
-PrinterSettings::PrinterSettings(QString iniPath) : iniPath_(std::move(iniPath)) {}
 
 void PrinterSettings::LoadPrintSettings()
 {
@@ -108,7 +101,7 @@ std::unique_ptr<QPrinter> PrinterSettings::makePrinter(const PrinterDevMode& dev
 int PrinterSettings::ShowPrintDialog(QWidget* parent)
 {
     std::unique_ptr<QPrinter> printer = makePrinter(printerDevMode.value_or(PrinterDevMode{}));
-    const int result = runPrintDialog(*printer, parent);
+    const int result = dialogs_.runPrintDialog(*printer, parent);
     if (result == QDialog::Accepted) {
         PrinterDevMode chosen;
         chosen.printerName = printer->printerName();
@@ -126,7 +119,7 @@ int PrinterSettings::ShowPrintDialog(QWidget* parent)
 
 void PrinterSettings::GetDefaultPrinter()
 {
-    const std::optional<QString> name = defaultPrinterName ? defaultPrinterName() : std::nullopt;
+    const std::optional<QString> name = defaultPrinter_ ? defaultPrinter_() : std::nullopt;
     if (!name)
         return;
     PrinterDevMode devMode;

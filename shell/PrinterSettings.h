@@ -16,6 +16,8 @@ class QWidget;
 
 namespace zelvora {
 
+class DialogRunner;
+
 // The application's printer: which printer and the page setup applied to it.
 struct PrinterDevMode {
     QString printerName;
@@ -26,7 +28,15 @@ struct PrinterDevMode {
 
 class PrinterSettings {
 public:
-    explicit PrinterSettings(QString iniPath);
+    // The system's default printer by name, nullopt when there is none. A query of
+    // the printer list, not a question to the user.
+    using DefaultPrinterQuery = std::function<std::optional<QString>()>;
+
+    // dialogs runs the print dialog; defaultPrinter finds the system's default
+    // printer (by default QPrinterInfo's).
+    PrinterSettings(QString iniPath, DialogRunner& dialogs, DefaultPrinterQuery defaultPrinter = SystemDefaultPrinter);
+
+    [[nodiscard]] static std::optional<QString> SystemDefaultPrinter();
 
     // Reads the five settings; a missing file, key or malformed value gives the
     // default.
@@ -56,17 +66,12 @@ public:
     std::int32_t finePrint = 0;
     std::optional<PrinterDevMode> printerDevMode;  // none until a printer is found
 
-    // The system's default printer by name, nullopt when there is none. Tests
-    // replace it; by default QPrinterInfo::defaultPrinter().
-    static std::function<std::optional<QString>()> defaultPrinterName;
-    // Runs the print dialog on printer and returns its result. Tests replace it;
-    // by default a QPrintDialog.
-    static std::function<int(QPrinter& printer, QWidget* parent)> runPrintDialog;
-
 private:
     [[nodiscard]] std::unique_ptr<QPrinter> makePrinter(const PrinterDevMode& devMode) const;
 
     QString iniPath_;
+    DialogRunner& dialogs_;
+    DefaultPrinterQuery defaultPrinter_;
 };
 
 }  // namespace zelvora

@@ -2,22 +2,26 @@
 
 #include "analysis/ImageColors.h"
 #include "analysis/QtUserPrompts.h"
+#include "analysis/core/AnalysisEngine.h"
+#include "analysis/core/ImageOpenAnalysis.h"
+#include "analysis/core/SpotAnalysis.h"
+#include "analysis/core/SpotOutlines.h"
+#include "analysis/core/ThresholdWorkflow.h"
 #include "shell/AboutDlg.h"
-#include "shell/AnalysisSession.h"
 #include "shell/ChildFrm.h"
 #include "shell/CommandIds.h"
 #include "shell/ErrorReport.h"
 #include "platform/system/IniFile.h"
 #include "shell/MainFrm.h"
 #include "shell/PrinterSettings.h"
+#include "shell/QtDialogRunner.h"
 #include "shell/ViewAnalysis.h"
-#include "shell/ViewOperations.h"
 #include "shell/ZelvoraDoc.h"
 #include "shell/ZelvoraView.h"
+#include "tools/ToolPalette.h"
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDialog>
 #include <QEvent>
 #include <QFileInfo>
 #include <QMdiArea>
@@ -32,19 +36,17 @@ static void initFrameResources()
 namespace zelvora {
 
 namespace {
-ZelvoraApp* theApp = nullptr;
-
 // While a modal dialog is up the idle step is retried this often.
 constexpr int kIdleRetryMs = 50;
 }  // namespace
 
-ZelvoraApp::ZelvoraApp(QString profilePath, QObject* parent)
+ZelvoraApp::ZelvoraApp(QString profilePath, std::unique_ptr<DialogRunner> dialogs, QObject* parent)
     : QObject(parent),
       state_(AnalysisState::create()),
+      dialogs_(dialogs ? std::move(dialogs) : std::make_unique<QtDialogRunner>()),
       recentFiles_(profilePath.isEmpty() ? RecentFileList::profilePath() : profilePath, cmd::RecentFileCount)
 {
     initFrameResources();
-    theApp = this;
 
     idleTimer_.setSingleShot(true);
     connect(&idleTimer_, &QTimer::timeout, this, &ZelvoraApp::idleTimeout);
@@ -55,7 +57,7 @@ ZelvoraApp::ZelvoraApp(QString profilePath, QObject* parent)
     // The recent-file list and the command line open analysis files.
     hooks_.openDocument = [](ZelvoraDoc& document, const QString& path) { return document.OnOpenDocument(path); };
 
-    // Every view gets its analysis operations and commands.
+    // Every view gets its image open and commands.
     hooks_.setUpView = [this](ZelvoraView& view) { ViewAnalysis::SetUpView(*this, view); };
 
     commands_.set(cmd::AppAbout, [this] { OnAppAbout(); });
@@ -76,18 +78,11 @@ ZelvoraApp::~ZelvoraApp()
 {
     if (QCoreApplication* core = QCoreApplication::instance())
         core->removeEventFilter(this);
-    // The windows go first: their views use the analysis state. The engine asks
-    // the prompts, so it goes before them.
-    analysis_.reset();
-    prompts_.reset();
+    // The windows go first: their views use the engine. The engine asks the
+    // prompts, so it goes before them.
     mainFrame_.reset();
-    if (theApp == this)
-        theApp = nullptr;
-}
-
-ZelvoraApp* ZelvoraApp::instance()
-{
-    return theApp;
+    engine_.reset();
+    prompts_.reset();
 }
 
 bool ZelvoraApp::InitInstance(const QStringList& arguments)
@@ -99,23 +94,11 @@ bool ZelvoraApp::InitInstance(const QStringList& arguments)
     if (!prompts_) {
         prompts_ = std::make_unique<QtUserPrompts>(
             mainFrame_.get(),
-            [this] {
-                if (analysis_) {
-                    analysis_->refreshViews();
-                    return;
-                }
-                if (ZelvoraView* view = mainFrame_ ? mainFrame_->currentView() : nullptr)
-                    if (ZelvoraDoc* doc = view->GetDocument())
-                        doc->RefreshViews();
-            },
-            [this] {
-                if (analysis_)
-                    analysis_->ensureStatisticWindow();
-            });
+            [this] { refreshEngineViews(); },
+            // The Statistic Summary windows come with the summary itself.
+            std::function<void()>());
     }
-    analysis_ = std::make_unique<AnalysisSession>(*state_, *prompts_, [this] {
-        return mainFrame_ ? mainFrame_->currentView() : nullptr;
-    });
+    engine_ = std::make_unique<AnalysisEngine>(*state_, *prompts_);
 
     // The command line runs before the window is shown, so that a document given
     // there is open (and its image shown) before Image Colors is asked.
@@ -127,13 +110,13 @@ bool ZelvoraApp::InitInstance(const QStringList& arguments)
     // up; it must not stay hidden behind it.
     RaiseErrorReport();
 
-    printerSettings_ = std::make_unique<PrinterSettings>(IniFile::programPath());
+    printerSettings_ = std::make_unique<PrinterSettings>(IniFile::programPath(), *dialogs_);
     printerSettings_->LoadPrintSettings();
     printerSettings_->SyncDevMode(1);
     printerSettings_->GetDefaultPrinter();
 
     ImageColors colors(*state_, *prompts_, mainFrame_.get());
-    runModal(colors);
+    dialogs_->runModal(colors);
 
     requestIdle();
     return true;
@@ -173,7 +156,7 @@ bool ZelvoraApp::ProcessShellCommand(const CommandLineInfo& info)
 
 ZelvoraDoc* ZelvoraApp::createDocument()
 {
-    auto* doc = new ZelvoraDoc(mainFrame_.get());
+    auto* doc = new ZelvoraDoc(*this, mainFrame_.get());
     QPointer<ZelvoraDoc> guarded(doc);
     // Close: every window of the document goes, without a question (no document is
     // ever modified).
@@ -189,7 +172,8 @@ ZelvoraDoc* ZelvoraApp::createDocument()
 
 ChildFrm* ZelvoraApp::createFrame(ZelvoraDoc& document)
 {
-    auto* frame = new ChildFrm(document, *state_);
+    auto* frame = new ChildFrm(document, *engine_, *mainFrame_);
+    connect(frame->view(), &ZelvoraView::imageDrawn, this, [this](imaging::ImageHandle image) { drawnImage = image; });
     if (hooks_.setUpView)
         hooks_.setUpView(*frame->view());
     return frame;
@@ -255,9 +239,8 @@ void ZelvoraApp::OnOpenRecentFile(int index)
 
 bool ZelvoraApp::CloseDuplicateChild()
 {
-    if (state_->closePending == 0)
+    if (!engine_ || !engine_->imageOpen().TakeSurplusWindow())
         return false;
-    state_->closePending = 0;
     // The surplus window is known by its document, not by its title: an image
     // window may carry any title, the analysis file's name included.
     const QPointer<ZelvoraDoc> surplus = surplusDocument;
@@ -338,56 +321,79 @@ void ZelvoraApp::setPrompts(std::unique_ptr<UserPrompts> prompts)
     // The old prompts live until the engine has been given the new ones.
     std::unique_ptr<UserPrompts> old = std::move(prompts_);
     prompts_ = std::move(prompts);
-    if (analysis_ && prompts_)
-        analysis_->usePrompts(*prompts_);
+    if (engine_ && prompts_)
+        engine_->usePrompts(*prompts_);
 }
 
-ViewOperations* ZelvoraApp::activeOperations() const
+void ZelvoraApp::setToolPalette(std::unique_ptr<ToolPalette> palette)
 {
-    ZelvoraView* view = mainFrame_ ? mainFrame_->currentView() : nullptr;
-    return view == nullptr ? nullptr : view->operations();
+    toolPalette_ = std::move(palette);
+}
+
+void ZelvoraApp::refreshEngineViews()
+{
+    // The document showing the engine's image; with none, the current window's.
+    const imaging::ImageHandle image = engine_ ? engine_->documentImage() : 0;
+    if (!mainFrame_)
+        return;
+    if (image != 0) {
+        for (ChildFrm* frame : mainFrame_->children())
+            if (ZelvoraDoc* doc = frame->document(); doc != nullptr && doc->image == image) {
+                doc->RefreshViews();
+                return;
+            }
+    }
+    if (ZelvoraView* view = mainFrame_->currentView())
+        if (ZelvoraDoc* doc = view->GetDocument())
+            doc->RefreshViews();
+}
+
+ZelvoraView* ZelvoraApp::prepareActiveView()
+{
+    ZelvoraView* view = mainFrame_ && engine_ ? mainFrame_->currentView() : nullptr;
+    if (view != nullptr)
+        view->prepareEngine();
+    return view;
 }
 
 void ZelvoraApp::ActiveViewHideGreenSpotOutlines()
 {
-    if (ViewOperations* view = activeOperations())
-        view->HideGreenSpotOutlines();
+    if (prepareActiveView())
+        engine_->spotOutlines().HideGreenSpotOutlines();
 }
 
 void ZelvoraApp::ActiveViewShowGreenSpotOutlines()
 {
-    if (ViewOperations* view = activeOperations())
-        view->ShowGreenSpotOutlines();
+    if (prepareActiveView())
+        engine_->spotOutlines().ShowGreenSpotOutlines();
 }
 
 void ZelvoraApp::ActiveViewShowRedSpotOutlines()
 {
-    if (ViewOperations* view = activeOperations())
-        view->ShowRedSpotOutlines();
+    if (prepareActiveView())
+        engine_->spotOutlines().ShowRedSpotOutlines();
 }
 
 void ZelvoraApp::ActiveViewHideRedSpotOutlines()
 {
-    if (ViewOperations* view = activeOperations())
-        view->HideRedSpotOutlines();
+    if (prepareActiveView())
+        engine_->spotOutlines().HideRedSpotOutlines();
 }
 
 int ZelvoraApp::ActiveViewCheckRedSpots()
 {
-    ViewOperations* view = activeOperations();
-    return view == nullptr ? 1 : view->CheckRedSpots();
+    return prepareActiveView() ? engine_->spots().CheckRedSpots() : 1;
 }
 
 int ZelvoraApp::ActiveViewCheckGreenSpots()
 {
-    ViewOperations* view = activeOperations();
-    return view == nullptr ? 1 : view->CheckGreenSpots();
+    return prepareActiveView() ? engine_->spots().CheckGreenSpots() : 1;
 }
 
 void ZelvoraApp::ActiveViewCommitRedThreshold()
 {
-    if (ViewOperations* view = activeOperations())
-        view->CommitRedThreshold();
+    if (prepareActiveView())
+        engine_->thresholds().CommitRedThreshold();
 }
 
 void ZelvoraApp::ActiveViewOpenImage(const QString& path)
@@ -396,20 +402,14 @@ void ZelvoraApp::ActiveViewOpenImage(const QString& path)
         return;
     if (mainFrame_->currentChild() == nullptr)
         NewDocument();
-    if (ViewOperations* view = activeOperations())
+    if (ZelvoraView* view = mainFrame_->currentView())
         view->OpenImage(path);
-}
-
-int ZelvoraApp::runModal(QDialog& dialog)
-{
-    dialog.setWindowModality(Qt::ApplicationModal);
-    return hooks_.runModal ? hooks_.runModal(dialog) : dialog.exec();
 }
 
 void ZelvoraApp::OnAppAbout()
 {
     AboutDlg about(mainFrame_.get());
-    runModal(about);
+    dialogs_->runModal(about);
 }
 
 void ZelvoraApp::OnToggleAnnotationToolbar()

@@ -8,6 +8,7 @@
 #include "platform/imaging/ImageLibrary.h"
 #include "shell/CommandLineInfo.h"
 #include "shell/CommandTable.h"
+#include "shell/DialogRunner.h"
 #include "shell/RecentFileList.h"
 
 #include <QObject>
@@ -20,16 +21,14 @@
 #include <functional>
 #include <memory>
 
-class QDialog;
-
 namespace zelvora {
 
-class AnalysisSession;
+class AnalysisEngine;
 class ChildFrm;
 class MainFrm;
 class PrinterSettings;
 class UserPrompts;
-class ViewOperations;
+class ToolPalette;
 class ZelvoraDoc;
 class ZelvoraView;
 
@@ -44,18 +43,15 @@ public:
         // Prints a view on the named printer ("" the application's printer) for the
         // print switches of the command line; false when printing failed.
         std::function<bool(ZelvoraView& view, const QString& printer)> printView;
-        // Called for every new view, to give it its analysis operations and commands.
+        // Called for every new view, to give it its image open and commands.
         std::function<void(ZelvoraView& view)> setUpView;
-        // Runs a modal dialog and returns its result; by default QDialog::exec().
-        std::function<int(QDialog& dialog)> runModal;
     };
 
     // profilePath: the ini file of the recent-file list; "" the program's profile.
-    explicit ZelvoraApp(QString profilePath = QString(), QObject* parent = nullptr);
+    // dialogs: the runner of every modal dialog; nullptr the real dialogs.
+    explicit ZelvoraApp(QString profilePath = QString(), std::unique_ptr<DialogRunner> dialogs = nullptr,
+                        QObject* parent = nullptr);
     ~ZelvoraApp() override;
-
-    // The one application object while it lives.
-    [[nodiscard]] static ZelvoraApp* instance();
 
     [[nodiscard]] Hooks& hooks() { return hooks_; }
     [[nodiscard]] AnalysisState& state() { return *state_; }
@@ -65,8 +61,15 @@ public:
     [[nodiscard]] CommandTable& commands() { return commands_; }
     [[nodiscard]] PrinterSettings* printerSettings() const { return printerSettings_.get(); }
     [[nodiscard]] UserPrompts* prompts() const { return prompts_.get(); }
-    // The one analysis engine and the parts plugged into it; made by InitInstance.
-    [[nodiscard]] AnalysisSession* analysis() const { return analysis_.get(); }
+    // Every modal dialog of the shell runs through it; it lives as long as the
+    // application.
+    [[nodiscard]] DialogRunner& dialogs() const { return *dialogs_; }
+    // The one analysis engine, over state(); made by InitInstance.
+    [[nodiscard]] AnalysisEngine* engine() const { return engine_.get(); }
+    // The annotation tool palette an image open makes; none until the mark commands
+    // install theirs.
+    [[nodiscard]] ToolPalette* toolPalette() const { return toolPalette_.get(); }
+    void setToolPalette(std::unique_ptr<ToolPalette> palette);
     // Replaces the questions and notices (tests script them); set before
     // InitInstance it is kept there.
     void setPrompts(std::unique_ptr<UserPrompts> prompts);
@@ -104,8 +107,8 @@ public:
     bool CloseDuplicateChild();
 
     // ---- forwarders to the view of the current document window ------------------
-    // Without a document window (or before its view has analysis operations) they do
-    // nothing; the spot checks then answer 1 (go on).
+    // They run the engine's operation for that view (its document image and fields).
+    // Without a document window they do nothing; the spot checks then answer 1 (go on).
     void ActiveViewHideGreenSpotOutlines();
     void ActiveViewShowGreenSpotOutlines();
     void ActiveViewShowRedSpotOutlines();
@@ -144,15 +147,21 @@ private:
     bool ProcessShellCommand(const CommandLineInfo& info);
     ZelvoraDoc* createDocument();
     ChildFrm* createFrame(ZelvoraDoc& document);
-    [[nodiscard]] ViewOperations* activeOperations() const;
-    int runModal(QDialog& dialog);
+    // The view of the current document window, made the one the engine works for;
+    // nullptr with none.
+    ZelvoraView* prepareActiveView();
+    // Redraws the views of the document the engine works for.
+    void refreshEngineViews();
     void idleTimeout();
 
     std::unique_ptr<AnalysisState> state_;
+    // Before the windows: they go first and may hold it.
+    std::unique_ptr<DialogRunner> dialogs_;
     std::unique_ptr<MainFrm> mainFrame_;
     std::unique_ptr<PrinterSettings> printerSettings_;
     std::unique_ptr<UserPrompts> prompts_;
-    std::unique_ptr<AnalysisSession> analysis_;
+    std::unique_ptr<AnalysisEngine> engine_;
+    std::unique_ptr<ToolPalette> toolPalette_;
     RecentFileList recentFiles_;
     CommandTable commands_;
     Hooks hooks_;

@@ -1,20 +1,22 @@
 #include "shell/ZelvoraDoc.h"
 
+#include "analysis/core/AnalysisEngine.h"
 #include "analysis/core/AnalysisFile.h"
+#include "analysis/core/AnalysisRules.h"
+#include "analysis/core/ImageOpenAnalysis.h"
 #include "analysis/core/AnalysisState.h"
 #include "analysis/core/UserPrompts.h"
 #include "shell/CommandIds.h"
 #include "platform/system/IniFile.h"
+#include "shell/FileInfoDialog.h"
 #include "shell/MainFrm.h"
 #include "shell/OpenDialog.h"
 #include "platform/system/SplitPath.h"
-#include "shell/ViewOperations.h"
 #include "shell/ZelvoraApp.h"
 #include "shell/ZelvoraView.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -36,13 +38,6 @@ namespace {
 
 const QString kZlvExtension = QStringLiteral(".zlv");
 const QString kZlvFilter = QStringLiteral("Zelvora (*.zlv)");
-
-// The application's shared state, or nullptr while no application object lives.
-AnalysisState* sharedState()
-{
-    ZelvoraApp* app = ZelvoraApp::instance();
-    return app == nullptr ? nullptr : &app->state();
-}
 
 // The analysis file as read, or nullopt after telling the user why not.
 std::optional<AnalysisFile> readAnalysisFile(const QString& path, const std::function<void(const char*)>& report)
@@ -72,18 +67,18 @@ std::optional<AnalysisFile> readAnalysisFile(const QString& path, const std::fun
 
 }  // namespace
 
-ZelvoraDoc::ZelvoraDoc(QObject* parent) : QObject(parent)
+ZelvoraDoc::ZelvoraDoc(ZelvoraApp& app, QObject* parent) : QObject(parent), app_(app)
 {
     commands_.set(
         cmd::FileOpen, [this] { OnFileOpen(); },
-        [](CommandState& state) {
+        [this](CommandState& state) {
             // Offered until the first image open of the run has begun.
-            const AnalysisState* shared = sharedState();
-            state.enable(shared == nullptr || shared->imageOpened <= 0);
+            state.enable(FileOpenOffered(app_.state()));
         });
     commands_.set(cmd::FileSave, [this] { OnFileSave(); });
     // Enabled by the main window's menu rule (an image has been drawn).
     commands_.set(cmd::SaveAnalysis, [this] { OnSaveAnalysis(); });
+    commands_.set(cmd::FileInfo, [this] { ShowFileInfo(app_.dialogs(), dialogParent(), imagePath); });
 }
 
 ZelvoraDoc::~ZelvoraDoc()
@@ -137,39 +132,31 @@ bool ZelvoraDoc::OnOpenDocument(const QString& path)
 
 int ZelvoraDoc::OpenAnalysis(const QString& path)
 {
-    ZelvoraApp* app = ZelvoraApp::instance();
-    if (app == nullptr)
-        return 0;
     // The whole file is read and checked before anything of it reaches the state.
+    AnalysisEngine* engine = app_.engine();
+    if (engine == nullptr)
+        return 0;
     std::optional<AnalysisFile> content =
         readAnalysisFile(path, [this](const char* text) { showMessage(text); });
     if (!content)
         return 0;
 
-    AnalysisState& state = app->state();
     // From here until the replay ends, new views keep what was read.
-    state.analysisLoaded = 1;
-    SplitPath(path, app->openedDirectory, app->openedFileName, app->openedShortName);
+    engine->imageOpen().AcceptAnalysisFile(*content);
+    SplitPath(path, app_.openedDirectory, app_.openedFileName, app_.openedShortName);
     imagePath = QString::fromUtf8(content->imagePath);
-    // The file's groups replace the ones of the image analysed so far: the map's
-    // cells of those nuclei must not name records that now hold others.
-    state.forgetGroups();
-    content->ApplyTo(state);
     content.reset();
 
     // A copy: the image open may change this document's path while it runs.
     const QString stored = imagePath;
-    app->ActiveViewOpenImage(stored);
-    state.closePending = 1;
+    app_.ActiveViewOpenImage(stored);
+    engine->imageOpen().MarkSurplusWindow();
     return 1;
 }
 
 std::optional<QByteArray> ZelvoraDoc::analysisFileBytes() const
 {
-    const AnalysisState* state = sharedState();
-    if (state == nullptr)
-        return std::nullopt;
-    return WriteAnalysisFile(*state, imagePath.toUtf8());
+    return WriteAnalysisFile(app_.state(), imagePath.toUtf8());
 }
 
 bool ZelvoraDoc::writeAnalysisFile(const QString& path) const
@@ -195,12 +182,9 @@ bool ZelvoraDoc::SaveAnalysis(const QString& path)
 
 void ZelvoraDoc::addToRecentFiles(const QString& path) const
 {
-    ZelvoraApp* app = ZelvoraApp::instance();
-    if (app == nullptr)
-        return;
-    app->recentFiles().add(path);
-    (void)app->recentFiles().save();
-    if (MainFrm* frame = app->mainFrame())
+    app_.recentFiles().add(path);
+    (void)app_.recentFiles().save();
+    if (MainFrm* frame = app_.mainFrame())
         frame->rebuildRecentFiles();
 }
 
@@ -208,21 +192,20 @@ void ZelvoraDoc::addToRecentFiles(const QString& path) const
 
 void ZelvoraDoc::OnFileOpen()
 {
-    ZelvoraApp* app = ZelvoraApp::instance();
-    if (app == nullptr)
-        return;
     QString path;
-    if (!PromptOpenFile(dialogParent(), path))
+    if (!PromptOpenFile(app_.dialogs(), dialogParent(), path))
         return;
-    AnalysisState& state = app->state();
-    state.imageOpened = 0;
-    if (path.endsWith(kZlvExtension, Qt::CaseInsensitive)) {
+    AnalysisEngine* engine = app_.engine();
+    if (engine == nullptr)
+        return;
+    const bool analysisFile = path.endsWith(kZlvExtension, Qt::CaseInsensitive);
+    engine->imageOpen().FileOpenChosen(analysisFile);
+    if (analysisFile) {
         (void)OpenAnalysis(path);
         return;
     }
-    state.analysisLoaded = 0;
-    if (ZelvoraView* view = activeView(); view != nullptr && view->operations() != nullptr)
-        view->operations()->OpenImage(path);
+    if (ZelvoraView* view = activeView())
+        view->OpenImage(path);
 }
 
 const char* ZelvoraDoc::saveRefusal() const
@@ -232,23 +215,19 @@ const char* ZelvoraDoc::saveRefusal() const
         return kNoImageToSaveText;
     // The nuclei were found in the image of the last pixel-map build; stored under
     // another image's path they would be replayed on the wrong pixels.
-    const AnalysisState* state = sharedState();
-    if (state == nullptr || state->mapImage != image)
+    if (app_.state().mapImage != image)
         return kNotAnalysedImageText;
     return nullptr;
 }
 
 void ZelvoraDoc::OnSaveAnalysis()
 {
-    ZelvoraApp* app = ZelvoraApp::instance();
-    if (app == nullptr)
-        return;
     if (const char* refusal = saveRefusal()) {
         showMessage(refusal);
         return;
     }
-    SplitPath(imagePath, app->openedDirectory, app->openedFileName, app->openedShortName);
-    SaveAnalysis(MakeAnalysisFileName(app->openedFileName));
+    SplitPath(imagePath, app_.openedDirectory, app_.openedFileName, app_.openedShortName);
+    SaveAnalysis(MakeAnalysisFileName(app_.openedFileName));
 }
 
 void ZelvoraDoc::OnFileSave()
@@ -274,18 +253,10 @@ bool ZelvoraDoc::askSavePath(QString& path) const
     request.filterIndex = 1;
     const QString proposed = MakeAnalysisFileName(QFileInfo(imagePath).fileName());
     request.folder = QFileInfo(proposed).absolutePath();
+    request.defaultSuffix = QStringLiteral("zlv");
+    request.fileName = QFileInfo(proposed).fileName();
 
-    FileDialogAnswer answer;
-    if (fileDialogHook) {
-        answer = fileDialogHook(dialogParent(), request);
-    } else {
-        const std::unique_ptr<QFileDialog> dialog = MakeFileDialog(dialogParent(), request);
-        dialog->setDefaultSuffix(QStringLiteral("zlv"));
-        dialog->selectFile(QFileInfo(proposed).fileName());
-        answer.accepted = dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty();
-        if (answer.accepted)
-            answer.path = dialog->selectedFiles().constFirst();
-    }
+    const FileDialogAnswer answer = app_.dialogs().chooseFile(dialogParent(), request);
     if (!answer.accepted || answer.path.isEmpty())
         return false;
     path = answer.path;
@@ -364,8 +335,7 @@ void ZelvoraDoc::removeView(ZelvoraView* view)
 ZelvoraView* ZelvoraDoc::activeView() const
 {
     // The current window's view when it shows this document, else its first view.
-    ZelvoraApp* app = ZelvoraApp::instance();
-    MainFrm* frame = app == nullptr ? nullptr : app->mainFrame();
+    MainFrm* frame = app_.mainFrame();
     if (ZelvoraView* current = frame == nullptr ? nullptr : frame->currentView();
         current != nullptr && current->GetDocument() == this)
         return current;
@@ -379,10 +349,10 @@ QWidget* ZelvoraDoc::dialogParent() const
 
 void ZelvoraDoc::showMessage(const char* text) const
 {
-    ZelvoraApp* app = ZelvoraApp::instance();
-    if (app == nullptr || app->prompts() == nullptr)
+    UserPrompts* prompts = app_.prompts();
+    if (prompts == nullptr)
         return;
-    app->prompts()->messageBox(QString::fromLatin1(text), QString::fromLatin1(kMessageCaption),
+    prompts->messageBox(QString::fromLatin1(text), QString::fromLatin1(kMessageCaption),
                                UserPrompts::Buttons::Ok, UserPrompts::Icon::Warning);
 }
 

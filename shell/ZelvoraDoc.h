@@ -5,8 +5,9 @@
 // outlines of both nucleus groups. Its views are the windows that show it; it goes
 // away with the last of them.
 //
-// The document handles File Open (57601), Save (57603) and Save Analysis (57604) on
-// its command table; a view that takes File Open itself calls OnFileOpen.
+// The document handles File Open (57601), Save (57603), Save Analysis (57604) and
+// File Info (105, the image file's facts) on its command table; a view that takes
+// File Open itself calls OnFileOpen.
 
 #include "platform/imaging/ImageLibrary.h"
 #include "shell/CommandTable.h"
@@ -35,7 +36,9 @@ public:
     static const char* const kNoImageToSaveText;
     static const char* const kNotAnalysedImageText;
 
-    explicit ZelvoraDoc(QObject* parent = nullptr);
+    // app: the application whose shared state, prompts, dialog runner, recent-file
+    // list and windows the document uses.
+    explicit ZelvoraDoc(ZelvoraApp& app, QObject* parent = nullptr);
     // Deletes the image and its copy if the document still holds them.
     ~ZelvoraDoc() override;
 
@@ -131,6 +134,7 @@ private:
     void addToRecentFiles(const QString& path) const;
     [[nodiscard]] bool askSavePath(QString& path) const;
 
+    ZelvoraApp& app_;
     QString title_;
     QString pathName_;
     bool modified_ = false;

@@ -1,14 +1,16 @@
 #include "shell/ZelvoraView.h"
 
+#include "analysis/core/AnalysisEngine.h"
+#include "analysis/core/AnalysisRules.h"
 #include "analysis/core/AnalysisState.h"
-#include "analysis/core/Tracing.h"
-#include "shell/AnalysisSession.h"
+#include "analysis/core/NucleusSelection.h"
+#include "analysis/core/PixelStatusText.h"
+#include "analysis/core/ThresholdWorkflow.h"
 #include "shell/ChildFrm.h"
 #include "shell/MainFrm.h"
-#include "analysis/core/PixelStatusText.h"
-#include "shell/ZelvoraApp.h"
 #include "shell/ZelvoraDoc.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QPainter>
@@ -19,10 +21,6 @@
 #include <algorithm>
 
 namespace zelvora {
-
-const char* const ZelvoraView::kSpotPromptText =
-    "Revise Spot Detection Threshold? [Y]/N? ([Y]=Revise; N=Accept default).";
-const char* const ZelvoraView::kSpotPromptCaption = "Spot Threshold ?";
 
 namespace {
 
@@ -38,10 +36,11 @@ std::int64_t monotonicMs()
 
 }  // namespace
 
-ZelvoraView::ZelvoraView(ZelvoraDoc& document, AnalysisState& state, QWidget* parent)
+ZelvoraView::ZelvoraView(ZelvoraDoc& document, AnalysisEngine& engine, MainFrm& frame, QWidget* parent)
     : QWidget(parent),
       document_(&document),
-      state_(state),
+      engine_(engine),
+      frame_(frame),
       clock_(monotonicMs),
       hBar_(new QScrollBar(Qt::Horizontal, this)),
       vBar_(new QScrollBar(Qt::Vertical, this))
@@ -56,13 +55,15 @@ ZelvoraView::ZelvoraView(ZelvoraDoc& document, AnalysisState& state, QWidget* pa
     // Every new window starts a fresh analysis, except that an analysis file being
     // opened keeps what it read for its replay, and a further window onto the image
     // being analysed (Window > New Window) shows the same nuclei and goes on with them.
-    const bool sameImage = document.image != 0 && document.image == state_.mapImage;
-    state_.resetForNewView(sameImage);
+    AnalysisState& shared = engine_.state();
+    const bool sameImage = document.image != 0 && document.image == shared.mapImage;
+    shared.resetForNewView(sameImage);
     document.addView(this);
 }
 
 ZelvoraView::~ZelvoraView()
 {
+    engine_.releaseView(fields_);
     if (!document_)
         return;
     // The image goes with the last window that shows it; another window of the
@@ -74,9 +75,20 @@ ZelvoraView::~ZelvoraView()
     document_->removeView(this);
 }
 
-void ZelvoraView::setOperations(std::unique_ptr<ViewOperations> operations)
+AnalysisState& ZelvoraView::state() const
 {
-    operations_ = std::move(operations);
+    return engine_.state();
+}
+
+void ZelvoraView::prepareEngine()
+{
+    engine_.setView(documentImage(), fields_);
+}
+
+void ZelvoraView::OpenImage(const QString& path)
+{
+    if (imageOpen_)
+        imageOpen_(path);
 }
 
 imaging::ImageHandle ZelvoraView::documentImage() const
@@ -84,10 +96,9 @@ imaging::ImageHandle ZelvoraView::documentImage() const
     return document_ ? document_->image : 0;
 }
 
-AnalysisSession* ZelvoraView::session() const
+bool ZelvoraView::engineBlocked() const
 {
-    ZelvoraApp* app = ZelvoraApp::instance();
-    return app == nullptr ? nullptr : app->analysis();
+    return engine_.busy() || QApplication::activeModalWidget() != nullptr;
 }
 
 int ZelvoraView::IsInsideImage(imaging::ImageHandle image, int x, int y)
@@ -110,8 +121,7 @@ bool ZelvoraView::MapToImage(QPoint device, QPoint& pixel) const
 
 bool ZelvoraView::ownsPixelMap() const
 {
-    const imaging::ImageHandle image = documentImage();
-    return image != 0 && state_.mapImage == image && imaging::ImageIsValid(image);
+    return MapDescribesImage(engine_.state(), documentImage());
 }
 
 // ---- drawing, zoom, size and scrolling ------------------------------------------
@@ -121,7 +131,7 @@ void ZelvoraView::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     painter.fillRect(event->rect(), palette().color(QPalette::Base));
     const imaging::ImageHandle image = documentImage();
-    state_.imageHandle = image;
+    engine_.setCurrentImage(image);
     if (!imaging::ImageIsValid(image))
         return;
     // A new image, or one rotated or zoomed by the tools, may need other bars.
@@ -129,8 +139,7 @@ void ZelvoraView::paintEvent(QPaintEvent* event)
         updateScrollRanges();
     (void)imaging::DisplaySetDeviceRect(image, clientRect());
     showScrollPosition();
-    if (ZelvoraApp* app = ZelvoraApp::instance())
-        app->drawnImage = image;
+    emit imageDrawn(image);
     (void)imaging::DisplayDrawImage(image, painter);
     (void)imaging::ImageGetDibHeader(image, document_->dibHeader);
 }
@@ -138,7 +147,7 @@ void ZelvoraView::paintEvent(QPaintEvent* event)
 void ZelvoraView::OnZoomIn()
 {
     const imaging::ImageHandle image = documentImage();
-    state_.imageHandle = image;
+    engine_.setCurrentImage(image);
     zoomPercent += 25;
     (void)imaging::DisplaySetZoom(image, zoomPercent, displayRect);
     updateScrollRanges();
@@ -149,7 +158,7 @@ void ZelvoraView::OnZoomIn()
 void ZelvoraView::OnZoomOut()
 {
     const imaging::ImageHandle image = documentImage();
-    state_.imageHandle = image;
+    engine_.setCurrentImage(image);
     zoomPercent = std::max(zoomPercent - 25, 25);
     (void)imaging::DisplaySetZoom(image, zoomPercent, displayRect);
     updateScrollRanges();
@@ -167,7 +176,7 @@ void ZelvoraView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     const imaging::ImageHandle image = documentImage();
-    state_.imageHandle = image;
+    engine_.setCurrentImage(image);
     // The bars for the new size; the image is shown over the whole new drawing area.
     updateScrollRanges();
     if (imaging::ImageIsValid(image)) {
@@ -261,7 +270,7 @@ void ZelvoraView::showScrollPosition()
 void ZelvoraView::OnHScroll(int position)
 {
     const imaging::ImageHandle image = documentImage();
-    state_.imageHandle = image;
+    engine_.setCurrentImage(image);
     // The library takes the position as two 16-bit halves.
     (void)imaging::DisplayScroll(image, 0, (position >> 16) & 0xFFFF, position & 0xFFFF);
     update();
@@ -270,16 +279,16 @@ void ZelvoraView::OnHScroll(int position)
 void ZelvoraView::OnVScroll(int position)
 {
     const imaging::ImageHandle image = documentImage();
-    state_.imageHandle = image;
+    engine_.setCurrentImage(image);
     (void)imaging::DisplayScroll(image, 1, (position >> 16) & 0xFFFF, position & 0xFFFF);
     update();
 }
 
 void ZelvoraView::focusInEvent(QFocusEvent* event)
 {
-    if (ZelvoraApp* app = ZelvoraApp::instance(); app != nullptr && app->mainFrame() != nullptr)
-        if (ChildFrm* child = app->mainFrame()->currentChild(); child != nullptr && child->document() != nullptr)
-            state_.imageHandle = child->document()->image;
+    // The current image is the current window's, whichever view takes the focus.
+    if (ChildFrm* child = frame_.currentChild(); child != nullptr && child->document() != nullptr)
+        engine_.setCurrentImage(child->document()->image);
     QWidget::focusInEvent(event);
 }
 
@@ -291,7 +300,7 @@ void ZelvoraView::mouseMoveEvent(QMouseEvent* event)
     updateStatusText(device);
     if (event->buttons() & Qt::LeftButton)
         setCursor(Qt::CrossCursor);
-    else if (state_.adjustingBlue || state_.adjustingGreen || state_.adjustingRed)
+    else if (engine_.state().adjustingThreshold())
         setCursor(Qt::SizeVerCursor);
     QWidget::mouseMoveEvent(event);
 }
@@ -305,9 +314,8 @@ void ZelvoraView::updateStatusText(QPoint device)
     QString text;
     QPoint pixel;
     if (MapToImage(device, pixel))
-        text = PixelStatusText(state_, image, pixel.x(), pixel.y(), ownsPixelMap());
-    if (ZelvoraApp* app = ZelvoraApp::instance(); app != nullptr && app->mainFrame() != nullptr)
-        app->mainFrame()->setMessageText(text);
+        text = PixelStatusText(engine_.state(), image, pixel.x(), pixel.y(), ownsPixelMap());
+    frame_.setMessageText(text);
 }
 
 void ZelvoraView::mousePressEvent(QMouseEvent* event)
@@ -315,8 +323,8 @@ void ZelvoraView::mousePressEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton) {
         buttonDownTime = clock_();
         setCursor(Qt::CrossCursor);
-        if (zoomMode) {
-            const imaging::ImageHandle image = state_.imageHandle;
+        if (fields_.zoomMode) {
+            const imaging::ImageHandle image = engine_.state().imageHandle;
             (void)imaging::DisplayMouseInput(image, imaging::MouseEvent::LeftDown, event->position().toPoint(),
                                              event->modifiers());
             (void)imaging::DisplayGetZoom(image, zoomPercent);
@@ -345,105 +353,50 @@ void ZelvoraView::mouseDoubleClickEvent(QMouseEvent* event)
     event->accept();
 }
 
-const PixelInfo* ZelvoraView::clickedCell(QPoint device, QPoint& pixel) const
-{
-    // Only the window whose image the map was built from selects: elsewhere the map
-    // does not describe the pixels under the mouse.
-    if (!MapToImage(device, pixel) || !ownsPixelMap() || !state_.inside(pixel.x(), pixel.y()))
-        return nullptr;
-    const PixelInfo& cell = state_.cell(pixel.x(), pixel.y());
-    if (static_cast<float>(cell.blue) < state_.thresholdBlue)
-        return nullptr;
-    return &cell;
-}
-
 void ZelvoraView::leftRelease(QPoint device)
 {
     buttonUpTime = clock_();
-    if (zoomMode && (buttonUpTime - buttonDownTime) > kZoomClickMs)
+    if (fields_.zoomMode && (buttonUpTime - buttonDownTime) > kZoomClickMs)
         return;
-    AnalysisSession* analysis = session();
-    if (analysis == nullptr || analysis->engineBlocked())
+    if (engineBlocked())
         return;
-    if (state_.adjustingBlue || state_.adjustingGreen || state_.adjustingRed) {
-        analysis->prepare(*this);
-        if (ThresholdSteps* steps = analysis->thresholdSteps()) {
-            if (state_.adjustingBlue)
-                steps->CommitBlueThreshold(*this);
-            else if (state_.adjustingGreen)
-                steps->CommitGreenThreshold(*this);
-            else
-                steps->CommitRedThreshold(*this);
-        }
+    if (engine_.state().adjustingThreshold()) {
+        prepareEngine();
+        (void)engine_.thresholds().OnCommitThreshold();
         return;
     }
     if (!imaging::ImageIsValid(documentImage()))
         return;
     setCursor(Qt::SizeHorCursor);
-    selectOrRemove(*analysis, device, kGroupA);
+    selectOrRemove(device, kGroupA);
 }
 
 void ZelvoraView::rightRelease(QPoint device)
 {
-    if (state_.adjustingBlue || state_.adjustingGreen || state_.adjustingRed)
+    if (engine_.state().adjustingThreshold())
         return;
-    AnalysisSession* analysis = session();
-    if (analysis == nullptr || analysis->engineBlocked())
+    if (engineBlocked())
         return;
     if (!imaging::ImageIsValid(documentImage()))
         return;
-    selectOrRemove(*analysis, device, kGroupB);
+    selectOrRemove(device, kGroupB);
 }
 
-// A click on a DNA pixel selects its nucleus into the button's group; a click on a
-// nucleus of that group removes it.
-void ZelvoraView::selectOrRemove(AnalysisSession& analysis, QPoint device, std::int16_t groupCode)
+void ZelvoraView::selectOrRemove(QPoint device, std::int16_t groupCode)
 {
     QPoint pixel;
-    const PixelInfo* cell = clickedCell(device, pixel);
-    if (cell == nullptr)
+    if (!MapToImage(device, pixel) || !ownsPixelMap())
         return;
-    analysis.prepare(*this);
-    Tracing& tracing = analysis.engine().tracing();
-    int x = pixel.x();
-    const int y = pixel.y();
-    if (cell->group == kDna) {
-        tracing.NearestEdgePixel(x, y);
-        state_.selectGroup = groupCode;
-        state_.selectMode = groupCode;
-        tracing.TraceNuclei(x, y);
-    } else if (cell->group == groupCode) {
-        const int index = cell->nucleiIndex;
-        state_.selectGroup = groupCode;
-        state_.selectMode = 1;
-        // A stale cell (its group emptied by a new view) names no record in use.
-        if (index >= 0 && index <= *state_.lastIndex(groupCode))
-            CopyRecord(state_.currentNuclei, state_.group(groupCode)[index]);
-        tracing.DeselectNuclei(groupCode, index);
-    }
+    prepareEngine();
+    engine_.selection().SelectOrRemoveNuclei(pixel.x(), pixel.y(), groupCode);
 }
 
 void ZelvoraView::spotPrompt()
 {
-    if (spotPromptDone != 0 || state_.spotPromptOff != 0 || (state_.lastNucleiA < 0 && state_.lastNucleiB < 0))
+    if (engineBlocked())
         return;
-    AnalysisSession* analysis = session();
-    if (analysis == nullptr || analysis->engineBlocked())
-        return;
-    UserPrompts::Answer answer;
-    {
-        // Clicks that reach the view while the question is up change nothing.
-        AnalysisEngine::BusyScope busy(analysis->engine());
-        answer = analysis->prompts().messageBox(QString::fromLatin1(kSpotPromptText),
-                                                QString::fromLatin1(kSpotPromptCaption),
-                                                UserPrompts::Buttons::OkCancel, UserPrompts::Icon::Warning);
-    }
-    if (answer == UserPrompts::Answer::Ok) {
-        analysis->prepare(*this);
-        if (ThresholdSteps* steps = analysis->thresholdSteps())
-            steps->SetSpotThresholds(*this);
-    }
-    spotPromptDone = 1;
+    prepareEngine();
+    engine_.thresholds().SpotThresholdPrompt();
 }
 
 }  // namespace zelvora

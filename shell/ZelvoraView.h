@@ -1,13 +1,15 @@
 #pragma once
 // The view of one window: shows its document's image through the image library,
 // zooms and scrolls it, writes the status text of the pixel under the mouse and
-// turns mouse releases into nucleus selection. Making a view resets the analysis
-// state the whole program shares.
+// turns mouse releases into engine operations (threshold commits, nucleus
+// selection). It owns its analysis fields and hands them to the engine with every
+// operation it runs. Making a view resets the analysis state the whole program
+// shares.
 
 #include "analysis/core/PixelMap.h"
+#include "analysis/core/ViewFields.h"
 #include "platform/imaging/ImageLibrary.h"
 #include "shell/CommandTable.h"
-#include "shell/ViewOperations.h"
 
 #include <QPointer>
 #include <QRect>
@@ -16,39 +18,47 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 
 class QScrollBar;
 
 namespace zelvora {
 
-class AnalysisSession;
+class AnalysisEngine;
 class AnalysisState;
+class MainFrm;
 class ZelvoraDoc;
-
 
 class ZelvoraView : public QWidget {
     Q_OBJECT
 public:
-    // The double-click question about the spot thresholds.
-    static const char* const kSpotPromptText;
-    static const char* const kSpotPromptCaption;
     // A left press held longer than this in zoom mode selects nothing.
     static constexpr std::int64_t kZoomClickMs = 300;
 
-    ZelvoraView(ZelvoraDoc& document, AnalysisState& state, QWidget* parent = nullptr);
+    // engine: the one analysis engine (and through it the shared state and the user
+    // prompts); frame: the main window, whose status pane and current window the view
+    // uses.
+    ZelvoraView(ZelvoraDoc& document, AnalysisEngine& engine, MainFrm& frame, QWidget* parent = nullptr);
     ~ZelvoraView() override;
 
     // The view's document; nullptr only while the program is being torn down.
     [[nodiscard]] ZelvoraDoc* GetDocument() const { return document_; }
-    [[nodiscard]] AnalysisState& state() const { return state_; }
+    [[nodiscard]] AnalysisState& state() const;
+    [[nodiscard]] AnalysisEngine& engine() const { return engine_; }
+    // The view's own analysis fields (toggles, zoom mode, spot prompt).
+    [[nodiscard]] ViewFields& fields() { return fields_; }
+    [[nodiscard]] const ViewFields& fields() const { return fields_; }
+    // Makes this view the one the engine's operations work for: its document image
+    // and its fields.
+    void prepareEngine();
 
     // The commands this view handles; they are routed here first.
     [[nodiscard]] CommandTable& commands() { return commands_; }
 
-    // What the active-view forwarders call; nullptr until the analysis provides it.
-    [[nodiscard]] ViewOperations* operations() const { return operations_.get(); }
-    void setOperations(std::unique_ptr<ViewOperations> operations);
+    // Puts the image at path into this view's window, or a new one (File Open, the
+    // replay of an analysis file). Does nothing until the application gives the view
+    // its image open (setImageOpen).
+    void OpenImage(const QString& path);
+    void setImageOpen(std::function<void(const QString& path)> open) { imageOpen_ = std::move(open); }
 
     // 1 when 0 <= x < width and 0 <= y < height of image, else 0.
     [[nodiscard]] static int IsInsideImage(imaging::ImageHandle image, int x, int y);
@@ -75,14 +85,12 @@ public:
     std::int32_t zoomPercent = 0;   // 125 at image open, moved by Zoom In and Out
     QRect displayRect;              // the drawing area handed to the library with the zoom
     PixelMap::ChannelHistogram channelHistogram{};  // refilled by every pixel-map build
-    std::int32_t showNucleiTag = 1;
-    std::int32_t zoomMode = 0;      // left presses go to the library's zoom tool
-    std::int32_t showRed = 1;
-    std::int32_t showGreen = 1;
-    std::int32_t showBlue = 1;
-    std::int32_t spotPromptDone = 0;  // the double-click prompt was answered
     std::int64_t buttonDownTime = 0;  // last left press and release, milliseconds
     std::int64_t buttonUpTime = 0;
+
+signals:
+    // The view drew image (the application keeps the image drawn last).
+    void imageDrawn(imaging::ImageHandle image);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -96,22 +104,24 @@ protected:
 
 private:
     [[nodiscard]] imaging::ImageHandle documentImage() const;
-    [[nodiscard]] AnalysisSession* session() const;
+    // Nothing may reach the engine now: an operation runs or a modal dialog is up.
+    [[nodiscard]] bool engineBlocked() const;
     void updateStatusText(QPoint device);
     void leftRelease(QPoint device);
     void rightRelease(QPoint device);
-    void selectOrRemove(AnalysisSession& analysis, QPoint device, std::int16_t groupCode);
+    // A click of the button of groupCode selects or removes the nucleus under device.
+    void selectOrRemove(QPoint device, std::int16_t groupCode);
     void spotPrompt();
-    // The map cell under device, or nullptr when clicks there select nothing.
-    [[nodiscard]] const PixelInfo* clickedCell(QPoint device, QPoint& pixel) const;
     // Shows a bar in each direction in which the zoomed image does not fit the
     // drawing area, with a range that reaches its last pixel.
     void updateScrollRanges();
 
     QPointer<ZelvoraDoc> document_;
-    AnalysisState& state_;
+    AnalysisEngine& engine_;
+    MainFrm& frame_;
+    ViewFields fields_;
     CommandTable commands_;
-    std::unique_ptr<ViewOperations> operations_;
+    std::function<void(const QString&)> imageOpen_;
     std::function<std::int64_t()> clock_;
     // What the scroll bars were laid out for; any change lays them out again.
     struct ScrollLayout {

@@ -1,10 +1,11 @@
 #pragma once
 // The analysis operations, grouped by what they work on, over the one shared state.
-// A view sets the document image and forwards its commands here.
+// A view hands over its document image and its own fields (setView) before it runs
+// an operation; the operations put every question to the user prompts.
 
-#include "analysis/core/AnalysisHooks.h"
 #include "analysis/core/AnalysisState.h"
 #include "analysis/core/UserPrompts.h"
+#include "analysis/core/ViewFields.h"
 
 #include <memory>
 
@@ -15,27 +16,53 @@ class Tracing;
 class Measurement;
 class SpotAnalysis;
 class ImageOpenAnalysis;
+class NucleusSelection;
+class NucleusTags;
+class SpotOutlines;
+class ThresholdWorkflow;
 
 class AnalysisEngine {
 public:
-    AnalysisEngine(AnalysisState& state, UserPrompts& prompts, AnalysisHooks& hooks);
+    AnalysisEngine(AnalysisState& state, UserPrompts& prompts);
     ~AnalysisEngine();
     AnalysisEngine(const AnalysisEngine&) = delete;
     AnalysisEngine& operator=(const AnalysisEngine&) = delete;
 
     [[nodiscard]] AnalysisState& state() { return state_; }
-    [[nodiscard]] UserPrompts& prompts() { return prompts_; }
-    [[nodiscard]] AnalysisHooks& hooks() { return hooks_; }
+    [[nodiscard]] UserPrompts& prompts() { return *prompts_; }
+    // Puts every question to these prompts from now on (tests answer from a script);
+    // not while an operation runs.
+    void usePrompts(UserPrompts& prompts);
 
     [[nodiscard]] PixelMap& pixelMap() { return *pixelMap_; }
     [[nodiscard]] Tracing& tracing() { return *tracing_; }
     [[nodiscard]] Measurement& measurement() { return *measurement_; }
     [[nodiscard]] SpotAnalysis& spots() { return *spots_; }
     [[nodiscard]] ImageOpenAnalysis& imageOpen() { return *imageOpen_; }
+    [[nodiscard]] NucleusSelection& selection() { return *selection_; }
+    [[nodiscard]] NucleusTags& tags() { return *tags_; }
+    [[nodiscard]] SpotOutlines& spotOutlines() { return *spotOutlines_; }
+    [[nodiscard]] ThresholdWorkflow& thresholds() { return *thresholds_; }
 
-    // The document image the operations paint into (the view sets it first).
+    // Tests watch the tags, the spot outlines and the threshold workflow through
+    // subclasses put in here.
+    void setNucleusTags(std::unique_ptr<NucleusTags> tags);
+    void setSpotOutlines(std::unique_ptr<SpotOutlines> outlines);
+    void setThresholdWorkflow(std::unique_ptr<ThresholdWorkflow> thresholds);
+
+    // ---- the view the operations work for --------------------------------------------
+    // Its document image becomes the image the operations paint into and the current
+    // image; its fields are the ones the operations read and write.
+    void setView(imaging::ImageHandle documentImage, ViewFields& view);
+    // A view that goes away: the operations no longer use its fields.
+    void releaseView(const ViewFields& view);
+    // The fields of the view set last, or fields as a new view has them when none is.
+    [[nodiscard]] ViewFields& view() { return view_ != nullptr ? *view_ : noView_; }
+    // The document image the operations paint into.
     [[nodiscard]] imaging::ImageHandle documentImage() const { return documentImage_; }
     void setDocumentImage(imaging::ImageHandle image) { documentImage_ = image; }
+    // The current image (the one the view shows that handles the user's input now).
+    void setCurrentImage(imaging::ImageHandle image) { state_.imageHandle = image; }
 
     // True while an operation runs (a question may be up inside it): the view
     // ignores clicks, keys and wheel steps meanwhile.
@@ -54,15 +81,20 @@ public:
 
 private:
     AnalysisState& state_;
-    UserPrompts& prompts_;
-    AnalysisHooks& hooks_;
+    UserPrompts* prompts_;
     imaging::ImageHandle documentImage_ = 0;
+    ViewFields* view_ = nullptr;
+    ViewFields noView_;
     int busyDepth_ = 0;
     std::unique_ptr<PixelMap> pixelMap_;
     std::unique_ptr<Tracing> tracing_;
     std::unique_ptr<Measurement> measurement_;
     std::unique_ptr<SpotAnalysis> spots_;
     std::unique_ptr<ImageOpenAnalysis> imageOpen_;
+    std::unique_ptr<NucleusSelection> selection_;
+    std::unique_ptr<NucleusTags> tags_;
+    std::unique_ptr<SpotOutlines> spotOutlines_;
+    std::unique_ptr<ThresholdWorkflow> thresholds_;
 };
 
 }  // namespace zelvora

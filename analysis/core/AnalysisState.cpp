@@ -53,13 +53,9 @@ AnalysisState::AnalysisState()
 
 void AnalysisState::setMethodNames()
 {
-    static constexpr const char* kNames[kMethodCount] = {
-        "Top5-Bot20",     "Top5-Bot40",       "Top20-Bot20",     "Top20-Bot40",
-        "Top40-Bot40",    "spot_intensity",   "spot_area",       "spot integral",
-        "colocal AreaView", "colocal RedView", "colocal GreenView"};
     std::memset(methodNames, 0, sizeof methodNames);
-    for (int m = 0; m < kMethodCount; ++m)
-        std::strncpy(methodNames[m], kNames[m], kMethodNameSize - 1);
+    for (const Method m : kMethods)
+        std::strncpy(methodNames[indexOf(m)], methodName(m), kMethodNameSize - 1);
 }
 
 void AnalysisState::resetForNewView(bool keepAnalysis)

@@ -4,9 +4,11 @@
 // in force, the workflow flags and the paint colours. One object, owned by the
 // application and handed by reference to every view, dialog and engine.
 
+#include "analysis/core/Methods.h"
 #include "platform/imaging/ImageLibrary.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -17,8 +19,6 @@ inline constexpr int kMaxNuclei = 60;          // records per group
 inline constexpr int kMaxBlocks = 3072;        // outline blocks per nucleus
 inline constexpr int kMaxBlockX = 256;         // x positions per block
 inline constexpr int kMaxBranches = 513;       // tracing branch stack entries 0..512
-inline constexpr int kMethodCount = 11;
-inline constexpr int kQuantityCount = 15;
 inline constexpr int kMethodNameSize = 24;
 // Thresholds and spot offsets are channel values: every step keeps them in 0..kMaxThreshold.
 inline constexpr float kMaxThreshold = 255.0f;
@@ -54,8 +54,8 @@ struct PointI32 {
     std::int32_t y;
 };
 
-// The rectangle of map cells given to one nucleus (its outline and fill). Not part
-// of the original record: it lets every scan over a nucleus visit only its cells,
+// The rectangle of map cells given to one nucleus (its outline and fill). Never
+// stored in a file: it lets every scan over a nucleus visit only its cells,
 // in the same column-by-column order as a scan of the whole map. Widened by every
 // operation that gives cells to a nucleus, moved with the record.
 struct CellExtent {
@@ -89,9 +89,10 @@ struct NucleiRecord {
     float centromereLevels[5];
     std::int32_t hasPositiveSpot;
     std::int32_t tagMark;
-    float methodValues[kQuantityCount][kMethodCount];
+    MethodValues methodValues;
     CellExtent extent;
 };
+static_assert(offsetof(NucleiRecord, methodValues) == offsetof(NucleiRecord, tagMark) + sizeof(std::int32_t));
 
 using Bgr = imaging::PixelValue;  // blue, green, red
 
@@ -129,6 +130,8 @@ public:
     {
         return groupCode == kGroupA ? &lastNucleiA : groupCode == kGroupB ? &lastNucleiB : nullptr;
     }
+    // A threshold is being adjusted: wheel and keys move it, a left click commits it.
+    [[nodiscard]] bool adjustingThreshold() const { return adjustingBlue || adjustingGreen || adjustingRed; }
 
     // The reset a new view makes (see ZelvoraView). The thresholds, the exclude-holes
     // flag and the groups are kept while an analysis file awaits its replay, and when

@@ -1,13 +1,107 @@
 #include "analysis/core/ImageOpenAnalysis.h"
 
 #include "analysis/core/AnalysisEngine.h"
+#include "analysis/core/AnalysisFile.h"
 #include "analysis/core/AnalysisState.h"
 #include "analysis/core/SpotAnalysis.h"
+#include "analysis/core/ThresholdWorkflow.h"
 #include "analysis/core/Tracing.h"
 
 #include <algorithm>
 
 namespace zelvora {
+
+const char* const ImageOpenAnalysis::kImageOpenCaption = "Zelvora";
+const char* const ImageOpenAnalysis::kNotColourImageFormat =
+    "This image has %d bits per pixel. Nuclei can be measured only on 24-bit colour images, so it is shown "
+    "without analysis.";
+const char* const ImageOpenAnalysis::kImageTooLargeFormat =
+    "This image is %d x %d pixels. Nuclei can be measured only on images of at most 1280 x 1280 pixels, so it "
+    "is shown without analysis.";
+
+QString ImageOpenAnalysis::ImageRefusal(imaging::ImageHandle image)
+{
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::int32_t bits = 0;
+    if (imaging::ImageGetDimensions(image, width, height, bits) != 0)
+        return QString::asprintf(kNotColourImageFormat, 0);
+    if (bits != 24)
+        return QString::asprintf(kNotColourImageFormat, bits);
+    if (width > kMapSize || height > kMapSize)
+        return QString::asprintf(kImageTooLargeFormat, width, height);
+    return {};
+}
+
+void ImageOpenAnalysis::FileOpenChosen(bool analysisFile)
+{
+    AnalysisState& state = engine_.state();
+    state.imageOpened = 0;
+    if (!analysisFile)
+        state.analysisLoaded = 0;
+}
+
+void ImageOpenAnalysis::AcceptAnalysisFile(const AnalysisFile& content)
+{
+    AnalysisState& state = engine_.state();
+    state.analysisLoaded = 1;
+    // The file's groups replace the ones of the image analysed so far: the map's cells
+    // of those nuclei must not name records that now hold others.
+    state.forgetGroups();
+    content.ApplyTo(state);
+}
+
+void ImageOpenAnalysis::MarkSurplusWindow()
+{
+    engine_.state().closePending = 1;
+}
+
+bool ImageOpenAnalysis::TakeSurplusWindow()
+{
+    AnalysisState& state = engine_.state();
+    if (state.closePending == 0)
+        return false;
+    state.closePending = 0;
+    return true;
+}
+
+void ImageOpenAnalysis::BeginImageOpen()
+{
+    engine_.state().imageOpened = 1;
+}
+
+ImageOpenAnalysis::OpenedImageMap ImageOpenAnalysis::BuildOpenedImageMap(imaging::ImageHandle source,
+                                                                         imaging::ImageHandle display,
+                                                                         bool sourceCopied,
+                                                                         PixelMap::ChannelHistogram& histogram)
+{
+    OpenedImageMap map;
+    map.refusal = ImageRefusal(display);
+    // Without the untouched copy the map would read painted pixels later on.
+    if (map.refusal.isEmpty() && sourceCopied) {
+        AnalysisEngine::BusyScope busy(engine_);
+        (void)engine_.pixelMap().BuildPixelMap(source, display, histogram);
+        map.built = true;
+    }
+    return map;
+}
+
+ImageOpenAnalysis::Outcome ImageOpenAnalysis::FinishImageOpen(const OpenedImageMap& map)
+{
+    if (!map.built) {
+        DiscardWaitingAnalysis();
+        if (!map.refusal.isEmpty())
+            engine_.prompts().messageBox(map.refusal, QString::fromLatin1(kImageOpenCaption),
+                                         UserPrompts::Buttons::Ok, UserPrompts::Icon::Information);
+        return Outcome::NotAnalysed;
+    }
+    if (engine_.state().analysisLoaded) {
+        ReplayAnalysis();
+        return Outcome::Replayed;
+    }
+    engine_.thresholds().DnaThresholdStep();
+    return Outcome::DnaThresholdStep;
+}
 
 void ImageOpenAnalysis::replayGroup(int groupCode)
 {

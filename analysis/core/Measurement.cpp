@@ -1,6 +1,7 @@
 #include "analysis/core/Measurement.h"
 
 #include "analysis/core/AnalysisEngine.h"
+#include "analysis/core/AnalysisRules.h"
 #include "analysis/core/Tracing.h"
 
 #include <algorithm>
@@ -10,11 +11,30 @@ namespace zelvora {
 
 namespace {
 
+// The percentages of pixels whose mean makes the top and the bottom of a Top-Bottom method.
 struct TopBottomShares {
     int top;
     int bottom;
 };
-constexpr TopBottomShares kTopBottom[5] = {{5, 20}, {5, 40}, {20, 20}, {20, 40}, {40, 40}};
+constexpr TopBottomShares topBottomShares(Method m)
+{
+    switch (m) {
+    case Method::Top5Bot20:
+        return {5, 20};
+    case Method::Top5Bot40:
+        return {5, 40};
+    case Method::Top20Bot20:
+        return {20, 20};
+    case Method::Top20Bot40:
+        return {20, 40};
+    case Method::Top40Bot40:
+        return {40, 40};
+    default:
+        return {0, 0};
+    }
+}
+// The Top-Bottom methods come first, so their indexes number their differences.
+static_assert(indexOf(kTopBottomMethods.back()) + 1 == static_cast<int>(kTopBottomMethods.size()));
 constexpr double kLevelShares[5] = {0.2, 0.4, 0.6, 0.8, 0.95};
 
 // Channel values come from image bytes; the mask keeps a histogram index in its table
@@ -211,9 +231,9 @@ int Measurement::AnalyseNuclei()
 
     MeasureDna();
     ComputeLevels(centromere, telomere);
-    std::int16_t status[5];
-    for (int m = 0; m < 5; ++m)
-        status[m] = TopBottom(m, dnaCheck, centromere, telomere);
+    std::int16_t status[kTopBottomMethods.size()];
+    for (const Method m : kTopBottomMethods)
+        status[indexOf(m)] = TopBottom(m, dnaCheck, centromere, telomere);
 
     const auto isStatus = [&status](std::int16_t v) {
         return std::find(std::begin(status), std::end(status), v) != std::end(status);
@@ -245,7 +265,7 @@ int Measurement::AnalyseNuclei()
         return reject();
     // Kept as is: its Top-Bottom values are real numbers like everyone else's, so the
     // group means stay meaningful.
-    for (int m = 0; m < 5; ++m)
+    for (const Method m : kTopBottomMethods)
         storeTopBottom(m);
     return accept();
 }
@@ -315,8 +335,8 @@ void Measurement::AccumulateSpan(int y, int xa, int xb, int inside, Histogram& d
     if (!inside)
         return;
 
-    const bool showGreen = engine_.hooks().showGreen();
-    const bool showRed = engine_.hooks().showRed();
+    const bool showGreen = engine_.view().showGreen != 0;
+    const bool showRed = engine_.view().showRed != 0;
     const imaging::ImageHandle image = engine_.documentImage();
     // The fill is painted run by run: a run is a row of pixels that are neither
     // edges nor holes. The cells given are the span's, less its holes.
@@ -339,7 +359,7 @@ void Measurement::AccumulateSpan(int y, int xa, int xb, int inside, Histogram& d
     for (int x = x0; x < x1; ++x) {
         PixelInfo& c = s.pixelMap[x][y];
         ++dnaHistogram[bin(c.blue)];
-        const bool isDna = static_cast<float>(c.blue) >= thresholdBlue;
+        const bool isDna = IsDna(c.blue, thresholdBlue);
         if (excludeHoles && !isDna) {
             flush(x);
             continue;  // a hole pixel stays out of the nucleus
@@ -372,7 +392,7 @@ void Measurement::MeasureDna()
     AnalysisState& s = state_;
     NucleiRecord& work = s.currentNuclei;
     const std::int16_t idx = s.cell(work.loopStart.x, work.loopStart.y).nucleiIndex;
-    // The bottom image row is left out, as it always has been.
+    // The bottom image row is left out, as the spot scans leave it out.
     const ScanRect r = nucleusScanRect(s, work.extent, s.imageHeight - 2, wholeMapScans_);
     float sum = 0.0f;
     std::int32_t n = 0;
@@ -388,11 +408,20 @@ void Measurement::MeasureDna()
         }
     }
     const float mean = sum / static_cast<float>(std::max(n, 1)) - s.dnaBackground;
-    auto& v = work.methodValues;
-    for (int m = 0; m <= 5; ++m)
-        v[2][m] = mean;
-    v[2][6] = v[2][8] = static_cast<float>(n);
-    v[2][7] = v[2][9] = v[2][10] = sum;
+    MethodValues::Row& dna = work.methodValues[Quantity::Dna];
+    for (const Method m : kMethods) {
+        switch (dnaValueOf(m)) {
+        case DnaValue::Mean:
+            dna[m] = mean;
+            break;
+        case DnaValue::PixelCount:
+            dna[m] = static_cast<float>(n);
+            break;
+        case DnaValue::Sum:
+            dna[m] = sum;
+            break;
+        }
+    }
 }
 
 void Measurement::ComputeLevels(const Histogram& centromereHistogram,
@@ -426,17 +455,18 @@ void Measurement::FindLevelBins(int i, float level, const Histogram& centromereH
     find(centromereHistogram, work.centromereLevels[i]);
 }
 
-std::int16_t Measurement::TopBottom(int m, const Histogram& dnaCheckHistogram,
+std::int16_t Measurement::TopBottom(Method m, const Histogram& dnaCheckHistogram,
                                     const Histogram& centromereHistogram,
                                     const Histogram& telomereHistogram)
 {
-    if (m < 0 || m >= 5)
+    if (!isTopBottom(m))
         return kHollowNucleus;
     if (total(dnaCheckHistogram) == 0)
         return kHollowNucleus;
-    const TopBottomShares shares = kTopBottom[m];
-    differences_[m][0] = topBottomDifference(centromereHistogram, shares.top, shares.bottom);
-    differences_[m][1] = topBottomDifference(telomereHistogram, shares.top, shares.bottom);
+    const TopBottomShares shares = topBottomShares(m);
+    Differences& d = differences_[static_cast<std::size_t>(indexOf(m))];
+    d.centromere = topBottomDifference(centromereHistogram, shares.top, shares.bottom);
+    d.telomere = topBottomDifference(telomereHistogram, shares.top, shares.bottom);
 
     const std::uint64_t centromereTotal = total(centromereHistogram);
     const std::uint64_t telomereTotal = total(telomereHistogram);
@@ -448,16 +478,17 @@ std::int16_t Measurement::TopBottom(int m, const Histogram& dnaCheckHistogram,
     return kMeasured;
 }
 
-void Measurement::storeTopBottom(int m)
+void Measurement::storeTopBottom(Method m)
 {
-    auto& v = state_.currentNuclei.methodValues;
-    const float dCen = differences_[m][0];
-    const float dTel = differences_[m][1];
-    v[0][m] = dCen;
-    v[1][m] = dTel;
-    v[3][m] = dTel / dCen;
-    v[4][m] = dTel / v[2][m];
-    v[5][m] = dCen / v[2][m];
+    using enum Quantity;
+    MethodValues& v = state_.currentNuclei.methodValues;
+    const float dCen = differences_[static_cast<std::size_t>(indexOf(m))].centromere;
+    const float dTel = differences_[static_cast<std::size_t>(indexOf(m))].telomere;
+    v[Centromere][m] = dCen;
+    v[Telomere][m] = dTel;
+    v[TelomereOverCentromere][m] = dTel / dCen;
+    v[TelomereOverDna][m] = dTel / v[Dna][m];
+    v[CentromereOverDna][m] = dCen / v[Dna][m];
 }
 
 }  // namespace zelvora

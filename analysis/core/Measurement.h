@@ -64,8 +64,9 @@ public:
     void ComputeLevels(const Histogram& centromereHistogram, const Histogram& telomereHistogram);
     void FindLevelBins(int i, float level, const Histogram& centromereHistogram,
                        const Histogram& telomereHistogram);
-    // Top-Bottom method m (0..4) of the work record; returns its status.
-    std::int16_t TopBottom(int m, const Histogram& dnaCheckHistogram,
+    // Top-Bottom method m of the work record; returns its status (kHollowNucleus for a
+    // method of another kind).
+    std::int16_t TopBottom(Method m, const Histogram& dnaCheckHistogram,
                            const Histogram& centromereHistogram, const Histogram& telomereHistogram);
 
     // The texts of the small-nucleus question.
@@ -77,7 +78,7 @@ public:
     void setWholeMapScans(bool on) { wholeMapScans_ = on; }
 
 private:
-    void storeTopBottom(int m);
+    void storeTopBottom(Method m);
     // The outline's span ends of the current nucleus found the literal way.
     void marksByWholeRows(std::vector<PointI32>& marks, int width, int height) const;
 
@@ -92,8 +93,12 @@ private:
     std::vector<PointI32> marks_;
     // The fill colours of the row being painted.
     std::array<imaging::PixelValue, kMapSize> paintRow_{};
-    // dCen and dTel of each Top-Bottom method of the last measurement.
-    float differences_[5][2] = {};
+    // dCen and dTel of each Top-Bottom method of the last measurement, by method index.
+    struct Differences {
+        float centromere;
+        float telomere;
+    };
+    std::array<Differences, kTopBottomMethods.size()> differences_{};
 };
 
 }  // namespace zelvora

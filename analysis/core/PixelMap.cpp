@@ -1,5 +1,6 @@
 #include "analysis/core/PixelMap.h"
 
+#include "analysis/core/AnalysisRules.h"
 #include "analysis/core/SpotAnalysis.h"
 #include "analysis/core/UserPrompts.h"
 
@@ -242,7 +243,7 @@ bool validChannelOffset(std::int16_t offset)
 }  // namespace
 
 PixelMap::PixelMap(AnalysisState& state, UserPrompts& prompts)
-    : state_(state), prompts_(prompts), columnBuffer_(kColumnBytes, 0), columns_(std::make_unique<Column[]>(3)),
+    : state_(state), prompts_(&prompts), columnBuffer_(kColumnBytes, 0), columns_(std::make_unique<Column[]>(3)),
       sourceCopy_(std::make_unique<SourceCopy>())
 {
 }
@@ -280,7 +281,7 @@ bool PixelMap::BuildPixelMap(imaging::ImageHandle source, imaging::ImageHandle d
     // A pixel is DNA when its value, compared as a real number, reaches the
     // threshold: from the first such byte value up (none for a NaN threshold).
     int dnaFrom = 0;
-    while (dnaFrom < 256 && !(static_cast<float>(dnaFrom) >= state_.thresholdBlue))
+    while (dnaFrom < 256 && !IsDna(dnaFrom, state_.thresholdBlue))
         ++dnaFrom;
 
     std::array<std::uint32_t, 4 * 256> histograms{};
@@ -402,7 +403,7 @@ bool PixelMap::BuildPixelMap(imaging::ImageHandle source, imaging::ImageHandle d
         copy.height = height;
     }
 
-    prompts_.ensureStatisticWindow();
+    prompts_->ensureStatisticWindow();
     return true;
 }
 
@@ -483,7 +484,7 @@ void PixelMap::ScanColumn(imaging::ImageHandle source, int x, ChannelHistogram& 
         const std::uint8_t* b = pixels + 3 * y;
         channelHistogram[b[0]] += 1.0;
         const std::uint8_t blue = b[state_.dnaChannelOffset];
-        const std::int16_t group = static_cast<float>(blue) >= state_.thresholdBlue ? kDna : kBackground;
+        const std::int16_t group = IsDna(blue, state_.thresholdBlue) ? kDna : kBackground;
         column[y] = makeCell(b[state_.centromereChannelOffset], b[state_.telomereChannelOffset], blue, group, 0, -1);
     }
     for (int y = count; y < state_.imageHeight; ++y)
@@ -601,7 +602,7 @@ void PixelMap::clearSpotOutlines(Probe probe, int groupCode, int last, const Nuc
         // Only cells given to this nucleus carry its index, and they all lie in its
         // rectangle; when the map names another record, scan everything.
         int x0 = 0, x1 = width - 1, y0 = 0, y1 = height - 1;
-        if (scanNucleusExtents_ && owner == i && record.extent.valid) {
+        if (!wholeMapScans_ && owner == i && record.extent.valid) {
             x0 = std::max(x0, record.extent.minX);
             x1 = std::min(x1, record.extent.maxX);
             y0 = std::max(y0, record.extent.minY);
@@ -641,7 +642,7 @@ void PixelMap::HideGreenSpotOutlines(imaging::ImageHandle documentImage)
     state_.imageHandle = documentImage;
     ClearGreenSpotOutlines(kGroupA, state_.lastNucleiA, state_.nucleiA);
     ClearGreenSpotOutlines(kGroupB, state_.lastNucleiB, state_.nucleiB);
-    prompts_.refreshViews();
+    prompts_->refreshViews();
 }
 
 void PixelMap::HideRedSpotOutlines(imaging::ImageHandle documentImage)
@@ -649,7 +650,7 @@ void PixelMap::HideRedSpotOutlines(imaging::ImageHandle documentImage)
     state_.imageHandle = documentImage;
     ClearRedSpotOutlines(kGroupA, state_.lastNucleiA, state_.nucleiA);
     ClearRedSpotOutlines(kGroupB, state_.lastNucleiB, state_.nucleiB);
-    prompts_.refreshViews();
+    prompts_->refreshViews();
 }
 
 }  // namespace zelvora

@@ -24,6 +24,9 @@ public:
     PixelMap(const PixelMap&) = delete;
     PixelMap& operator=(const PixelMap&) = delete;
 
+    // Puts the questions and redraws to these prompts from now on.
+    void usePrompts(UserPrompts& prompts) { prompts_ = &prompts; }
+
     // Rebuilds the map, the background mean and the edge paint. Channel values are
     // read from `source` (the document's untouched pixels) and the edges painted into
     // `display`; the two may be the same image. channelHistogram is cleared, then
@@ -55,9 +58,9 @@ public:
     void HideGreenSpotOutlines(imaging::ImageHandle documentImage);
     void HideRedSpotOutlines(imaging::ImageHandle documentImage);
 
-    // Whether the erase operations scan only the rectangle a nucleus occupies (the
-    // default) or the whole image; both rewrite the same pixels.
-    void setScanNucleusExtents(bool enabled) { scanNucleusExtents_ = enabled; }
+    // Let the erase operations scan the whole image instead of the rectangle a nucleus
+    // occupies (a reference for tests); both rewrite the same pixels.
+    void setWholeMapScans(bool on) { wholeMapScans_ = on; }
 
     // Working storage of a build, one image column (defined with the build).
     struct Column;
@@ -85,8 +88,8 @@ private:
     void clearSpotOutlines(Probe probe, int groupCode, int last, const NucleiRecord* table);
 
     AnalysisState& state_;
-    UserPrompts& prompts_;
-    bool scanNucleusExtents_ = true;
+    UserPrompts* prompts_;
+    bool wholeMapScans_ = false;
     // One column of pixels, 3 bytes each, reused by every read.
     std::vector<std::uint8_t> columnBuffer_;
     // Three neighbouring columns during a build.

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 namespace zelvora {
@@ -29,46 +30,50 @@ QString plainText(long x, long y, int red, int green, int blue)
     return CFormat("RGB(%ld,%ld)=(%d,%d,%d)", x, y, red, green, blue);
 }
 
-QString nucleusText(const AnalysisState& state, const PixelInfo& cell, const NucleiRecord& record, char group,
-                    long x, long y)
+QString nucleusText(const AnalysisState& state, Method method, const PixelInfo& cell, const NucleiRecord& record,
+                    char group, long x, long y)
 {
-    const int m = state.currentMethod;
+    using enum Quantity;
+    const char* const slot = state.methodNames[indexOf(method)];
     // A name fills at most its 24-byte slot, terminated or not.
-    const std::string nameText(state.methodNames[m], strnlen(state.methodNames[m], kMethodNameSize));
+    const std::string nameText(slot, strnlen(slot, kMethodNameSize));
     const char* name = nameText.c_str();
-    const auto v = [&](int k) { return static_cast<double>(record.methodValues[k][m]); };
+    const auto real = [&](Quantity q) { return static_cast<double>(record.methodValues[q][method]); };
+    const auto whole = [&](Quantity q) { return truncated(record.methodValues[q][method]); };
     const int n = cell.nucleiIndex;
     const QString head = CFormat("#%d%c, RGB(%ld,%ld)=(%d,%d,%d), ", n, group, x, y, cell.red,
                                            cell.green, cell.blue);
-    if (m <= 4)
-        return head + CFormat("%s(r,g,b)=(%6.2f, %6.2f, %6.2f)", name, v(0), v(1), v(2));
-    if (m == 5)
+    if (isTopBottom(method))
+        return head + CFormat("%s(r,g,b)=(%6.2f, %6.2f, %6.2f)", name, real(Centromere), real(Telomere), real(Dna));
+    if (method == Method::SpotIntensity)
         return head + CFormat("T(r,g,b)=(%6.2f, %6.2f, %6.2f), %s(r,g,b)=(%6.2f, %6.2f, %6.2f)",
                                         double(state.thresholdRed), double(state.thresholdGreen),
-                                        double(state.thresholdBlue), name, v(0), v(1), v(2));
+                                        double(state.thresholdBlue), name, real(Centromere), real(Telomere), real(Dna));
     // The spot methods use the nucleus' own thresholds: its base levels plus the
     // offsets, added as 32-bit floats (the rounding shows in the second decimal).
     const double tr = double(record.centromereLevels[0] + state.thresholdRed);
     const double tg = double(record.telomereLevels[0] + state.thresholdGreen);
     const double tb = double(state.thresholdBlue);
-    if (m <= 7)
+    // Spot area and integral: pixel counts and value sums, shown whole.
+    if (isSpotMethod(method))
         return head + CFormat("T(r,g,b)=(%6.2f, %6.2f, %6.2f), %s(r,g,b)=(%d, %d, %d)", tr, tg, tb,
-                                        name, truncated(record.methodValues[0][m]),
-                                        truncated(record.methodValues[1][m]), truncated(record.methodValues[2][m]));
+                                        name, whole(Centromere), whole(Telomere), whole(Dna));
     return head + CFormat("T(r,g,b)=(%6.2f, %6.2f, %6.2f), %s(%d)=(%6.2f, %6.2f, %6.2f, %6.2f)", tr, tg,
-                                    tb, name, truncated(record.methodValues[9][m]), v(11), v(12), v(13), v(14));
+                                    tb, name, whole(RedDoublePositive), real(ColocalizationOfAll),
+                                    real(ColocalizationOfRedPositive), real(ColocalizationOfGreenPositive),
+                                    real(ColocalizationExcludingDoubleNegative));
 }
 
 QString mapText(const AnalysisState& state, int x, int y)
 {
     const PixelInfo& cell = state.cell(x, y);
     const int n = cell.nucleiIndex;
-    const bool method = state.currentMethod >= 0 && state.currentMethod < kMethodCount;
+    const std::optional<Method> method = methodAt(state.currentMethod);
     if (method && n >= 0 && n < kMaxNuclei) {
         if (cell.group == kGroupA)
-            return nucleusText(state, cell, state.nucleiA[n], 'A', x, y);
+            return nucleusText(state, *method, cell, state.nucleiA[n], 'A', x, y);
         if (cell.group == kGroupB)
-            return nucleusText(state, cell, state.nucleiB[n], 'B', x, y);
+            return nucleusText(state, *method, cell, state.nucleiB[n], 'B', x, y);
     }
     return CFormat("RGB(%ld,%ld)=(%d,%d,%d), T(r,g,b)=(%6.2f, %6.2f, %6.2f)", long(x), long(y),
                              cell.red, cell.green, cell.blue, double(state.thresholdRed),

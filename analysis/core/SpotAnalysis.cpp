@@ -25,6 +25,12 @@ struct ClassSums {
         red += c.red;
         green += c.green;
     }
+    // What a colocalization method counts of the class: its pixels, or the sum of
+    // their red or green values.
+    [[nodiscard]] std::int32_t in(Method view) const
+    {
+        return view == Method::ColocalAreaView ? count : view == Method::ColocalRedView ? red : green;
+    }
 };
 
 }  // namespace
@@ -81,15 +87,17 @@ void SpotAnalysis::MeasureGreenSpots(int groupCode, int last, NucleiRecord* tabl
         }
         const float negativeMean = negativeSum / static_cast<float>(std::max(negativeCount, 1));
         const float positiveMean = positiveSum / static_cast<float>(std::max(positiveCount, 1));
-        auto& v = rec.methodValues;
+        using enum Quantity;
+        MethodValues& v = rec.methodValues;
         const float spot = positiveMean - negativeMean;
-        v[1][5] = spot < 0.0f ? 0.0f : spot;
-        v[1][6] = static_cast<float>(positiveCount);
-        v[1][7] = v[1][5] * v[1][6];
-        for (int m = 5; m <= 7; ++m) {
-            v[3][m] = v[1][m] / v[0][m];
-            v[4][m] = v[1][m] / v[2][m];
-            v[5][m] = v[0][m] / v[2][m];
+        v[Telomere][Method::SpotIntensity] = spot < 0.0f ? 0.0f : spot;
+        v[Telomere][Method::SpotArea] = static_cast<float>(positiveCount);
+        v[Telomere][Method::SpotIntegral] = v[Telomere][Method::SpotIntensity] * v[Telomere][Method::SpotArea];
+        // The centromere values are those of the last red measurement.
+        for (const Method m : kSpotMethods) {
+            v[TelomereOverCentromere][m] = v[Telomere][m] / v[Centromere][m];
+            v[TelomereOverDna][m] = v[Telomere][m] / v[Dna][m];
+            v[CentromereOverDna][m] = v[Centromere][m] / v[Dna][m];
         }
     }
 }
@@ -135,34 +143,36 @@ void SpotAnalysis::MeasureRedAndColocalization(int groupCode, int last, NucleiRe
         const std::int32_t negativeMean =
             (neither.red + greenOnly.red) / std::max(neither.count + greenOnly.count, 1);
 
-        auto& v = rec.methodValues;
+        using enum Quantity;
+        MethodValues& v = rec.methodValues;
         const float spot = static_cast<float>(positiveMean) - static_cast<float>(negativeMean);
-        v[0][5] = spot < 0.0f ? 0.0f : spot;
-        v[0][6] = static_cast<float>(redPositive);
-        v[2][6] = static_cast<float>(both.count + redOnly.count + greenOnly.count + neither.count);
-        v[0][7] = v[0][5] * v[0][6];
-        for (int m = 5; m <= 7; ++m)
-            v[5][m] = v[0][m] / v[2][m];
+        v[Centromere][Method::SpotIntensity] = spot < 0.0f ? 0.0f : spot;
+        v[Centromere][Method::SpotArea] = static_cast<float>(redPositive);
+        v[Dna][Method::SpotArea] = static_cast<float>(both.count + redOnly.count + greenOnly.count + neither.count);
+        v[Centromere][Method::SpotIntegral] = v[Centromere][Method::SpotIntensity] * v[Centromere][Method::SpotArea];
+        for (const Method m : kSpotMethods)
+            v[CentromereOverDna][m] = v[Centromere][m] / v[Dna][m];
 
-        // Colocalization: pixel counts (m 8), red sums (m 9), green sums (m 10).
-        for (int m = 8; m <= 10; ++m) {
-            const auto x = [m](const ClassSums& c) {
-                return m == 8 ? c.count : m == 9 ? c.red : c.green;
-            };
-            v[6][m] = static_cast<float>(x(both) + x(redOnly));
-            v[7][m] = static_cast<float>(x(both) + x(greenOnly));
-            v[8][m] = static_cast<float>(x(both) + x(redOnly) + x(greenOnly) + x(neither));
-            v[9][m] = static_cast<float>(x(both));
-            v[10][m] = static_cast<float>(x(both));
-            v[11][m] = v[9][m] / v[8][m] * 100.0f;
-            v[12][m] = v[6][m] > 0.0f ? v[9][m] / v[6][m] * 100.0f : 0.0f;
-            v[13][m] = v[7][m] > 0.0f ? v[10][m] / v[7][m] * 100.0f : 0.0f;
-            const float notNegative = v[8][m] - static_cast<float>(x(neither));
-            v[14][m] = notNegative > 0.0f ? v[9][m] / notNegative * 100.0f : 0.0f;
+        for (const Method m : kColocalizationMethods) {
+            // X of a class: what this view counts of it.
+            const auto x = [m](const ClassSums& c) { return c.in(m); };
+            v[RedPositive][m] = static_cast<float>(x(both) + x(redOnly));
+            v[GreenPositive][m] = static_cast<float>(x(both) + x(greenOnly));
+            v[AllPixels][m] = static_cast<float>(x(both) + x(redOnly) + x(greenOnly) + x(neither));
+            v[RedDoublePositive][m] = static_cast<float>(x(both));
+            v[GreenDoublePositive][m] = static_cast<float>(x(both));
+            v[ColocalizationOfAll][m] = v[RedDoublePositive][m] / v[AllPixels][m] * 100.0f;
+            v[ColocalizationOfRedPositive][m] =
+                v[RedPositive][m] > 0.0f ? v[RedDoublePositive][m] / v[RedPositive][m] * 100.0f : 0.0f;
+            v[ColocalizationOfGreenPositive][m] =
+                v[GreenPositive][m] > 0.0f ? v[GreenDoublePositive][m] / v[GreenPositive][m] * 100.0f : 0.0f;
+            const float notNegative = v[AllPixels][m] - static_cast<float>(x(neither));
+            v[ColocalizationExcludingDoubleNegative][m] =
+                notNegative > 0.0f ? v[RedDoublePositive][m] / notNegative * 100.0f : 0.0f;
         }
-        for (int m = 0; m < kMethodCount; ++m) {
-            v[5][m] = v[0][m] / v[2][m];
-            v[4][m] = v[1][m] / v[2][m];
+        for (const Method m : kMethods) {
+            v[CentromereOverDna][m] = v[Centromere][m] / v[Dna][m];
+            v[TelomereOverDna][m] = v[Telomere][m] / v[Dna][m];
         }
     }
 }

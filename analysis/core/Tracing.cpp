@@ -2,7 +2,9 @@
 
 #include "analysis/core/AnalysisEngine.h"
 #include "analysis/core/Measurement.h"
+#include "analysis/core/NucleusTags.h"
 #include "analysis/core/PixelMap.h"
+#include "analysis/core/ThresholdWorkflow.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -286,7 +288,7 @@ int Tracing::StoreNuclei()
         char text[160];
         std::snprintf(text, sizeof text, kGroupFullFormat, kMaxNuclei);
         showMessage(text);
-        engine_.hooks().CommitRedThreshold();
+        engine_.thresholds().CommitRedThreshold();
         state_.lastSelectionOk = 0;
         return 0;
     }
@@ -294,7 +296,7 @@ int Tracing::StoreNuclei()
     // The group counts the new nucleus before its tag is made.
     ++*last;
     NucleiRecord& current = state_.currentNuclei;
-    current.tagMark = engine_.hooks().CreateNucleiTag(current.loopStart.x, current.loopStart.y, 1);
+    current.tagMark = engine_.tags().CreateNucleiTag(current.loopStart.x, current.loopStart.y, 1);
     // The extent is that of the cells given on this map, starting with the paint below.
     current.extent = CellExtent{};
     NucleiRecord& slot = table[*last];
@@ -316,7 +318,7 @@ int Tracing::StoreNuclei()
         return 0;
     }
     const int index = *last;
-    engine_.hooks().SetNucleiTagText(table[index].tagMark, static_cast<std::int16_t>(index));
+    engine_.tags().SetNucleiTagText(table[index].tagMark, static_cast<std::int16_t>(index));
     engine_.prompts().refreshViews();
     state_.lastSelectionOk = 1;
     return 1;
@@ -381,9 +383,9 @@ void Tracing::RemoveNuclei(int groupCode, int index, int repaintEdges)
         engine_.prompts().refreshViews();
         return;
     }
-    engine_.hooks().DeleteGroupTags(groupCode);
+    engine_.tags().DeleteGroupTags(groupCode);
     CompactGroup(groupCode, index);
-    engine_.hooks().RebuildGroupTags(groupCode);
+    engine_.tags().RebuildGroupTags(groupCode);
     engine_.prompts().refreshViews();
 }
 

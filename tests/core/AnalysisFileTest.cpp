@@ -397,7 +397,7 @@ TEST(AnalysisFileApply, FillsTheStoredFieldsAndLeavesTheRestOfARecord)
     auto state = AnalysisState::create();
     state->lastNucleiA = 5;
     state->nucleiA[0].dnaHistogram[7] = 99;
-    state->nucleiA[0].methodValues[1][2] = 3.5f;
+    state->nucleiA[0].methodValues[Quantity::Telomere][Method::Top20Bot20] = 3.5f;
     state->thresholdBlue = 80.0f;
 
     HandMade made;
@@ -421,5 +421,5 @@ TEST(AnalysisFileApply, FillsTheStoredFieldsAndLeavesTheRestOfARecord)
     EXPECT_EQ(record.blocks[0].x[1], 14);
     // The replay measures the nucleus again; what it measured before stays until then.
     EXPECT_EQ(record.dnaHistogram[7], 99u);
-    EXPECT_EQ(record.methodValues[1][2], 3.5f);
+    EXPECT_EQ(record.methodValues[Quantity::Telomere][Method::Top20Bot20], 3.5f);
 }

@@ -66,8 +66,9 @@ protected:
     MeasureWorld()
         : state(AnalysisState::create()),
           hooks(state.get()),
-          engine(std::make_unique<AnalysisEngine>(*state, prompts, hooks))
+          engine(std::make_unique<AnalysisEngine>(*state, prompts))
     {
+        hooks.attach(*engine);
         prompts.engine = engine.get();
     }
     ~MeasureWorld() override

@@ -59,10 +59,11 @@ TEST_P(MeasureBySize, AcceptsRejectsOrAsks)
         EXPECT_EQ(cell(6, 6).group, kGroupA);
         EXPECT_EQ(cell(6, 6).nucleiIndex, 0);
         // Every pixel has red 30: the top mean stands for 31, the bottom region is empty.
-        for (int m = 0; m < 5; ++m) {
-            EXPECT_FLOAT_EQ(slot.methodValues[0][m], 31.0f) << "method " << m;
-            EXPECT_FLOAT_EQ(slot.methodValues[1][m], 41.0f) << "method " << m;
-            EXPECT_FLOAT_EQ(slot.methodValues[3][m], 41.0f / 31.0f) << "method " << m;
+        const MethodValues& v = slot.methodValues;
+        for (const Method m : kTopBottomMethods) {
+            EXPECT_FLOAT_EQ(v[Quantity::Centromere][m], 31.0f) << methodName(m);
+            EXPECT_FLOAT_EQ(v[Quantity::Telomere][m], 41.0f) << methodName(m);
+            EXPECT_FLOAT_EQ(v[Quantity::TelomereOverCentromere][m], 41.0f / 31.0f) << methodName(m);
         }
     } else {
         // Removed again: the group is empty and the cells are plain DNA.
@@ -180,7 +181,7 @@ TEST_P(MeasureHoles, HolePixelsFollowTheFlag)
     EXPECT_EQ(pixel(11, 11), c.holePixel);
     EXPECT_EQ(pixel(9, 11), c.rimPixel);
     EXPECT_EQ(pixel(7, 7), (imaging::PixelValue{0, 40, 30}));
-    EXPECT_FLOAT_EQ(slot.methodValues[2][6], float(c.counted));
+    EXPECT_FLOAT_EQ(slot.methodValues[Quantity::Dna][Method::SpotArea], float(c.counted));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -198,8 +199,8 @@ class MeasureToggles : public MeasureWorld, public ::testing::WithParamInterface
 TEST_P(MeasureToggles, FillPaintsTheShownChannels)
 {
     const ToggleCase c = GetParam();
-    hooks.red = c.red;
-    hooks.green = c.green;
+    hooks.view.showRed = c.red ? 1 : 0;
+    hooks.view.showGreen = c.green ? 1 : 0;
     makeMap(30, 30);
     ASSERT_EQ(measureRect(kGroupA, 5, 5, 12, 12, {70, 90, 200}), 1);
     EXPECT_EQ(pixel(8, 8), c.painted);
@@ -218,7 +219,7 @@ TEST_F(MeasureNucleus, LargeNucleusCountsPastSixteenBits)
     EXPECT_EQ(slot.telomereHistogram[7], 90000u);
     EXPECT_EQ(slot.centromereHistogram[9], 90000u);
     EXPECT_EQ(slot.dnaHistogram[200], 90000u);
-    EXPECT_FLOAT_EQ(slot.methodValues[2][6], 90000.0f);
+    EXPECT_FLOAT_EQ(slot.methodValues[Quantity::Dna][Method::SpotArea], 90000.0f);
     EXPECT_FLOAT_EQ(slot.telomereLevels[0], 6.0f);
     EXPECT_FLOAT_EQ(slot.centromereLevels[4], 8.0f);
 }
@@ -228,14 +229,16 @@ TEST_F(MeasureNucleus, DnaValuesLeaveOutTheBottomRow)
     makeMap(30, 20);
     state->dnaBackground = 12.5f;
     ASSERT_EQ(measureRect(kGroupA, 5, 10, 10, 10, {1, 2, 200}), 1);  // rows 10..19
-    const auto& v = state->nucleiA[0].methodValues;
+    const MethodValues::Row& dna = state->nucleiA[0].methodValues[Quantity::Dna];
     EXPECT_EQ(histogramTotal(state->nucleiA[0].dnaHistogram), 100u);
-    EXPECT_EQ(v[2][6], 90.0f);
-    EXPECT_EQ(v[2][8], 90.0f);
-    EXPECT_EQ(v[2][7], 18000.0f);
-    EXPECT_EQ(v[2][10], 18000.0f);
-    for (int m = 0; m <= 5; ++m)
-        EXPECT_EQ(v[2][m], 187.5f) << "method " << m;
+    // Pixel counts, DNA sums, and means less the background, by method.
+    EXPECT_EQ(dna[Method::SpotArea], 90.0f);
+    EXPECT_EQ(dna[Method::ColocalAreaView], 90.0f);
+    EXPECT_EQ(dna[Method::SpotIntegral], 18000.0f);
+    EXPECT_EQ(dna[Method::ColocalGreenView], 18000.0f);
+    for (const Method m : kTopBottomMethods)
+        EXPECT_EQ(dna[m], 187.5f) << methodName(m);
+    EXPECT_EQ(dna[Method::SpotIntensity], 187.5f);
 }
 
 TEST_F(MeasureNucleus, SumsRunColumnByColumn)
@@ -264,9 +267,10 @@ TEST_F(MeasureNucleus, SumsRunColumnByColumn)
     ASSERT_NE(byColumns, byRows) << "the fixture must tell the two orders apart";
 
     NucleiRecord& rec = state->nucleiA[0];
-    EXPECT_EQ(rec.methodValues[2][6], float(side * side));
-    EXPECT_EQ(rec.methodValues[2][7], byColumns);
-    EXPECT_EQ(rec.methodValues[2][0], byColumns / float(side * side));
+    const MethodValues& v = rec.methodValues;
+    EXPECT_EQ(v[Quantity::Dna][Method::SpotArea], float(side * side));
+    EXPECT_EQ(v[Quantity::Dna][Method::SpotIntegral], byColumns);
+    EXPECT_EQ(v[Quantity::Dna][Method::Top5Bot20], byColumns / float(side * side));
 
     // The green spot sums walk the cells in the same order (offset 0: every cell is
     // positive, the negative mean is 0).
@@ -275,8 +279,8 @@ TEST_F(MeasureNucleus, SumsRunColumnByColumn)
     std::int16_t without = 0;
     engine->spots().MeasureGreenSpots(kGroupA, 0, state->nucleiA, without);
     EXPECT_EQ(without, 0);
-    EXPECT_EQ(rec.methodValues[1][6], float(side * side));
-    EXPECT_EQ(rec.methodValues[1][5], byColumns / float(side * side));
+    EXPECT_EQ(v[Quantity::Telomere][Method::SpotArea], float(side * side));
+    EXPECT_EQ(v[Quantity::Telomere][Method::SpotIntensity], byColumns / float(side * side));
 }
 
 TEST_F(MeasureNucleus, MarksInTheLastColumnAreNeverUsed)
@@ -334,16 +338,18 @@ TEST_F(MeasureNucleus, TopBottomDifferencesOnAHandMadeHistogram)
     // Top 5 % and 20 %: centromere bin 200 (201), telomere bin 99 (100).
     // Top 40 %: centromere bins 4..255 ((5*60 + 201*20) / 80 = 54), telomere 9..255
     // ((10*30 + 100*20) / 50 = 46).
-    const Expect expect[5] = {{198, 100}, {198, 100}, {198, 100}, {198, 100}, {51, 46}};
-    auto& v = state->currentNuclei.methodValues;
-    for (int m = 0; m < 5; ++m) {
-        v[2][m] = 2.0f;
+    const Expect expect[kTopBottomMethods.size()] = {{198, 100}, {198, 100}, {198, 100}, {198, 100}, {51, 46}};
+    using enum Quantity;
+    MethodValues& v = state->currentNuclei.methodValues;
+    for (const Method m : kTopBottomMethods) {
+        const Expect& e = expect[indexOf(m)];
+        v[Dna][m] = 2.0f;
         ASSERT_EQ(engine->measurement().TopBottom(m, dnaCheck, centromere, telomere), kMeasured);
-        EXPECT_EQ(v[0][m], expect[m].dCen) << "method " << m;
-        EXPECT_EQ(v[1][m], expect[m].dTel) << "method " << m;
-        EXPECT_EQ(v[3][m], expect[m].dTel / expect[m].dCen) << "method " << m;
-        EXPECT_EQ(v[4][m], expect[m].dTel / 2.0f) << "method " << m;
-        EXPECT_EQ(v[5][m], expect[m].dCen / 2.0f) << "method " << m;
+        EXPECT_EQ(v[Centromere][m], e.dCen) << methodName(m);
+        EXPECT_EQ(v[Telomere][m], e.dTel) << methodName(m);
+        EXPECT_EQ(v[TelomereOverCentromere][m], e.dTel / e.dCen) << methodName(m);
+        EXPECT_EQ(v[TelomereOverDna][m], e.dTel / 2.0f) << methodName(m);
+        EXPECT_EQ(v[CentromereOverDna][m], e.dCen / 2.0f) << methodName(m);
     }
 }
 
@@ -351,24 +357,26 @@ TEST_F(MeasureNucleus, TopBottomStatusesAndUnguardedQuotients)
 {
     Histogram uniform{}, dnaCheck{};
     uniform[7] = 150;
-    auto& v = state->currentNuclei.methodValues;
-    v[0][0] = 123.0f;
-    EXPECT_EQ(engine->measurement().TopBottom(0, dnaCheck, uniform, uniform), kHollowNucleus);
-    EXPECT_EQ(v[0][0], 123.0f);  // nothing stored
+    constexpr Method m = Method::Top5Bot20;
+    using enum Quantity;
+    MethodValues& v = state->currentNuclei.methodValues;
+    v[Centromere][m] = 123.0f;
+    EXPECT_EQ(engine->measurement().TopBottom(m, dnaCheck, uniform, uniform), kHollowNucleus);
+    EXPECT_EQ(v[Centromere][m], 123.0f);  // nothing stored
 
     dnaCheck[200] = 1;
-    v[2][0] = 0.0f;
-    ASSERT_EQ(engine->measurement().TopBottom(0, dnaCheck, uniform, uniform), kMeasured);
+    v[Dna][m] = 0.0f;
+    ASSERT_EQ(engine->measurement().TopBottom(m, dnaCheck, uniform, uniform), kMeasured);
     // One value only: top mean 8, bottom region empty, so both differences are 8.
-    EXPECT_EQ(v[0][0], 8.0f);
-    EXPECT_EQ(v[3][0], 1.0f);
-    EXPECT_TRUE(std::isinf(v[4][0]));  // dTel over a zero DNA value, stored as it comes
+    EXPECT_EQ(v[Centromere][m], 8.0f);
+    EXPECT_EQ(v[TelomereOverCentromere][m], 1.0f);
+    EXPECT_TRUE(std::isinf(v[TelomereOverDna][m]));  // dTel over a zero DNA value, stored as it comes
 
     Histogram tiny{};
     tiny[7] = 20;
-    EXPECT_EQ(engine->measurement().TopBottom(0, dnaCheck, tiny, uniform), kTinyNucleus);
+    EXPECT_EQ(engine->measurement().TopBottom(m, dnaCheck, tiny, uniform), kTinyNucleus);
     tiny[7] = 99;
-    EXPECT_EQ(engine->measurement().TopBottom(0, dnaCheck, uniform, tiny), kSmallNucleus);
+    EXPECT_EQ(engine->measurement().TopBottom(m, dnaCheck, uniform, tiny), kSmallNucleus);
 }
 
 }  // namespace

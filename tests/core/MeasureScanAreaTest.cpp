@@ -24,12 +24,13 @@ struct Session {
     explicit Session(bool wholeMap)
         : state(AnalysisState::create()),
           hooks(state.get()),
-          engine(std::make_unique<AnalysisEngine>(*state, prompts, hooks))
+          engine(std::make_unique<AnalysisEngine>(*state, prompts))
     {
+        hooks.attach(*engine);
         engine->measurement().setWholeMapScans(wholeMap);
         engine->spots().setWholeMapScans(wholeMap);
         engine->tracing().setWholeMapScans(wholeMap);
-        engine->pixelMap().setScanNucleusExtents(!wholeMap);
+        engine->pixelMap().setWholeMapScans(wholeMap);
     }
     ~Session()
     {

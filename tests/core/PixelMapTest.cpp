@@ -879,7 +879,7 @@ TEST_F(PixelMapTest, ErasingInsideNucleusRectanglesMatchesWholeImageScans)
         QImage painted(field.image.size(), QImage::Format_BGR888);
         painted.fill(QColor(1, 2, 3));
         state->imageHandle = make(painted);
-        map.setScanNucleusExtents(rectangles);
+        map.setWholeMapScans(!rectangles);
         map.HideGreenSpotOutlines(state->imageHandle);
         map.HideRedSpotOutlines(state->imageHandle);
         return imaging::ImageToQImage(state->imageHandle);

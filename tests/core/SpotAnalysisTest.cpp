@@ -74,10 +74,10 @@ TEST_P(SpotThreshold, BasePlusOffsetTruncatedIsTheFirstPositiveValue)
     NucleiRecord& rec = onePixel(kGroupA, 0, c.value, c.value, c.base);
     EXPECT_EQ(measureGreen(kGroupA), c.positive ? 0 : 1);
     EXPECT_EQ(rec.hasPositiveSpot, c.positive ? 1 : 0);
-    EXPECT_EQ(rec.methodValues[1][6], c.positive ? 1.0f : 0.0f);
+    EXPECT_EQ(rec.methodValues[Quantity::Telomere][Method::SpotArea], c.positive ? 1.0f : 0.0f);
     EXPECT_EQ(measureRed(kGroupA), c.positive ? 0 : 1);
     EXPECT_EQ(rec.hasPositiveSpot, c.positive ? 1 : 0);
-    EXPECT_EQ(rec.methodValues[0][6], c.positive ? 1.0f : 0.0f);
+    EXPECT_EQ(rec.methodValues[Quantity::Centromere][Method::SpotArea], c.positive ? 1.0f : 0.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Thresholds, SpotThreshold,
@@ -102,22 +102,24 @@ TEST_F(SpotAnalysisTest, RedMeansAreIntegerGreenMeansReal)
     state->thresholdGreen = 0.0f;
     // Positive 3 and 4, negative 1, for both channels; threshold 3.
     NucleiRecord& rec = nucleus(kGroupA, 0, 3.0f, 3.0f, {{3, 3, 10}, {4, 4, 10}, {1, 1, 10}});
-    rec.methodValues[2][5] = 2.0f;
-    rec.methodValues[2][7] = 4.0f;
+    using enum Quantity;
+    using enum Method;
+    MethodValues& v = rec.methodValues;
+    v[Dna][SpotIntensity] = 2.0f;
+    v[Dna][SpotIntegral] = 4.0f;
     // Red first, as the checks run: the green measurement divides by the red values.
     measureRed(kGroupA);
     measureGreen(kGroupA);
-    const auto& v = rec.methodValues;
-    EXPECT_EQ(v[0][5], 2.0f);  // 7 / 2 = 3, minus 1
-    EXPECT_EQ(v[1][5], 2.5f);  // 3.5 - 1
-    EXPECT_EQ(v[0][6], 2.0f);
-    EXPECT_EQ(v[1][6], 2.0f);
-    EXPECT_EQ(v[2][6], 3.0f);  // all pixels, rewritten by the red measurement
-    EXPECT_EQ(v[0][7], 4.0f);
-    EXPECT_EQ(v[1][7], 5.0f);
-    EXPECT_EQ(v[3][5], 2.5f / 2.0f);
-    EXPECT_EQ(v[5][5], 1.0f);
-    EXPECT_EQ(v[4][7], 5.0f / 4.0f);
+    EXPECT_EQ(v[Centromere][SpotIntensity], 2.0f);  // 7 / 2 = 3, minus 1
+    EXPECT_EQ(v[Telomere][SpotIntensity], 2.5f);    // 3.5 - 1
+    EXPECT_EQ(v[Centromere][SpotArea], 2.0f);
+    EXPECT_EQ(v[Telomere][SpotArea], 2.0f);
+    EXPECT_EQ(v[Dna][SpotArea], 3.0f);  // all pixels, rewritten by the red measurement
+    EXPECT_EQ(v[Centromere][SpotIntegral], 4.0f);
+    EXPECT_EQ(v[Telomere][SpotIntegral], 5.0f);
+    EXPECT_EQ(v[TelomereOverCentromere][SpotIntensity], 2.5f / 2.0f);
+    EXPECT_EQ(v[CentromereOverDna][SpotIntensity], 1.0f);
+    EXPECT_EQ(v[TelomereOverDna][SpotIntegral], 5.0f / 4.0f);
 }
 
 TEST_F(SpotAnalysisTest, SpotValueIsZeroRatherThanNegative)
@@ -127,9 +129,9 @@ TEST_F(SpotAnalysisTest, SpotValueIsZeroRatherThanNegative)
     NucleiRecord& rec = nucleus(kGroupA, 0, 100.0f, 100.0f, {{5, 5, 10}, {7, 7, 10}});
     EXPECT_EQ(measureRed(kGroupA), 1);
     EXPECT_EQ(measureGreen(kGroupA), 1);
-    EXPECT_EQ(rec.methodValues[0][5], 0.0f);
-    EXPECT_EQ(rec.methodValues[1][5], 0.0f);
-    EXPECT_EQ(rec.methodValues[0][7], 0.0f);
+    EXPECT_EQ(rec.methodValues[Quantity::Centromere][Method::SpotIntensity], 0.0f);
+    EXPECT_EQ(rec.methodValues[Quantity::Telomere][Method::SpotIntensity], 0.0f);
+    EXPECT_EQ(rec.methodValues[Quantity::Centromere][Method::SpotIntegral], 0.0f);
 }
 
 TEST_F(SpotAnalysisTest, ColocalizationOfTheRedViewExample)
@@ -143,51 +145,55 @@ TEST_F(SpotAnalysisTest, ColocalizationOfTheRedViewExample)
         cells.push_back({red, 0, 1});
     NucleiRecord& rec = nucleus(kGroupB, 0, 200.0f, 100.0f, cells);
     measureRed(kGroupB);
-    const auto& v = rec.methodValues;
-    EXPECT_EQ(v[8][9], 1000.0f);
-    EXPECT_EQ(v[6][9], 400.0f);
-    EXPECT_EQ(v[7][9], 350.0f);
-    EXPECT_EQ(v[9][9], 300.0f);
-    EXPECT_EQ(v[14][9], 300.0f / 450.0f * 100.0f);
-    EXPECT_EQ(QString::asprintf("%.2f", v[14][9]), QStringLiteral("66.67"));
-    EXPECT_EQ(v[12][9], 300.0f / 400.0f * 100.0f);
+    using enum Quantity;
+    using enum Method;
+    const MethodValues& v = rec.methodValues;
+    EXPECT_EQ(v[AllPixels][ColocalRedView], 1000.0f);
+    EXPECT_EQ(v[RedPositive][ColocalRedView], 400.0f);
+    EXPECT_EQ(v[GreenPositive][ColocalRedView], 350.0f);
+    EXPECT_EQ(v[RedDoublePositive][ColocalRedView], 300.0f);
+    EXPECT_EQ(v[ColocalizationExcludingDoubleNegative][ColocalRedView], 300.0f / 450.0f * 100.0f);
+    EXPECT_EQ(QString::asprintf("%.2f", v[ColocalizationExcludingDoubleNegative][ColocalRedView]),
+              QStringLiteral("66.67"));
+    EXPECT_EQ(v[ColocalizationOfRedPositive][ColocalRedView], 300.0f / 400.0f * 100.0f);
     // Area view: 3 double positive, 1 red only, 1 green only, 6 double negative.
-    EXPECT_EQ(v[8][8], 11.0f);
-    EXPECT_EQ(v[11][8], 3.0f / 11.0f * 100.0f);
-    EXPECT_EQ(v[13][8], 3.0f / 4.0f * 100.0f);
-    EXPECT_EQ(v[14][8], 3.0f / 5.0f * 100.0f);
+    EXPECT_EQ(v[AllPixels][ColocalAreaView], 11.0f);
+    EXPECT_EQ(v[ColocalizationOfAll][ColocalAreaView], 3.0f / 11.0f * 100.0f);
+    EXPECT_EQ(v[ColocalizationOfGreenPositive][ColocalAreaView], 3.0f / 4.0f * 100.0f);
+    EXPECT_EQ(v[ColocalizationExcludingDoubleNegative][ColocalAreaView], 3.0f / 5.0f * 100.0f);
     // Green view: green sums.
-    EXPECT_EQ(v[9][10], 630.0f);
-    EXPECT_EQ(v[7][10], 880.0f);
-    EXPECT_EQ(v[8][10], 880.0f);
-    EXPECT_EQ(v[14][10], 630.0f / 880.0f * 100.0f);
+    EXPECT_EQ(v[RedDoublePositive][ColocalGreenView], 630.0f);
+    EXPECT_EQ(v[GreenPositive][ColocalGreenView], 880.0f);
+    EXPECT_EQ(v[AllPixels][ColocalGreenView], 880.0f);
+    EXPECT_EQ(v[ColocalizationExcludingDoubleNegative][ColocalGreenView], 630.0f / 880.0f * 100.0f);
 }
 
 TEST_F(SpotAnalysisTest, RedMeasurementRewritesTheDnaQuotientsOfEveryMethod)
 {
     NucleiRecord& rec = nucleus(kGroupA, 0, 10.0f, 10.0f, {{1, 1, 5}, {2, 2, 5}});
-    auto& v = rec.methodValues;
-    for (int m = 0; m < kMethodCount; ++m) {
-        v[0][m] = 3.0f;
-        v[1][m] = 6.0f;
-        v[2][m] = 4.0f;
-        v[4][m] = v[5][m] = -1.0f;  // stale
+    using enum Quantity;
+    MethodValues& v = rec.methodValues;
+    for (const Method m : kMethods) {
+        v[Centromere][m] = 3.0f;
+        v[Telomere][m] = 6.0f;
+        v[Dna][m] = 4.0f;
+        v[TelomereOverDna][m] = v[CentromereOverDna][m] = -1.0f;  // stale
     }
     measureRed(kGroupA);
-    for (int m = 0; m <= 4; ++m) {  // Top-Bottom rows as they stood
-        EXPECT_EQ(v[4][m], 1.5f) << "method " << m;
-        EXPECT_EQ(v[5][m], 0.75f) << "method " << m;
+    for (const Method m : kTopBottomMethods) {  // Top-Bottom values as they stood
+        EXPECT_EQ(v[TelomereOverDna][m], 1.5f) << methodName(m);
+        EXPECT_EQ(v[CentromereOverDna][m], 0.75f) << methodName(m);
     }
-    // Spot methods: no red positive pixel, so k 0 is 0; k 1 is untouched here; the
-    // area's DNA count is now the pixel count (2).
-    EXPECT_EQ(v[5][5], 0.0f);
-    EXPECT_EQ(v[4][5], 6.0f / 4.0f);
-    EXPECT_EQ(v[4][6], 3.0f);
-    EXPECT_EQ(v[5][6], 0.0f);
-    // Colocalization methods: rows k 0 and 1 are as they were.
-    for (int m = 8; m <= 10; ++m) {
-        EXPECT_EQ(v[4][m], 1.5f) << "method " << m;
-        EXPECT_EQ(v[5][m], 0.75f) << "method " << m;
+    // Spot methods: no red positive pixel, so the centromere value is 0; the telomere
+    // value is untouched here; the area's DNA count is now the pixel count (2).
+    EXPECT_EQ(v[CentromereOverDna][Method::SpotIntensity], 0.0f);
+    EXPECT_EQ(v[TelomereOverDna][Method::SpotIntensity], 6.0f / 4.0f);
+    EXPECT_EQ(v[TelomereOverDna][Method::SpotArea], 3.0f);
+    EXPECT_EQ(v[CentromereOverDna][Method::SpotArea], 0.0f);
+    // Colocalization methods: their centromere and telomere values are as they were.
+    for (const Method m : kColocalizationMethods) {
+        EXPECT_EQ(v[TelomereOverDna][m], 1.5f) << methodName(m);
+        EXPECT_EQ(v[CentromereOverDna][m], 0.75f) << methodName(m);
     }
 }
 
@@ -195,10 +201,12 @@ TEST_F(SpotAnalysisTest, AllDoubleNegativeGivesZeroColocalization)
 {
     NucleiRecord& rec = nucleus(kGroupA, 0, 10.0f, 10.0f, {{1, 1, 5}, {2, 2, 5}, {3, 3, 5}});
     EXPECT_EQ(measureRed(kGroupA), 1);
-    for (int m = 8; m <= 10; ++m)
-        for (int k = 11; k <= 14; ++k)
-            EXPECT_EQ(rec.methodValues[k][m], 0.0f) << "k " << k << " m " << m;
-    EXPECT_EQ(rec.methodValues[8][8], 3.0f);
+    using enum Quantity;
+    for (const Method m : kColocalizationMethods)
+        for (const Quantity q : {ColocalizationOfAll, ColocalizationOfRedPositive, ColocalizationOfGreenPositive,
+                                 ColocalizationExcludingDoubleNegative})
+            EXPECT_EQ(rec.methodValues[q][m], 0.0f) << "k " << indexOf(q) << " " << methodName(m);
+    EXPECT_EQ(rec.methodValues[AllPixels][Method::ColocalAreaView], 3.0f);
 }
 
 TEST_F(SpotAnalysisTest, EmptyNucleusStoresUnguardedQuotients)
@@ -207,8 +215,8 @@ TEST_F(SpotAnalysisTest, EmptyNucleusStoresUnguardedQuotients)
     NucleiRecord& rec = nucleus(kGroupA, 0, 0.0f, 0.0f, {});
     rec.loopStart = {70, 30};
     EXPECT_EQ(measureRed(kGroupA), 1);
-    EXPECT_TRUE(std::isnan(rec.methodValues[11][8]));
-    EXPECT_EQ(rec.methodValues[12][8], 0.0f);
+    EXPECT_TRUE(std::isnan(rec.methodValues[Quantity::ColocalizationOfAll][Method::ColocalAreaView]));
+    EXPECT_EQ(rec.methodValues[Quantity::ColocalizationOfRedPositive][Method::ColocalAreaView], 0.0f);
 }
 
 TEST_F(SpotAnalysisTest, BottomImageRowIsNotScanned)
@@ -220,7 +228,7 @@ TEST_F(SpotAnalysisTest, BottomImageRowIsNotScanned)
         return true;
     });
     EXPECT_EQ(measureGreen(kGroupA), 1);
-    EXPECT_EQ(rec.methodValues[1][6], 0.0f);
+    EXPECT_EQ(rec.methodValues[Quantity::Telomere][Method::SpotArea], 0.0f);
 }
 
 // ---- checks --------------------------------------------------------------------------
@@ -234,7 +242,7 @@ TEST_F(SpotAnalysisTest, CheckWithSpotsEverywhereShowsNothing)
     EXPECT_EQ(engine->spots().CheckRedSpots(), 1);
     EXPECT_TRUE(prompts.greenMessages.isEmpty());
     EXPECT_TRUE(prompts.redMessages.isEmpty());
-    EXPECT_EQ(state->nucleiA[0].methodValues[1][6], 1.0f);
+    EXPECT_EQ(state->nucleiA[0].methodValues[Quantity::Telomere][Method::SpotArea], 1.0f);
 }
 
 TEST_F(SpotAnalysisTest, MessageListsTheNucleiOfEachGroup)

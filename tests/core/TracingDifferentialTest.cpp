@@ -28,7 +28,7 @@ void expectSameRecord(const NucleiRecord& a, const NucleiRecord& b, int group, i
     EXPECT_EQ(std::memcmp(a.centromereHistogram, b.centromereHistogram, sizeof a.centromereHistogram), 0);
     EXPECT_EQ(std::memcmp(a.telomereHistogram, b.telomereHistogram, sizeof a.telomereHistogram), 0);
     EXPECT_EQ(std::memcmp(a.dnaHistogram, b.dnaHistogram, sizeof a.dnaHistogram), 0);
-    EXPECT_EQ(std::memcmp(a.methodValues, b.methodValues, sizeof a.methodValues), 0);
+    EXPECT_EQ(std::memcmp(&a.methodValues, &b.methodValues, sizeof a.methodValues), 0);
     EXPECT_EQ(std::memcmp(a.telomereLevels, b.telomereLevels, sizeof a.telomereLevels), 0);
     EXPECT_EQ(std::memcmp(a.centromereLevels, b.centromereLevels, sizeof a.centromereLevels), 0);
 }
@@ -68,7 +68,7 @@ TEST_P(TracingDifferentialTest, ExtentScansMatchWholeMapScans)
     AnalysisFixture full;
     full.tracing().setWholeMapScans(true);
     full.engine->measurement().setWholeMapScans(true);
-    full.engine->pixelMap().setScanNucleusExtents(false);
+    full.engine->pixelMap().setWholeMapScans(true);
     fast.load(field.image);
     full.load(field.image);
 

@@ -5,6 +5,7 @@
 
 #include "analysis/core/AnalysisEngine.h"
 #include "analysis/core/AnalysisState.h"
+#include "analysis/core/NucleusSelection.h"
 #include "analysis/core/PixelMap.h"
 #include "analysis/core/Tracing.h"
 #include "tests/support/RecordingHooks.h"
@@ -58,7 +59,8 @@ class AnalysisFixture {
 public:
     AnalysisFixture() : state(AnalysisState::create()), hooks(state.get())
     {
-        engine = std::make_unique<AnalysisEngine>(*state, prompts, hooks);
+        engine = std::make_unique<AnalysisEngine>(*state, prompts);
+        hooks.attach(*engine);
     }
     ~AnalysisFixture()
     {
@@ -89,22 +91,7 @@ public:
     // the right one on group B.
     void click(int x, int y, int groupCode)
     {
-        const PixelInfo& p = state->cell(x, y);
-        if (!state->inside(x, y) || static_cast<float>(p.blue) < state->thresholdBlue)
-            return;
-        if (p.group == kDna) {
-            tracing().NearestEdgePixel(x, y);
-            state->selectGroup = groupCode;
-            state->selectMode = groupCode;
-            tracing().TraceNuclei(x, y);
-        } else if (p.group == groupCode) {
-            const int index = p.nucleiIndex;
-            state->selectGroup = groupCode;
-            state->selectMode = 1;
-            if (index >= 0 && index < kMaxNuclei)
-                state->currentNuclei = state->group(groupCode)[index];
-            tracing().DeselectNuclei(groupCode, index);
-        }
+        engine->selection().SelectOrRemoveNuclei(x, y, static_cast<std::int16_t>(groupCode));
     }
 
     // Every edge cell of the map within area.

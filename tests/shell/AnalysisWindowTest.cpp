@@ -4,6 +4,7 @@
 // no group holds any more. (Window > New Window: MouseDispatchTest.)
 
 #include "tests/shell/ZelvoraViewTestSupport.h"
+#include "tests/support/GuiTestSupport.h"
 
 #include "analysis/core/AnalysisFile.h"
 #include "shell/CommandIds.h"
@@ -23,20 +24,6 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-
-void processEvents()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 std::vector<QString> messageTexts(const ScriptedPrompts& prompts)
 {

@@ -1,5 +1,6 @@
 #include "tests/support/GuiTestSupport.h"
 #include "shell/ErrorReport.h"
+#include "tests/shell/ScriptedDialogs.h"
 
 #include "platform/imaging/ErrorCodes.h"
 #include "platform/imaging/ErrorStack.h"
@@ -10,6 +11,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -47,43 +49,46 @@ protected:
     {
         zelvora::test::EnsureApplication();
         qputenv("ZELVORA_CONFIG_DIR", config.path().toUtf8());
-        savedChoose = ErrorReportWindow::chooseLogPath;
-        savedWarn = ErrorReportWindow::showWarning;
-        ErrorReportWindow::showWarning = [this](QWidget*, const QString& text) { warnings << text; };
         main = std::make_unique<QMainWindow>();
         view = new QWidget(main.get());
         main->setCentralWidget(view);
     }
     void TearDown() override
     {
-        ErrorReportWindow::chooseLogPath = savedChoose;
-        ErrorReportWindow::showWarning = savedWarn;
+        EXPECT_EQ(dialogs.unscripted, 0);
         main.reset();  // takes the report window with it
         imaging::errorStack().clear();
         qunsetenv("ZELVORA_CONFIG_DIR");
     }
-    // Answers the save dialog with path and records the folder it offered.
-    void Choose(const QString& path)
+    // Answers the next `times` save dialogs with path.
+    void Choose(const QString& path, int times = 1)
     {
-        ErrorReportWindow::chooseLogPath = [this, path](QWidget*, const QString& folder) {
-            offeredFolders << folder;
-            return std::optional<QString>(path);
-        };
+        for (int i = 0; i < times; ++i)
+            dialogs.logPaths.push_back(path);
+    }
+    // The texts of the warning boxes shown.
+    [[nodiscard]] QStringList warnings() const
+    {
+        QStringList texts;
+        for (const test::ScriptedDialogs::Modal& modal : dialogs.modals) {
+            EXPECT_EQ(modal.type, "QMessageBox");
+            EXPECT_EQ(modal.title, QStringLiteral("Error Report"));
+            texts << modal.text;
+        }
+        return texts;
     }
 
     QTemporaryDir config;
     QTemporaryDir logs;
+    test::ScriptedDialogs dialogs;
+    const QStringList& offeredFolders = dialogs.logFolders;
     std::unique_ptr<QMainWindow> main;
     QWidget* view = nullptr;
-    QStringList offeredFolders;
-    QStringList warnings;
-    decltype(ErrorReportWindow::chooseLogPath) savedChoose;
-    decltype(ErrorReportWindow::showWarning) savedWarn;
 };
 
 TEST_F(ErrorReportTest, TwoEntriesGiveOneBlockEndingInAnEmptyLine)
 {
-    ErrorReportWindow window(main.get());
+    ErrorReportWindow window(dialogs, main.get());
     window.appendReport({Entry("ImageFile.cpp", 120, -2030, 2, -7), Entry("Huge %1 name.cpp", 9, -4040, 0, 0)});
     const QString first = QStringLiteral("[0] ImageFile.cpp (120) Code=-2030 (2, -7)\r\nFile open failed\r\n"
                                          "[1] Huge %1 name.cpp (9) Code=-4040 (0, 0)\r\nNo error description\r\n"
@@ -222,7 +227,7 @@ TEST_F(ErrorReportTest, AnInterruptionAloneOpensNothing)
 
 TEST_F(ErrorReportTest, ClearAndClipboardButtons)
 {
-    ErrorReportWindow window(main.get());
+    ErrorReportWindow window(dialogs, main.get());
     window.appendReport({Entry("a.cpp", 1, -1, 0, 0)});
     window.findChild<QPushButton*>(QStringLiteral("toClipboard"))->click();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("[0] a.cpp (1) Code=-1 (0, 0)\nFailure\n\n"));
@@ -260,9 +265,9 @@ TEST_F(ErrorReportTest, SaveLogAppendsStampedTextAndRemembersTheFolderAsChosen)
     const QString folder = logs.filePath(QStringLiteral("Run Logs"));
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString path = folder + QStringLiteral("/Error.LOG");
-    Choose(path);
+    Choose(path, 2);
 
-    ErrorReportWindow window(main.get());
+    ErrorReportWindow window(dialogs, main.get());
     window.appendReport({Entry("ImageFile.cpp", 7, -2100, 1, 2)});
     window.findChild<QPushButton*>(QStringLiteral("saveLog"))->click();
     window.saveLog();
@@ -288,12 +293,12 @@ TEST_F(ErrorReportTest, SaveLogAppendsStampedTextAndRemembersTheFolderAsChosen)
     EXPECT_EQ(IniFile(IniFile::toolkitPath())
                   .readString(QStringLiteral("Logging Options"), QStringLiteral("InitialDirectory"), QStringLiteral("?")),
               folder);
-    EXPECT_TRUE(warnings.isEmpty());
+    EXPECT_TRUE(warnings().isEmpty());
 }
 
 TEST_F(ErrorReportTest, EmptyLogCancelAndUnwritableFile)
 {
-    ErrorReportWindow window(main.get());
+    ErrorReportWindow window(dialogs, main.get());
 
     const QString empty = logs.filePath(QStringLiteral("empty.log"));
     Choose(empty);
@@ -302,17 +307,18 @@ TEST_F(ErrorReportTest, EmptyLogCancelAndUnwritableFile)
     EXPECT_EQ(bytes.size(), 30);  // "### " + 24 characters of time + "\n", then "\n"
     EXPECT_TRUE(bytes.endsWith("\n\n")) << bytes.toStdString();
 
-    ErrorReportWindow::chooseLogPath = [](QWidget*, const QString&) { return std::optional<QString>(); };
+    dialogs.logPaths.push_back(std::nullopt);  // Cancel
     window.saveLog();
     EXPECT_EQ(ReadAll(empty), bytes);
 
     // A log that cannot be written is reported, not lost in silence.
     const QString nowhere = logs.filePath(QStringLiteral("no/such/folder/x.log"));
     Choose(nowhere);
+    dialogs.modalResults.push_back(QMessageBox::Ok);
     window.appendReport({Entry("a.cpp", 1, -1, 0, 0)});
     window.saveLog();
-    ASSERT_EQ(warnings.size(), 1);
-    EXPECT_TRUE(warnings[0].contains(nowhere));
+    ASSERT_EQ(warnings().size(), 1);
+    EXPECT_TRUE(warnings()[0].contains(nowhere));
     EXPECT_FALSE(QFile::exists(nowhere));
 }
 

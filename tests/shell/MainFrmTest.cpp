@@ -29,14 +29,6 @@ using ::testing::ElementsAreArray;
 
 namespace {
 
-void processEvents()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
 // "text|id" per item, "-" for a separator.
 std::vector<std::string> describe(const QMenu& menu)
 {
@@ -423,7 +415,7 @@ TEST(MainFrmWindows, ExitClosesEveryWindowWithoutAsking)
     processEvents();
     EXPECT_FALSE(frame.isVisible());
     EXPECT_TRUE(frame.children().empty());
-    EXPECT_EQ(app.dialogs.size(), 1u);  // Image Colors at start-up, nothing since
+    EXPECT_EQ(app.dialogs().modals.size(), 1u);  // Image Colors at start-up, nothing since
 }
 
 TEST(MainFrmWindows, TheAnnotationPaletteToggleShowsAndHidesTheCurrentDocumentsPalette)

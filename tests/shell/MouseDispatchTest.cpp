@@ -138,7 +138,8 @@ TEST_F(MouseDispatch, WhileAThresholdIsAdjustedALeftClickCommitsItAndARightClick
         ViewFixture::click(*view, kNucleus[0], Qt::LeftButton);
         EXPECT_THAT(f.steps->steps(), ElementsAre(c.commit));
         ASSERT_FALSE(f.steps->calls.empty());
-        EXPECT_EQ(f.steps->calls.front().view, view);
+        EXPECT_EQ(f.steps->calls.front().view, &view->fields());
+        EXPECT_EQ(f.steps->calls.front().image, view->GetDocument()->image);
         EXPECT_EQ(f.state().lastNucleiA, -1);
         EXPECT_EQ(f.state().lastNucleiB, -1);
         f.state().*c.flag = 0;
@@ -161,8 +162,8 @@ TEST_F(MouseDispatch, TheSpotPromptComesOncePerViewAndOnlyWithANucleus)
     EXPECT_EQ(f.prompts->messages[0].caption, QStringLiteral("Spot Threshold ?"));
     EXPECT_EQ(f.prompts->messages[0].buttons, UserPrompts::Buttons::OkCancel);
     EXPECT_EQ(f.prompts->messages[0].icon, UserPrompts::Icon::Warning);
-    EXPECT_THAT(f.steps->steps(), ElementsAre("SetSpotThresholds"));
-    EXPECT_EQ(view->spotPromptDone, 1);
+    EXPECT_THAT(f.steps->steps(), ElementsAre("OnSetSpotThresholds"));
+    EXPECT_EQ(view->fields().spotPromptDone, 1);
 
     ViewFixture::send(*view, QEvent::MouseButtonDblClick, device, Qt::LeftButton, Qt::LeftButton);
     EXPECT_EQ(f.prompts->messages.size(), 1u);
@@ -175,7 +176,7 @@ TEST_F(MouseDispatch, CancelAtTheSpotPromptRunsNothingButStillEndsTheOffer)
     ViewFixture::send(*view, QEvent::MouseButtonDblClick, QPoint(1, 1), Qt::LeftButton, Qt::LeftButton);
     EXPECT_EQ(f.prompts->messages.size(), 1u);
     EXPECT_THAT(f.steps->steps(), IsEmpty());
-    EXPECT_EQ(view->spotPromptDone, 1);
+    EXPECT_EQ(view->fields().spotPromptDone, 1);
 }
 
 TEST_F(MouseDispatch, ADoubleClickIsNoSecondPressInZoomMode)
@@ -185,7 +186,7 @@ TEST_F(MouseDispatch, ADoubleClickIsNoSecondPressInZoomMode)
     // the first press.
     std::int64_t now = 1000;
     view->setClock([&now] { return now; });
-    view->zoomMode = 1;
+    view->fields().zoomMode = 1;
     const QPoint device = ViewFixture::deviceOf(*view, QPoint(2, 2));
     ViewFixture::send(*view, QEvent::MouseButtonPress, device, Qt::LeftButton, Qt::LeftButton);
     const std::int32_t zoom = view->zoomPercent;
@@ -287,7 +288,7 @@ TEST_F(MouseDispatch, InZoomModeOnlyAShortPressSelects)
 {
     std::int64_t now = 1000;
     view->setClock([&] { return now; });
-    view->zoomMode = 1;
+    view->fields().zoomMode = 1;
     const QPoint device = ViewFixture::deviceOf(*view, kNucleus[0]);
     ViewFixture::send(*view, QEvent::MouseButtonPress, device, Qt::LeftButton, Qt::LeftButton);
     // The zoom tool moved the image: find the nucleus again.

@@ -1,5 +1,6 @@
 #include "tests/support/GuiTestSupport.h"
 #include "shell/OpenDialog.h"
+#include "tests/shell/ScriptedDialogs.h"
 
 #include "shell/FileInfoDialog.h"
 #include "shell/FileInfoDibDialog.h"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <vector>
 
 namespace zelvora {
@@ -34,19 +36,11 @@ protected:
     {
         zelvora::test::EnsureApplication();
         qputenv("ZELVORA_CONFIG_DIR", config.path().toUtf8());
-        fileDialogHook = [this](QWidget*, const FileDialogRequest& request) {
-            requests.push_back(request);
-            EXPECT_FALSE(answers.empty());
-            if (answers.empty())
-                return FileDialogAnswer{};
-            const FileDialogAnswer a = answers.front();
-            answers.erase(answers.begin());
-            return a;
-        };
     }
     void TearDown() override
     {
-        fileDialogHook = nullptr;
+        // Every dialog asked had its answer.
+        EXPECT_EQ(dialogs.unscripted, 0);
         qunsetenv("ZELVORA_CONFIG_DIR");
     }
     [[nodiscard]] QString setting(const QString& section, const QString& key) const
@@ -55,8 +49,9 @@ protected:
     }
 
     QTemporaryDir config;
-    std::vector<FileDialogRequest> requests;
-    std::vector<FileDialogAnswer> answers;
+    test::ScriptedDialogs dialogs;
+    std::vector<FileDialogRequest>& requests = dialogs.fileRequests;
+    std::deque<FileDialogAnswer>& answers = dialogs.files;
 };
 
 TEST_F(OpenDialogTest, OpenFiltersInOrder)
@@ -125,7 +120,7 @@ TEST_F(OpenDialogTest, OpenRemembersFilterAndFoldersAndKeepsThePathAsChosen)
     // First start: first filter, no folder of our own.
     answers.push_back({true, QStringLiteral("/Data/Run 1/Cells.TIF"), 39});
     QString path = QStringLiteral("unchanged");
-    EXPECT_TRUE(PromptOpenFile(nullptr, path));
+    EXPECT_TRUE(PromptOpenFile(dialogs, nullptr, path));
     EXPECT_EQ(path, QStringLiteral("/Data/Run 1/Cells.TIF"));
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_FALSE(requests[0].save);
@@ -139,7 +134,7 @@ TEST_F(OpenDialogTest, OpenRemembersFilterAndFoldersAndKeepsThePathAsChosen)
 
     // An analysis file chosen with its own filter goes to its own folder key...
     answers.push_back({true, QStringLiteral("/Work/Saved.zlv"), 49});
-    EXPECT_TRUE(PromptOpenFile(nullptr, path));
+    EXPECT_TRUE(PromptOpenFile(dialogs, nullptr, path));
     EXPECT_EQ(requests[1].filterIndex, 39);
     EXPECT_EQ(requests[1].folder, QStringLiteral("/Data/Run 1"));
     EXPECT_EQ(setting(kLoad, QStringLiteral("InitialZlvDirectory")), QStringLiteral("/Work"));
@@ -148,7 +143,7 @@ TEST_F(OpenDialogTest, OpenRemembersFilterAndFoldersAndKeepsThePathAsChosen)
     // ...and the next dialog starts there with that filter. Cancel keeps the path
     // and the folders but still remembers the filter in use.
     answers.push_back({false, QString(), 17});
-    EXPECT_FALSE(PromptOpenFile(nullptr, path));
+    EXPECT_FALSE(PromptOpenFile(dialogs, nullptr, path));
     EXPECT_EQ(requests[2].filterIndex, 49);
     EXPECT_EQ(requests[2].folder, QStringLiteral("/Work"));
     EXPECT_EQ(path, QStringLiteral("/Work/Saved.zlv"));
@@ -157,7 +152,7 @@ TEST_F(OpenDialogTest, OpenRemembersFilterAndFoldersAndKeepsThePathAsChosen)
 
     // A file in the root folder leaves an empty remembered folder.
     answers.push_back({true, QStringLiteral("/root.png"), 32});
-    EXPECT_TRUE(PromptOpenFile(nullptr, path));
+    EXPECT_TRUE(PromptOpenFile(dialogs, nullptr, path));
     EXPECT_EQ(setting(kLoad, QStringLiteral("InitialDirectory")), QString());
 }
 
@@ -166,7 +161,7 @@ TEST_F(OpenDialogTest, SaveHandsBackTheFormatCode)
     answers.push_back({true, QStringLiteral("/Out/Copy.TIF"), 49});
     QString path;
     std::int32_t code = -1;
-    EXPECT_TRUE(PromptSaveFile(nullptr, path, code));
+    EXPECT_TRUE(PromptSaveFile(dialogs, nullptr, path, code));
     EXPECT_EQ(path, QStringLiteral("/Out/Copy.TIF"));
     EXPECT_EQ(code, 40 | (8 << 16));
     ASSERT_EQ(requests.size(), 1u);
@@ -177,7 +172,7 @@ TEST_F(OpenDialogTest, SaveHandsBackTheFormatCode)
 
     answers.push_back({false, QString(), 2});
     code = -1;
-    EXPECT_FALSE(PromptSaveFile(nullptr, path, code));
+    EXPECT_FALSE(PromptSaveFile(dialogs, nullptr, path, code));
     EXPECT_EQ(requests[1].filterIndex, 49);
     EXPECT_EQ(requests[1].folder, QStringLiteral("/Out"));
     EXPECT_EQ(code, -1);

@@ -1,5 +1,6 @@
 #include "tests/support/GuiTestSupport.h"
 #include "shell/PrinterSettings.h"
+#include "tests/shell/ScriptedDialogs.h"
 
 #include "platform/system/IniFile.h"
 
@@ -19,27 +20,11 @@ namespace {
 
 class PrinterSettingsTest : public ::testing::Test {
 protected:
-    void SetUp() override
+    void SetUp() override { zelvora::test::EnsureApplication(); }
+    // Settings on the test's ini file, dialog runner and default printer.
+    [[nodiscard]] PrinterSettings settings()
     {
-        zelvora::test::EnsureApplication();
-        savedDefault = PrinterSettings::defaultPrinterName;
-        savedDialog = PrinterSettings::runPrintDialog;
-        PrinterSettings::defaultPrinterName = [] { return std::optional<QString>(); };
-        PrinterSettings::runPrintDialog = [this](QPrinter& printer, QWidget*) {
-            ++dialogRuns;
-            shownOrientation = printer.pageLayout().orientation();
-            shownCopies = printer.copyCount();
-            if (dialogAnswer == QDialog::Accepted) {
-                printer.setPageOrientation(chooseOrientation);
-                printer.setCopyCount(chooseCopies);
-            }
-            return dialogAnswer;
-        };
-    }
-    void TearDown() override
-    {
-        PrinterSettings::defaultPrinterName = savedDefault;
-        PrinterSettings::runPrintDialog = savedDialog;
+        return PrinterSettings(iniPath(), dialogs, [this] { return defaultPrinter; });
     }
     [[nodiscard]] QString iniPath() const { return dir.filePath(QStringLiteral("Zelvora.ini")); }
     void writeIni(const QByteArray& bytes)
@@ -53,22 +38,16 @@ protected:
         QFile f(iniPath());
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-    void havePrinter() { PrinterSettings::defaultPrinterName = [] { return std::optional<QString>("Lab Printer"); }; }
+    void havePrinter() { defaultPrinter = QStringLiteral("Lab Printer"); }
 
     QTemporaryDir dir;
-    decltype(PrinterSettings::defaultPrinterName) savedDefault;
-    decltype(PrinterSettings::runPrintDialog) savedDialog;
-    int dialogRuns = 0;
-    int dialogAnswer = QDialog::Rejected;
-    QPageLayout::Orientation shownOrientation = QPageLayout::Portrait;
-    int shownCopies = 0;
-    QPageLayout::Orientation chooseOrientation = QPageLayout::Portrait;
-    int chooseCopies = 1;
+    test::ScriptedDialogs dialogs;
+    std::optional<QString> defaultPrinter;  // none until havePrinter()
 };
 
 TEST_F(PrinterSettingsTest, DefaultsWithoutAFileAndRoundTripThroughIt)
 {
-    PrinterSettings first(iniPath());
+    PrinterSettings first = settings();
     first.graphPerPage = 7;
     first.LoadPrintSettings();
     EXPECT_EQ(first.graphPerPage, 1);
@@ -85,7 +64,7 @@ TEST_F(PrinterSettingsTest, DefaultsWithoutAFileAndRoundTripThroughIt)
     ASSERT_TRUE(first.SavePrintSettings());
     EXPECT_EQ(readIni(), QByteArray("[PrintVars]\nGraphPerPage=4\nOrientation=2\nCopies=3\nBWPrint=1\nFINEPrint=1\n"));
 
-    PrinterSettings next(iniPath());
+    PrinterSettings next = settings();
     next.LoadPrintSettings();
     EXPECT_EQ(next.graphPerPage, 4);
     EXPECT_EQ(next.printOrientation, 2);
@@ -115,7 +94,7 @@ TEST_F(PrinterSettingsTest, StoredValuesAreReadByTheirRules)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         writeIni(QByteArray("[PrintVars]\n") + c.stored);
-        PrinterSettings s(iniPath());
+        PrinterSettings s = settings();
         s.LoadPrintSettings();
         EXPECT_EQ(s.graphPerPage, c.graphPerPage);
         EXPECT_EQ(s.printOrientation, c.orientation);
@@ -130,7 +109,7 @@ TEST_F(PrinterSettingsTest, StoredValuesAreReadByTheirRules)
 
 TEST_F(PrinterSettingsTest, NoPrinterGivesNoDevice)
 {
-    PrinterSettings s(iniPath());
+    PrinterSettings s = settings();
     s.LoadPrintSettings();
     s.SyncDevMode(1);
     s.GetDefaultPrinter();
@@ -150,7 +129,7 @@ TEST_F(PrinterSettingsTest, DefaultPrinterTakesTheStoredOrientation)
     const Case cases[] = {{1, 1, QPageLayout::Portrait}, {0, 2, QPageLayout::Landscape}, {2, 2, QPageLayout::Landscape}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
-        PrinterSettings s(iniPath());
+        PrinterSettings s = settings();
         s.printOrientation = c.stored;
         s.GetDefaultPrinter();
         ASSERT_TRUE(s.printerDevMode.has_value());
@@ -166,7 +145,7 @@ TEST_F(PrinterSettingsTest, DefaultPrinterTakesTheStoredOrientation)
 TEST_F(PrinterSettingsTest, PrinterMadeOnDemandAndCopiesClampedWhenApplied)
 {
     havePrinter();
-    PrinterSettings s(iniPath());
+    PrinterSettings s = settings();
     s.printOrientation = 2;
     s.printCopies = 0;
     // No printer yet: the first printer request finds the default one.
@@ -191,25 +170,26 @@ TEST_F(PrinterSettingsTest, PrinterMadeOnDemandAndCopiesClampedWhenApplied)
 TEST_F(PrinterSettingsTest, PrintSettingsCommandRunsTheDialogOnTheSettings)
 {
     havePrinter();
-    PrinterSettings s(iniPath());
+    PrinterSettings s = settings();
     s.LoadPrintSettings();
     s.GetDefaultPrinter();
     s.printOrientation = 2;
     s.printCopies = 3;
 
     // Cancel: the settings stay.
+    dialogs.prints.push_back({QDialog::Rejected, QPageLayout::Portrait, 7});
     s.OnPrintSettings(nullptr);
-    EXPECT_EQ(dialogRuns, 1);
-    EXPECT_EQ(shownOrientation, QPageLayout::Landscape);
-    EXPECT_EQ(shownCopies, 3);
+    ASSERT_EQ(dialogs.printDialogs.size(), 1u);
+    EXPECT_EQ(dialogs.printDialogs[0].orientation, QPageLayout::Landscape);
+    EXPECT_EQ(dialogs.printDialogs[0].copies, 3);
     EXPECT_EQ(s.printOrientation, 2);
     EXPECT_EQ(s.printCopies, 3);
 
     // OK: the dialog's choice becomes the settings.
-    dialogAnswer = QDialog::Accepted;
-    chooseOrientation = QPageLayout::Portrait;
-    chooseCopies = 5;
+    dialogs.prints.push_back({QDialog::Accepted, QPageLayout::Portrait, 5});
     s.OnPrintSettings(nullptr);
+    EXPECT_EQ(dialogs.printDialogs.size(), 2u);
+    EXPECT_EQ(dialogs.unscripted, 0);
     EXPECT_EQ(s.printOrientation, 1);
     EXPECT_EQ(s.printCopies, 5);
     EXPECT_EQ(s.printerDevMode->ttOption, 1);

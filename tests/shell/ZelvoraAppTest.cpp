@@ -1,18 +1,24 @@
 // Start-up, the command line, the idle step and the active-view forwarders.
 
 #include "tests/shell/FrameTestSupport.h"
+#include "tests/shell/ZelvoraViewTestSupport.h"
 
 #include "analysis/ImageColors.h"
 #include "analysis/core/AnalysisFile.h"
+#include "analysis/core/AnalysisEngine.h"
 #include "analysis/core/AnalysisState.h"
+#include "analysis/core/SpotOutlines.h"
+#include "analysis/core/ThresholdWorkflow.h"
 #include "shell/AboutDlg.h"
 #include "shell/ChildFrm.h"
+#include "shell/CommandIds.h"
 #include "shell/ErrorReport.h"
 #include "shell/MainFrm.h"
 #include "shell/PrinterSettings.h"
 #include "shell/ZelvoraDoc.h"
 #include "shell/ZelvoraView.h"
 
+#include <QWindow>
 #include <QFile>
 #include <QLabel>
 #include <QMdiArea>
@@ -24,6 +30,7 @@
 #include <QToolBar>
 
 #include <algorithm>
+#include <map>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -42,14 +49,6 @@ std::vector<std::string> windowTitles(MainFrm& frame)
     return titles;
 }
 
-void processEvents()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
 }  // namespace
 
 TEST(ZelvoraAppStartUp, MakesTheFramesAndAFirstEmptyWindowBeforeAskingForImageColors)
@@ -58,7 +57,7 @@ TEST(ZelvoraAppStartUp, MakesTheFramesAndAFirstEmptyWindowBeforeAskingForImageCo
     std::size_t windowsWhenAsked = 0;
     bool frameShownWhenAsked = false;
     bool askedImageColors = false;
-    app.onDialog = [&](QDialog& dialog) {
+    app.dialogs().whileShown = [&](QDialog& dialog) {
         windowsWhenAsked = app->mainFrame()->children().size();
         frameShownWhenAsked = app->mainFrame()->isVisible();
         askedImageColors = qobject_cast<ImageColors*>(&dialog) != nullptr;
@@ -75,16 +74,15 @@ TEST(ZelvoraAppStartUp, MakesTheFramesAndAFirstEmptyWindowBeforeAskingForImageCo
     ASSERT_NE(frame->currentView(), nullptr);
     EXPECT_EQ(frame->currentView()->GetDocument()->title(), QStringLiteral("Zelvora1"));
 
-    EXPECT_THAT(app.dialogs, ElementsAre("Image Colors"));
+    EXPECT_THAT(app.dialogs().modalTitles(), ElementsAre("Image Colors"));
     EXPECT_TRUE(askedImageColors);
     EXPECT_EQ(windowsWhenAsked, 1u);
     EXPECT_TRUE(frameShownWhenAsked);
-    EXPECT_EQ(app.dialogParents[0], frame);
-    EXPECT_EQ(app.dialogModality[0], Qt::ApplicationModal);
+    EXPECT_EQ(app.dialogs().modals[0].parent, frame);
+    EXPECT_EQ(app.dialogs().modals[0].modality, Qt::ApplicationModal);
     // The printer settings were read before the question.
     ASSERT_NE(app->printerSettings(), nullptr);
     EXPECT_EQ(app->printerSettings()->printOrientation, 1);
-    EXPECT_EQ(ZelvoraApp::instance(), &app.app());
 }
 
 TEST(ZelvoraAppStartUp, AnAnalysisFileOnTheCommandLineIsOpenedAndReplayedBeforeImageColors)
@@ -94,7 +92,7 @@ TEST(ZelvoraAppStartUp, AnAnalysisFileOnTheCommandLineIsOpenedAndReplayedBeforeI
     std::vector<std::string> viewCalls;
     int views = 0;
     app->hooks().setUpView = [&](ZelvoraView& view) {
-        view.setOperations(std::make_unique<RecordingViewOperations>(viewCalls, "view" + std::to_string(++views), 1));
+        RecordImageOpens(view, viewCalls, "view" + std::to_string(++views));
     };
     app->hooks().openDocument = [&](ZelvoraDoc&, const QString& path) {
         events.push_back("open:" + path.toStdString());
@@ -106,7 +104,7 @@ TEST(ZelvoraAppStartUp, AnAnalysisFileOnTheCommandLineIsOpenedAndReplayedBeforeI
         app->state().closePending = 1;
         return true;
     };
-    app.onDialog = [&](QDialog& dialog) {
+    app.dialogs().whileShown = [&](QDialog& dialog) {
         events.push_back("dialog:" + dialog.windowTitle().toStdString());
     };
     ASSERT_TRUE(app->InitInstance({QStringLiteral("/data/a.zlv")}));
@@ -137,20 +135,39 @@ TEST(ZelvoraAppStartUp, AnImageThatFailsToLoadFromTheCommandLineIsReportedOverTh
 
     StartedApp app({}, false);
     bool reportInFrontWhenAsked = false;
-    app.onDialog = [&](QDialog&) {
+    app.dialogs().whileShown = [&](QDialog&) {
         QApplication::processEvents();
         const ErrorReportWindow* report = ErrorReportWindow::current();
         reportInFrontWhenAsked = report != nullptr && report->isVisible() &&
                                  QApplication::activeWindow() == report && app->mainFrame()->isVisible();
     };
+    // Whether the report is (also) shown while the main window is visible: a window
+    // manager stacks it over the main window only when it is mapped after it.
+    struct ShowWatch : QObject {
+        ZelvoraApp* app = nullptr;
+        bool shownOverFrame = false;
+        bool eventFilter(QObject* object, QEvent* event) override
+        {
+            if (event->type() == QEvent::Show && qobject_cast<ErrorReportWindow*>(object) != nullptr &&
+                app->mainFrame() != nullptr && app->mainFrame()->isVisible())
+                shownOverFrame = true;
+            return false;
+        }
+    } watch;
+    watch.app = &app.app();
+    QApplication::instance()->installEventFilter(&watch);
     ASSERT_TRUE(app->InitInstance({zlv}));
     QApplication::processEvents();
+    QApplication::instance()->removeEventFilter(&watch);
+    EXPECT_TRUE(watch.shownOverFrame);
 
     // The report was made while the main window was still hidden; once the main
     // window is up the report is brought over it.
     const ErrorReportWindow* report = ErrorReportWindow::current();
     ASSERT_NE(report, nullptr);
     EXPECT_EQ(report->parentWidget(), app->mainFrame());
+    ASSERT_NE(report->windowHandle(), nullptr);
+    EXPECT_EQ(report->windowHandle()->transientParent(), app->mainFrame()->windowHandle());
     EXPECT_TRUE(report->logText().contains(QStringLiteral("File open failed")));
     EXPECT_TRUE(reportInFrontWhenAsked);
     EXPECT_TRUE(report->isVisible());
@@ -163,7 +180,7 @@ TEST(ZelvoraAppStartUp, AFileThatCannotBeOpenedEndsTheProgram)
     app->hooks().openDocument = [](ZelvoraDoc&, const QString&) { return false; };
     EXPECT_FALSE(app->InitInstance({QStringLiteral("/data/missing.zlv")}));
     EXPECT_EQ(app->exitCode(), 1);
-    EXPECT_TRUE(app.dialogs.empty());
+    EXPECT_TRUE(app.dialogs().modals.empty());
     EXPECT_TRUE(app->mainFrame()->children().empty());
     EXPECT_TRUE(app->recentFiles().entries().isEmpty());
 }
@@ -195,7 +212,7 @@ TEST(ZelvoraAppStartUp, PrintSwitchesPrintTheFileAndEndTheProgram)
         EXPECT_FALSE(app->InitInstance(c.arguments));
         EXPECT_THAT(printed, ElementsAre("a.zlv@" + c.expectedPrinter));
         EXPECT_EQ(app->exitCode(), c.expectedExitCode);
-        EXPECT_TRUE(app.dialogs.empty());
+        EXPECT_TRUE(app.dialogs().modals.empty());
     }
 }
 
@@ -203,7 +220,7 @@ TEST(ZelvoraAppAbout, ShowsTheVersionLineInAnApplicationModalBox)
 {
     StartedApp app;
     QString line;
-    app.onDialog = [&](QDialog& dialog) {
+    app.dialogs().whileShown = [&](QDialog& dialog) {
         if (auto* about = qobject_cast<AboutDlg*>(&dialog))
             line = about->versionLabel()->text();
     };
@@ -214,66 +231,175 @@ TEST(ZelvoraAppAbout, ShowsTheVersionLineInAnApplicationModalBox)
                                  std::to_string(ZELVORA_VERSION_PATCH) + "." +
                                  std::to_string(ZELVORA_VERSION_TWEAK) + ")";
     EXPECT_EQ(line.toStdString(), expected);
-    EXPECT_EQ(app.dialogs.back(), "About Zelvora");
-    EXPECT_EQ(app.dialogParents.back(), app->mainFrame());
-    EXPECT_EQ(app.dialogModality.back(), Qt::ApplicationModal);
+    EXPECT_EQ(app.dialogs().modalTitles().back(), "About Zelvora");
+    EXPECT_EQ(app.dialogs().modals.back().parent, app->mainFrame());
+    EXPECT_EQ(app.dialogs().modals.back().modality, Qt::ApplicationModal);
+}
+
+TEST(ZelvoraAppPrintSettings, TheCommandRunsThePrintDialogThroughTheApplicationsRunner)
+{
+    StartedApp app;
+    PrinterSettings& settings = *app->printerSettings();
+    settings.printOrientation = 2;
+    settings.printCopies = 3;
+    app.dialogs().prints.push_back({QDialog::Accepted, QPageLayout::Portrait, 2});
+
+    ASSERT_TRUE(app->mainFrame()->registry().execute(cmd::PrintSettings));
+
+    EXPECT_EQ(app.dialogs().printDialogs.size(), 1u);
+    EXPECT_EQ(settings.printOrientation, 1);
+    EXPECT_EQ(settings.printCopies, 2);
 }
 
 // ---- forwarders ----------------------------------------------------------------
 
 namespace {
 
+// Notes each call of the engine parts the forwarders run as "<view>:<operation>",
+// <view> the name of the view the engine worked for.
+struct ForwarderLog {
+    std::vector<std::string> calls;
+    std::map<const ViewFields*, std::string> views;
+
+    void record(AnalysisEngine& engine, const std::string& what)
+    {
+        const auto it = views.find(&engine.view());
+        calls.push_back((it == views.end() ? std::string("?") : it->second) + ":" + what);
+    }
+};
+
+class LoggedOutlines : public SpotOutlines {
+public:
+    LoggedOutlines(AnalysisEngine& engine, ForwarderLog& log) : SpotOutlines(engine), log_(log) {}
+    void ShowGreenSpotOutlines() override { log_.record(engine(), "ShowGreenSpotOutlines"); }
+    void ShowRedSpotOutlines() override { log_.record(engine(), "ShowRedSpotOutlines"); }
+    void HideGreenSpotOutlines() override
+    {
+        log_.record(engine(), "HideGreenSpotOutlines");
+        SpotOutlines::HideGreenSpotOutlines();
+    }
+    void HideRedSpotOutlines() override
+    {
+        log_.record(engine(), "HideRedSpotOutlines");
+        SpotOutlines::HideRedSpotOutlines();
+    }
+
+private:
+    ForwarderLog& log_;
+};
+
+class LoggedThresholds : public ThresholdWorkflow {
+public:
+    LoggedThresholds(AnalysisEngine& engine, ForwarderLog& log) : ThresholdWorkflow(engine), log_(log) {}
+    void CommitRedThreshold() override { log_.record(engine(), "CommitRedThreshold"); }
+
+private:
+    ForwarderLog& log_;
+};
+
 struct Forwarder {
     const char* name;
     std::function<int(ZelvoraApp&)> call;  // the forwarder's answer, 0 for those without
     std::string expectedCall;
+    const char* dialog;  // the spot check's dialog, nullptr for the others
 };
 
 std::vector<Forwarder> forwarders()
 {
     return {
-        {"HideGreen", [](ZelvoraApp& a) { a.ActiveViewHideGreenSpotOutlines(); return 0; }, "HideGreenSpotOutlines"},
-        {"ShowGreen", [](ZelvoraApp& a) { a.ActiveViewShowGreenSpotOutlines(); return 0; }, "ShowGreenSpotOutlines"},
-        {"ShowRed", [](ZelvoraApp& a) { a.ActiveViewShowRedSpotOutlines(); return 0; }, "ShowRedSpotOutlines"},
-        {"HideRed", [](ZelvoraApp& a) { a.ActiveViewHideRedSpotOutlines(); return 0; }, "HideRedSpotOutlines"},
-        {"CheckRed", [](ZelvoraApp& a) { return a.ActiveViewCheckRedSpots(); }, "CheckRedSpots"},
-        {"CheckGreen", [](ZelvoraApp& a) { return a.ActiveViewCheckGreenSpots(); }, "CheckGreenSpots"},
-        {"CommitRed", [](ZelvoraApp& a) { a.ActiveViewCommitRedThreshold(); return 0; }, "CommitRedThreshold"},
+        {"HideGreen", [](ZelvoraApp& a) { a.ActiveViewHideGreenSpotOutlines(); return 0; }, "HideGreenSpotOutlines",
+         nullptr},
+        {"ShowGreen", [](ZelvoraApp& a) { a.ActiveViewShowGreenSpotOutlines(); return 0; }, "ShowGreenSpotOutlines",
+         nullptr},
+        {"ShowRed", [](ZelvoraApp& a) { a.ActiveViewShowRedSpotOutlines(); return 0; }, "ShowRedSpotOutlines",
+         nullptr},
+        {"HideRed", [](ZelvoraApp& a) { a.ActiveViewHideRedSpotOutlines(); return 0; }, "HideRedSpotOutlines",
+         nullptr},
+        {"CheckRed", [](ZelvoraApp& a) { return a.ActiveViewCheckRedSpots(); }, "CheckRedSpots", "redThresholdTooHigh"},
+        {"CheckGreen", [](ZelvoraApp& a) { return a.ActiveViewCheckGreenSpots(); }, "CheckGreenSpots",
+         "greenThresholdTooHigh"},
+        {"CommitRed", [](ZelvoraApp& a) { a.ActiveViewCommitRedThreshold(); return 0; }, "CommitRedThreshold",
+         nullptr},
     };
 }
+
+// A window with a selected nucleus whose spots the spot thresholds miss, so that each
+// spot check asks the user (who lowers the threshold by hand: the check answers 0);
+// the engine's spot outlines and red commit note their calls. With secondWindow an
+// empty window is made first (a new window starts a fresh analysis), and the first
+// one is made the current one again.
+struct ForwarderWorld {
+    explicit ForwarderWorld(bool secondWindow = false)
+    {
+        first = f.open(FourNuclei());
+        EXPECT_NE(first, nullptr);
+        if (first == nullptr)
+            return;
+        if (secondWindow) {
+            ChildFrm* firstFrame = f.frame().currentChild();
+            f.app->NewDocument();
+            second = f.currentView();
+            log.views[&second->fields()] = "second";
+            f.frame().mdiArea()->setActiveSubWindow(firstFrame);
+        }
+        ViewFixture::click(*first, kNucleus[0], Qt::LeftButton);
+        EXPECT_EQ(f.state().lastNucleiA, 0);
+        f.state().thresholdRed = 255.0f;
+        f.state().thresholdGreen = 255.0f;
+        AnalysisEngine& engine = *f.app->engine();
+        engine.setSpotOutlines(std::make_unique<LoggedOutlines>(engine, log));
+        engine.setThresholdWorkflow(std::make_unique<LoggedThresholds>(engine, log));
+        log.views[&first->fields()] = "first";
+        f.prompts->calls.clear();
+    }
+
+    // The calls the forwarder made. The spot checks run for real: their question
+    // shows that they ran, and the engine's view after them for which view.
+    std::vector<std::string> run(const Forwarder& forwarder, int& answer)
+    {
+        log.calls.clear();
+        f.prompts->calls.clear();
+        answer = forwarder.call(f.app.app());
+        if (forwarder.dialog != nullptr && f.prompts->calls.contains(QString::fromLatin1(forwarder.dialog)))
+            log.record(*f.app->engine(), forwarder.expectedCall);
+        return log.calls;
+    }
+
+    ViewFixture f;
+    ZelvoraView* first = nullptr;
+    ZelvoraView* second = nullptr;
+    ForwarderLog log;
+};
 
 }  // namespace
 
 TEST(ZelvoraAppForwarders, DoNothingWithoutADocumentWindow)
 {
-    StartedApp app;
-    std::vector<std::string> calls;
-    app->mainFrame()->currentView()->setOperations(std::make_unique<RecordingViewOperations>(calls, "v", 0));
-    app->mainFrame()->mdiArea()->closeAllSubWindows();
+    ForwarderWorld world;
+    ASSERT_NE(world.first, nullptr);
+    MainFrm& frame = world.f.frame();
+    frame.mdiArea()->closeAllSubWindows();
     processEvents();
-    ASSERT_EQ(app->mainFrame()->currentChild(), nullptr);
+    ASSERT_EQ(frame.currentChild(), nullptr);
 
     for (const Forwarder& f : forwarders()) {
         SCOPED_TRACE(f.name);
-        const int answer = f.call(app.app());
+        int answer = -1;
+        EXPECT_TRUE(world.run(f, answer).empty());
         // With nothing to check the spot checks let the caller go on.
-        if (f.expectedCall.rfind("Check", 0) == 0) {
+        if (f.dialog != nullptr) {
             EXPECT_EQ(answer, 1);
         }
     }
-    EXPECT_TRUE(calls.empty());
 }
 
 TEST(ZelvoraAppForwarders, ReachTheCurrentWindowsViewEvenWhileAModelessWindowIsActive)
 {
-    StartedApp app;
-    std::vector<std::string> calls;
-    MainFrm& frame = *app->mainFrame();
-    ChildFrm* first = frame.currentChild();
-    first->view()->setOperations(std::make_unique<RecordingViewOperations>(calls, "first", 0));
-    app->NewDocument();
-    frame.currentView()->setOperations(std::make_unique<RecordingViewOperations>(calls, "second", 0));
-    frame.mdiArea()->setActiveSubWindow(first);
+    ForwarderWorld world(true);
+    ASSERT_NE(world.first, nullptr);
+    MainFrm& frame = world.f.frame();
+    ASSERT_EQ(frame.currentView(), world.first);
+    ASSERT_NE(world.second, nullptr);
 
     QDialog summary(&frame);  // a modeless window such as the Statistic Summary
     summary.show();
@@ -282,11 +408,11 @@ TEST(ZelvoraAppForwarders, ReachTheCurrentWindowsViewEvenWhileAModelessWindowIsA
 
     for (const Forwarder& f : forwarders()) {
         SCOPED_TRACE(f.name);
-        calls.clear();
-        const int answer = f.call(app.app());
-        EXPECT_THAT(calls, ElementsAre("first:" + f.expectedCall));
-        if (f.expectedCall.rfind("Check", 0) == 0) {
-            EXPECT_EQ(answer, 0);  // the view's own answer
+        int answer = -1;
+        EXPECT_THAT(world.run(f, answer), ElementsAre("first:" + f.expectedCall));
+        EXPECT_EQ(world.f.app->engine()->documentImage(), world.first->GetDocument()->image);
+        if (f.dialog != nullptr) {
+            EXPECT_EQ(answer, 0);  // the check's own answer
         }
     }
 }
@@ -296,14 +422,14 @@ TEST(ZelvoraAppForwarders, OpenImageMakesAWindowWhenNoneIsOpen)
     StartedApp app;
     std::vector<std::string> calls;
     app->hooks().setUpView = [&](ZelvoraView& view) {
-        view.setOperations(std::make_unique<RecordingViewOperations>(calls, view.GetDocument()->title().toStdString(), 1));
+        RecordImageOpens(view, calls, view.GetDocument()->title().toStdString());
     };
     app->ActiveViewOpenImage(QStringLiteral("/data/one.tif"));  // into the current window
     app->mainFrame()->mdiArea()->closeAllSubWindows();
     processEvents();
     app->ActiveViewOpenImage(QStringLiteral("/data/two.tif"));
 
-    // The first window was made before the hook was set: it has no operations.
+    // The first window was made before the hook was set: it opens for real.
     EXPECT_THAT(calls, ElementsAre("Zelvora2:OpenImage:/data/two.tif"));
     EXPECT_THAT(windowTitles(*app->mainFrame()), ElementsAre("Zelvora2"));
 }

@@ -9,6 +9,7 @@
 #include "shell/ChildFrm.h"
 #include "shell/CommandIds.h"
 #include "platform/system/IniFile.h"
+#include "shell/FileInfoDialog.h"
 #include "shell/MainFrm.h"
 #include "shell/OpenDialog.h"
 #include "shell/ZelvoraDoc.h"
@@ -37,48 +38,33 @@ using ::testing::UnorderedElementsAreArray;
 
 namespace {
 
-void processEvents()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-// Answers the file dialogs while it lives; records what they were asked.
+// Answers the application's file dialogs while it lives (Cancel once its answers
+// run out); records what they were asked meanwhile.
 class DialogScript {
 public:
-    explicit DialogScript(std::vector<FileDialogAnswer> answers) : answers_(std::move(answers))
+    DialogScript(ScriptedDialogs& dialogs, const std::vector<FileDialogAnswer>& answers)
+        : dialogs_(dialogs), first_(dialogs.fileRequests.size())
     {
-        fileDialogHook = [this](QWidget*, const FileDialogRequest& request) {
-            requests.push_back(request);
-            if (answers_.empty())
-                return FileDialogAnswer{};
-            FileDialogAnswer answer = answers_.front();
-            answers_.erase(answers_.begin());
-            return answer;
-        };
+        dialogs_.files.assign(answers.begin(), answers.end());
     }
-    ~DialogScript() { fileDialogHook = nullptr; }
+    ~DialogScript() { dialogs_.files.clear(); }
     DialogScript(const DialogScript&) = delete;
     DialogScript& operator=(const DialogScript&) = delete;
 
-    std::vector<FileDialogRequest> requests;
+    [[nodiscard]] std::vector<FileDialogRequest> requests() const
+    {
+        return {dialogs_.fileRequests.begin() + std::ptrdiff_t(first_), dialogs_.fileRequests.end()};
+    }
 
 private:
-    std::vector<FileDialogAnswer> answers_;
+    ScriptedDialogs& dialogs_;
+    std::size_t first_;
 };
 
 FileDialogAnswer choose(const QString& path)
@@ -98,9 +84,7 @@ public:
         prompts_ = prompts.get();
         app_->setPrompts(std::move(prompts));
         if (views == Views::Recording) {
-            app_->hooks().setUpView = [this](ZelvoraView& view) {
-                view.setOperations(std::make_unique<RecordingViewOperations>(calls, "view", 1));
-            };
+            app_->hooks().setUpView = [this](ZelvoraView& view) { RecordImageOpens(view, calls, "view"); };
         }
         EXPECT_TRUE(QDir().mkpath(zlvFolder()));
         EXPECT_TRUE(IniFile(IniFile::toolkitPath())
@@ -113,6 +97,7 @@ public:
     [[nodiscard]] ZelvoraApp* operator->() { return &app_.app(); }
     [[nodiscard]] AnalysisState& state() { return app_->state(); }
     [[nodiscard]] ScriptedPrompts& prompts() { return *prompts_; }
+    [[nodiscard]] ScriptedDialogs& dialogs() { return app_.dialogs(); }
     [[nodiscard]] MainFrm& frame() { return *app_->mainFrame(); }
     [[nodiscard]] ZelvoraDoc& currentDoc() { return *frame().currentChild()->document(); }
 
@@ -316,7 +301,7 @@ TEST(ZelvoraDocFileOpen, ReadsAnAnalysisFileByItsEndingAndOpensEverythingElseAsA
         ASSERT_TRUE(writeFile(path, analysisBytes(app.state(), QStringLiteral("/img/x.tif"))));
         app.state().imageOpened = -1;
         app.state().analysisLoaded = 1;  // left from an earlier failed read
-        DialogScript dialogs({choose(path)});
+        DialogScript dialogs(app.dialogs(), {choose(path)});
 
         ASSERT_TRUE(app.frame().registry().execute(cmd::FileOpen));
 
@@ -336,16 +321,16 @@ TEST(ZelvoraDocFileOpen, CancelDoesNothingAndTheCommandIsOfferedOnlyBeforeTheFir
 {
     DocFixture app;
     app.state().imageOpened = -1;
-    DialogScript dialogs({FileDialogAnswer{}});
+    DialogScript dialogs(app.dialogs(), {FileDialogAnswer{}});
     ASSERT_TRUE(app.frame().registry().execute(cmd::FileOpen));
-    EXPECT_EQ(dialogs.requests.size(), 1u);
+    EXPECT_EQ(dialogs.requests().size(), 1u);
     EXPECT_EQ(app.state().imageOpened, -1);
     EXPECT_THAT(app.calls, IsEmpty());
 
     app.state().imageOpened = 1;
     EXPECT_FALSE(app.frame().registry().state(cmd::FileOpen, CommandPlace::Menu).enabled);
     EXPECT_FALSE(app.frame().registry().execute(cmd::FileOpen));
-    EXPECT_EQ(dialogs.requests.size(), 1u);
+    EXPECT_EQ(dialogs.requests().size(), 1u);
 }
 
 // ---- Save Analysis ------------------------------------------------------------------
@@ -439,20 +424,20 @@ TEST(ZelvoraDocSaveAnalysis, AWindowWithoutTheAnalysedImageIsRefusedByBothSaves)
         DocFixture app;
         ZelvoraDoc& doc = app.currentDoc();
         fillAnalysis(app.state());
-        ZelvoraDoc analysed;  // the nuclei are from this document's image
+        ZelvoraDoc analysed(app.app());  // the nuclei are from this document's image
         ASSERT_EQ(analysed.LoadImage(app.imageFile(QStringLiteral("analysed"))), 0);
         app.state().mapImage = analysed.image;
         if (c.image) {
             ASSERT_EQ(doc.LoadImage(app.imageFile(QStringLiteral("other"))), 0);
             doc.imagePath = QStringLiteral("/data/other.tif");
         }
-        DialogScript dialogs({choose(app.zlvFolder() + QStringLiteral("/chosen.zlv"))});
+        DialogScript dialogs(app.dialogs(), {choose(app.zlvFolder() + QStringLiteral("/chosen.zlv"))});
 
         ASSERT_TRUE(app.frame().registry().handlerFor(c.command) != nullptr);
         app.frame().registry().handlerFor(c.command)->run();
 
         EXPECT_THAT(app.messageTexts(), ElementsAre(QString::fromLatin1(c.message)));
-        EXPECT_TRUE(dialogs.requests.empty());
+        EXPECT_TRUE(dialogs.requests().empty());
         EXPECT_THAT(app.zlvFiles(), IsEmpty());
         EXPECT_TRUE(app->recentFiles().entries().isEmpty());
         EXPECT_TRUE(doc.pathName().isEmpty());
@@ -502,17 +487,19 @@ TEST(ZelvoraDocFileSave, AsksForAnAnalysisFileOnceThenSavesToIt)
     const QString path = app.file(QStringLiteral("chosen.zlv"));
 
     {
-        DialogScript cancel({FileDialogAnswer{}});
+        DialogScript cancel(app.dialogs(), {FileDialogAnswer{}});
         ASSERT_TRUE(app.frame().registry().execute(cmd::FileSave));
-        ASSERT_EQ(cancel.requests.size(), 1u);
-        EXPECT_TRUE(cancel.requests[0].save);
-        EXPECT_EQ(cancel.requests[0].filters, QStringList{QStringLiteral("Zelvora (*.zlv)")});
-        EXPECT_EQ(cancel.requests[0].folder, app.zlvFolder());
+        ASSERT_EQ(cancel.requests().size(), 1u);
+        EXPECT_TRUE(cancel.requests()[0].save);
+        EXPECT_EQ(cancel.requests()[0].filters, QStringList{QStringLiteral("Zelvora (*.zlv)")});
+        EXPECT_EQ(cancel.requests()[0].folder, app.zlvFolder());
+        EXPECT_EQ(cancel.requests()[0].fileName, QStringLiteral("a.tif.zlv"));
+        EXPECT_EQ(cancel.requests()[0].defaultSuffix, QStringLiteral("zlv"));
         EXPECT_FALSE(QFileInfo::exists(path));
         EXPECT_TRUE(doc.pathName().isEmpty());
     }
 
-    DialogScript dialogs({choose(path)});
+    DialogScript dialogs(app.dialogs(), {choose(path)});
     ASSERT_TRUE(app.frame().registry().execute(cmd::FileSave));
     EXPECT_EQ(readFile(path), analysisBytes(app.state(), doc.imagePath));
     EXPECT_EQ(doc.pathName(), path);
@@ -522,9 +509,33 @@ TEST(ZelvoraDocFileSave, AsksForAnAnalysisFileOnceThenSavesToIt)
     // The second save goes to the same file without a dialog.
     app.state().thresholdBlue = 99.0f;
     ASSERT_TRUE(app.frame().registry().execute(cmd::FileSave));
-    EXPECT_EQ(dialogs.requests.size(), 1u);
+    EXPECT_EQ(dialogs.requests().size(), 1u);
     EXPECT_EQ(readFile(path), analysisBytes(app.state(), doc.imagePath));
     EXPECT_THAT(app.messageTexts(), IsEmpty());
+}
+
+// ---- File Info ----------------------------------------------------------------------------
+
+TEST(ZelvoraDocFileInfo, ShowsTheFactsOfTheDocumentsImageFileOverItsView)
+{
+    DocFixture app;
+    ZelvoraDoc& doc = app.currentDoc();
+    doc.imagePath = app.imageFile(QStringLiteral("facts"));
+    FileInfoTexts shown;
+    app.dialogs().whileShown = [&](QDialog& dialog) {
+        if (auto* info = qobject_cast<FileInfoDialog*>(&dialog))
+            shown = info->texts();
+    };
+
+    ASSERT_TRUE(app.frame().registry().execute(cmd::FileInfo));
+
+    ASSERT_FALSE(app.dialogs().modals.empty());
+    const ScriptedDialogs::Modal& modal = app.dialogs().modals.back();
+    EXPECT_EQ(modal.type, "zelvora::FileInfoDialog");
+    EXPECT_EQ(modal.parent, app.frame().currentView());
+    EXPECT_EQ(modal.modality, Qt::ApplicationModal);
+    EXPECT_EQ(shown.fileName, doc.imagePath);
+    EXPECT_EQ(shown.dimensions, QStringLiteral("8 x 6"));
 }
 
 // ---- the two roads of an analysis-file open ---------------------------------------------
@@ -562,7 +573,7 @@ TEST(ZelvoraDocOpenRoads, LeaveExactlyTheImageWindowsAfterTheIdleStep)
         ASSERT_TRUE(app.started);
         std::vector<std::string> expected;
         if (c.before == Before::ImageWindow) {
-            DialogScript dialogs({choose(earlierPath)});
+            DialogScript dialogs(app.dialogs(), {choose(earlierPath)});
             app.currentDoc().OnFileOpen();
             ASSERT_THAT(app.windowTitles(), ElementsAre(earlierPath.toStdString()));
             expected.push_back(earlierPath.toStdString());
@@ -575,7 +586,7 @@ TEST(ZelvoraDocOpenRoads, LeaveExactlyTheImageWindowsAfterTheIdleStep)
 
         if (c.road == Road::FileOpen) {
             app.state().imageOpened = 0;
-            DialogScript dialogs({choose(zlv)});
+            DialogScript dialogs(app.dialogs(), {choose(zlv)});
             app.currentDoc().OnFileOpen();
         } else if (c.road == Road::RecentFile) {
             app->recentFiles().add(zlv);
@@ -606,7 +617,7 @@ TEST(ZelvoraDocImage, KeepsAnUntouchedCopyOfTheLoadedPixelsAndDeletesBothWithThe
     imaging::ImageHandle image = 0;
     imaging::ImageHandle copy = 0;
     {
-        ZelvoraDoc doc;
+        ZelvoraDoc doc(app.app());
         ASSERT_EQ(doc.LoadImage(app.imageFile(QStringLiteral("pixels"))), 0);
         image = doc.image;
         copy = doc.sourceImage;

@@ -42,17 +42,18 @@ protected:
         NucleiRecord& a = s->nucleiA[3];
         a.centromereLevels[0] = 20.0f;
         a.telomereLevels[0] = 30.5f;
-        for (int m = 0; m < kMethodCount; ++m) {
-            a.methodValues[0][m] = 1.5f + m;
-            a.methodValues[1][m] = -2.25f;
-            a.methodValues[2][m] = 1234.5f;
-            a.methodValues[9][m] = 17.9f;
-            a.methodValues[11][m] = 0.125f;
-            a.methodValues[12][m] = 10.0f;
-            a.methodValues[13][m] = 99.999f;
-            a.methodValues[14][m] = -0.5f;
+        using enum Quantity;
+        for (const Method m : kMethods) {
+            a.methodValues[Centromere][m] = 1.5f + indexOf(m);
+            a.methodValues[Telomere][m] = -2.25f;
+            a.methodValues[Dna][m] = 1234.5f;
+            a.methodValues[RedDoublePositive][m] = 17.9f;
+            a.methodValues[ColocalizationOfAll][m] = 0.125f;
+            a.methodValues[ColocalizationOfRedPositive][m] = 10.0f;
+            a.methodValues[ColocalizationOfGreenPositive][m] = 99.999f;
+            a.methodValues[ColocalizationExcludingDoubleNegative][m] = -0.5f;
         }
-        s->nucleiB[0].methodValues[0][0] = 3.0f;
+        s->nucleiB[0].methodValues[Centromere][Method::Top5Bot20] = 3.0f;
     }
     void TearDown() override { imaging::ImageDelete(image); }
 
@@ -82,6 +83,9 @@ TEST_F(StatusText, TwentyFourBitPixelsOfTheMapByMethodAndGroup)
         {0, {2, 1}, "#0B, RGB(2,1)=(9,8,255), Top5-Bot20(r,g,b)=(  3.00,   0.00,   0.00)"},
         {6, {3, 0}, "RGB(3,0)=(1,2,30), T(r,g,b)=( 12.50,   7.25,  50.00)"},
         {0, {0, 0}, "RGB(0,0)=(0,0,0), T(r,g,b)=( 12.50,   7.25,  50.00)"},
+        // No such method: no nucleus values.
+        {-1, {1, 2}, "RGB(1,2)=(200,150,100), T(r,g,b)=( 12.50,   7.25,  50.00)"},
+        {11, {1, 2}, "RGB(1,2)=(200,150,100), T(r,g,b)=( 12.50,   7.25,  50.00)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -116,10 +120,10 @@ TEST_F(StatusText, WithoutTheMapATwentyFourBitPixelShowsItsOwnValues)
 
 TEST_F(StatusText, AValueThatIsNoNumberIsShownWithoutUndefinedConversion)
 {
-    s->currentMethod = 6;
-    s->nucleiA[3].methodValues[0][6] = std::numeric_limits<float>::quiet_NaN();
-    s->nucleiA[3].methodValues[1][6] = std::numeric_limits<float>::infinity();
-    s->nucleiA[3].methodValues[2][6] = -3.0e9f;
+    s->currentMethod = indexOf(Method::SpotArea);
+    s->nucleiA[3].methodValues[Quantity::Centromere][Method::SpotArea] = std::numeric_limits<float>::quiet_NaN();
+    s->nucleiA[3].methodValues[Quantity::Telomere][Method::SpotArea] = std::numeric_limits<float>::infinity();
+    s->nucleiA[3].methodValues[Quantity::Dna][Method::SpotArea] = -3.0e9f;
     const QString text = PixelStatusText(*s, image, 1, 2, true);
     EXPECT_TRUE(text.endsWith(QStringLiteral("spot_area(r,g,b)=(-2147483648, -2147483648, -2147483648)")))
         << text.toStdString();
@@ -259,10 +263,10 @@ TEST(ViewConstruction, ANewViewResetsTheAnalysisUnlessAnAnalysisAwaitsItsReplay)
 
     ZelvoraView* view = f.currentView();
     EXPECT_EQ(view->zoomPercent, 0);
-    EXPECT_EQ(view->showNucleiTag, 1);
-    EXPECT_EQ(view->zoomMode, 0);
-    EXPECT_EQ(view->showRed + view->showGreen + view->showBlue, 3);
-    EXPECT_EQ(view->spotPromptDone, 0);
+    EXPECT_EQ(view->fields().showNucleiTag, 1);
+    EXPECT_EQ(view->fields().zoomMode, 0);
+    EXPECT_EQ(view->fields().showRed + view->fields().showGreen + view->fields().showBlue, 3);
+    EXPECT_EQ(view->fields().spotPromptDone, 0);
 }
 
 TEST(ViewLifetime, TheImageGoesWithTheLastWindowThatShowsIt)

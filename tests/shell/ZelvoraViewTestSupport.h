@@ -1,15 +1,15 @@
 #pragma once
 // Shared pieces of the view tests: a started application whose questions are
-// answered by a script, whose threshold workflow records its calls, and helpers
+// answered by a script, whose threshold workflow records its steps, and helpers
 // that open images in it and send mouse events to a view.
 
 #include "tests/shell/FrameTestSupport.h"
 
+#include "analysis/core/AnalysisEngine.h"
 #include "analysis/core/AnalysisState.h"
-#include "shell/AnalysisSession.h"
+#include "analysis/core/ThresholdWorkflow.h"
 #include "shell/ChildFrm.h"
 #include "shell/MainFrm.h"
-#include "shell/ThresholdSteps.h"
 #include "shell/ZelvoraDoc.h"
 #include "shell/ZelvoraView.h"
 #include "tests/support/ImageWriter.h"
@@ -24,20 +24,24 @@
 
 namespace zelvora::test {
 
-// Records each step as "<step>" with the view it was asked for.
-class RecordingThresholdSteps : public ThresholdSteps {
+// Records each step of the engine's threshold workflow as "<step>" with the view
+// the engine worked for (its fields) and its document image.
+class RecordingThresholdSteps : public ThresholdWorkflow {
 public:
     struct Call {
         std::string step;
-        ZelvoraView* view;
+        const ViewFields* view;
+        imaging::ImageHandle image;
     };
     std::vector<Call> calls;
 
-    void DnaThresholdStep(ZelvoraView& view) override { calls.push_back({"DnaThresholdStep", &view}); }
-    void CommitBlueThreshold(ZelvoraView& view) override { calls.push_back({"CommitBlueThreshold", &view}); }
-    void CommitGreenThreshold(ZelvoraView& view) override { calls.push_back({"CommitGreenThreshold", &view}); }
-    void CommitRedThreshold(ZelvoraView& view) override { calls.push_back({"CommitRedThreshold", &view}); }
-    void SetSpotThresholds(ZelvoraView& view) override { calls.push_back({"SetSpotThresholds", &view}); }
+    explicit RecordingThresholdSteps(AnalysisEngine& engine) : ThresholdWorkflow(engine) {}
+
+    void DnaThresholdStep() override { record("DnaThresholdStep"); }
+    void CommitBlueThreshold() override { record("CommitBlueThreshold"); }
+    void CommitGreenThreshold() override { record("CommitGreenThreshold"); }
+    void CommitRedThreshold() override { record("CommitRedThreshold"); }
+    void OnSetSpotThresholds() override { record("OnSetSpotThresholds"); }
 
     [[nodiscard]] std::vector<std::string> steps() const
     {
@@ -46,6 +50,9 @@ public:
             out.push_back(c.step);
         return out;
     }
+
+private:
+    void record(const char* step) { calls.push_back({step, &engine().view(), engine().documentImage()}); }
 };
 
 // Four round nuclei (DNA 150..190 on a background of 16) with a green and a red
@@ -72,9 +79,10 @@ public:
         auto scripted = std::make_unique<ScriptedPrompts>();
         prompts = scripted.get();
         app->setPrompts(std::move(scripted));
-        auto recording = std::make_unique<RecordingThresholdSteps>();
+        AnalysisEngine& engine = *app->engine();
+        auto recording = std::make_unique<RecordingThresholdSteps>(engine);
         steps = recording.get();
-        app->analysis()->setThresholdSteps(std::move(recording));
+        engine.setThresholdWorkflow(std::move(recording));
     }
 
     [[nodiscard]] AnalysisState& state() { return app->state(); }
@@ -93,9 +101,9 @@ public:
     {
         ZelvoraView* view = currentView();
         EXPECT_NE(view, nullptr);
-        if (view == nullptr || view->operations() == nullptr)
+        if (view == nullptr)
             return nullptr;
-        view->operations()->OpenImage(path);
+        view->OpenImage(path);
         ZelvoraView* shown = currentView();
         settle(shown);
         return shown;

@@ -4,6 +4,9 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFile>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -17,6 +20,22 @@ inline void EnsureApplication()
     static char* argv[] = {name, nullptr};
     if (QApplication::instance() == nullptr)
         new QApplication(argc, argv);
+}
+
+// Lets queued events, posted deletions included, run a few rounds.
+inline void processEvents()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The bytes of a file, empty when it cannot be read.
+inline QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Points the configuration folder at a fresh temporary folder while it lives.

@@ -1,22 +1,29 @@
 #pragma once
-// An AnalysisHooks that records every call, in order, as a line of text
-// ("CreateNucleiTag 10 12 1 -> 1", "SetNucleiTagText 1 0", "DeleteGroupTags 2",
-// "RebuildGroupTags 2", "CommitRedThreshold"). Tag handles are handed out from 1 up.
-// Given the analysis state, it also keeps, at each RebuildGroupTags, the tag handle
-// and loop start of every record of the group, in slot order.
+// Records, in order, every call the engine makes to the entry points of the parts
+// still to come, as a line of text: the nucleus tags ("CreateNucleiTag 10 12 1 -> 1",
+// "SetNucleiTagText 1 0", "DeleteGroupTags 2", "RebuildGroupTags 2") and the threshold
+// workflow ("CommitRedThreshold"). attach() puts recording tags and workflow into an
+// engine, and makes `view` the fields of the view the engine works for. Tag handles
+// are handed out from 1 up. Given the analysis state, it also keeps, at each
+// RebuildGroupTags, the tag handle and loop start of every record of the group, in
+// slot order.
 
-#include "analysis/core/AnalysisHooks.h"
+#include "analysis/core/AnalysisEngine.h"
 #include "analysis/core/AnalysisState.h"
+#include "analysis/core/NucleusTags.h"
+#include "analysis/core/ThresholdWorkflow.h"
+#include "analysis/core/ViewFields.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace zelvora::test {
 
-class RecordingHooks : public AnalysisHooks {
+class RecordingHooks {
 public:
     struct TagSnapshot {
         std::int32_t tagMark;
@@ -24,48 +31,28 @@ public:
     };
 
     explicit RecordingHooks(const AnalysisState* state = nullptr) : state_(state) {}
+    RecordingHooks(const RecordingHooks&) = delete;
+    RecordingHooks& operator=(const RecordingHooks&) = delete;
 
     QStringList calls;
     std::int32_t nextMark = 1;
     // One entry per RebuildGroupTags call (needs the state).
     std::vector<std::vector<TagSnapshot>> rebuilds;
-    bool red = true;
-    bool green = true;
+    // The view the engine works for (its channel toggles and the rest).
+    ViewFields view;
     // When set, asked at every call; the answers are kept in call order (e.g. whether
     // the engine is busy at that moment).
     std::function<bool()> probe;
     std::vector<bool> probeAtCall;
 
-    std::int32_t CreateNucleiTag(int x, int y, int visible) override
+    // Records the engine's tag and threshold-workflow calls from now on; `view` is the
+    // view it works for.
+    void attach(AnalysisEngine& engine)
     {
-        const std::int32_t mark = nextMark++;
-        record(QString::asprintf("CreateNucleiTag %d %d %d -> %d", x, y, visible, mark));
-        return mark;
+        engine.setNucleusTags(std::make_unique<Tags>(engine, *this));
+        engine.setThresholdWorkflow(std::make_unique<Thresholds>(engine, *this));
+        engine.setView(engine.documentImage(), view);
     }
-    void SetNucleiTagText(std::int32_t mark, std::int16_t index) override
-    {
-        record(QString::asprintf("SetNucleiTagText %d %d", mark, index));
-    }
-    void DeleteGroupTags(int groupCode) override
-    {
-        record(QString::asprintf("DeleteGroupTags %d", groupCode));
-    }
-    void RebuildGroupTags(int groupCode) override
-    {
-        record(QString::asprintf("RebuildGroupTags %d", groupCode));
-        if (state_ == nullptr)
-            return;
-        std::vector<TagSnapshot> records;
-        const bool a = groupCode == kGroupA;
-        const std::int32_t last = a ? state_->lastNucleiA : state_->lastNucleiB;
-        const NucleiRecord* table = a ? state_->nucleiA : state_->nucleiB;
-        for (int i = 0; i <= last && i < kMaxNuclei; ++i)
-            records.push_back({table[i].tagMark, table[i].loopStart});
-        rebuilds.push_back(std::move(records));
-    }
-    void CommitRedThreshold() override { record(QStringLiteral("CommitRedThreshold")); }
-    [[nodiscard]] bool showRed() const override { return red; }
-    [[nodiscard]] bool showGreen() const override { return green; }
 
     // The recorded calls whose line starts with prefix.
     [[nodiscard]] QStringList callsStartingWith(const QString& prefix) const
@@ -78,11 +65,56 @@ public:
     }
 
 private:
+    class Tags : public NucleusTags {
+    public:
+        Tags(AnalysisEngine& engine, RecordingHooks& log) : NucleusTags(engine), log_(log) {}
+        std::int32_t CreateNucleiTag(int x, int y, int visible) override
+        {
+            const std::int32_t mark = log_.nextMark++;
+            log_.record(QString::asprintf("CreateNucleiTag %d %d %d -> %d", x, y, visible, mark));
+            return mark;
+        }
+        void SetNucleiTagText(std::int32_t mark, std::int16_t index) override
+        {
+            log_.record(QString::asprintf("SetNucleiTagText %d %d", mark, index));
+        }
+        void DeleteGroupTags(int groupCode) override { log_.record(QString::asprintf("DeleteGroupTags %d", groupCode)); }
+        void RebuildGroupTags(int groupCode) override
+        {
+            log_.record(QString::asprintf("RebuildGroupTags %d", groupCode));
+            log_.snapshot(groupCode);
+        }
+
+    private:
+        RecordingHooks& log_;
+    };
+
+    class Thresholds : public ThresholdWorkflow {
+    public:
+        Thresholds(AnalysisEngine& engine, RecordingHooks& log) : ThresholdWorkflow(engine), log_(log) {}
+        void CommitRedThreshold() override { log_.record(QStringLiteral("CommitRedThreshold")); }
+
+    private:
+        RecordingHooks& log_;
+    };
+
     void record(const QString& call)
     {
         calls << call;
         if (probe)
             probeAtCall.push_back(probe());
+    }
+    void snapshot(int groupCode)
+    {
+        if (state_ == nullptr)
+            return;
+        std::vector<TagSnapshot> records;
+        const bool a = groupCode == kGroupA;
+        const std::int32_t last = a ? state_->lastNucleiA : state_->lastNucleiB;
+        const NucleiRecord* table = a ? state_->nucleiA : state_->nucleiB;
+        for (int i = 0; i <= last && i < kMaxNuclei; ++i)
+            records.push_back({table[i].tagMark, table[i].loopStart});
+        rebuilds.push_back(std::move(records));
     }
 
     const AnalysisState* state_;

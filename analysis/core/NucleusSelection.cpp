@@ -1,0 +1,35 @@
+#include "analysis/core/NucleusSelection.h"
+
+#include "analysis/core/AnalysisEngine.h"
+#include "analysis/core/AnalysisRules.h"
+#include "analysis/core/Tracing.h"
+
+namespace zelvora {
+
+void NucleusSelection::SelectOrRemoveNuclei(int x, int y, std::int16_t groupCode)
+{
+    AnalysisState& s = engine_.state();
+    // Elsewhere the map does not describe the pixels under the mouse.
+    if (!MapDescribesImage(s, engine_.documentImage()) || !s.inside(x, y))
+        return;
+    const PixelInfo& cell = s.cell(x, y);
+    if (!IsDna(cell.blue, s.thresholdBlue))
+        return;
+    Tracing& tracing = engine_.tracing();
+    if (cell.group == kDna) {
+        tracing.NearestEdgePixel(x, y);
+        s.selectGroup = groupCode;
+        s.selectMode = groupCode;
+        tracing.TraceNuclei(x, y);
+    } else if (cell.group == groupCode) {
+        const int index = cell.nucleiIndex;
+        s.selectGroup = groupCode;
+        s.selectMode = 1;
+        // A stale cell (its group emptied by a new view) names no record in use.
+        if (index >= 0 && index <= *s.lastIndex(groupCode))
+            CopyRecord(s.currentNuclei, s.group(groupCode)[index]);
+        tracing.DeselectNuclei(groupCode, index);
+    }
+}
+
+}  // namespace zelvora

@@ -1,0 +1,7 @@
+#include "tools/ToolPalette.h"
+
+namespace zelvora {
+
+ToolPalette::~ToolPalette() = default;
+
+}  // namespace zelvora
