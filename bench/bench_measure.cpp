@@ -2,71 +2,23 @@
 // group). Argument 1: scans over each nucleus' extent (what the program does);
 // 0: whole-map scans, for comparison.
 
-#include "analysis/core/AnalysisEngine.h"
-#include "analysis/core/Measurement.h"
-#include "analysis/core/PixelMap.h"
-#include "analysis/core/SpotAnalysis.h"
-#include "analysis/core/Tracing.h"
-#include "tests/support/RecordingHooks.h"
-#include "tests/support/ScriptedPrompts.h"
-#include "tests/support/SyntheticImage.h"
+
+#include "bench/SelectedField.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <memory>
 
 namespace {
 
 using namespace zelvora;
 
-struct Field {
-    Field()
-        : state(AnalysisState::create()),
-          hooks(state.get()),
-          engine(std::make_unique<AnalysisEngine>(*state, prompts))
-    {
-        hooks.attach(*engine);
-        const test::NucleusField field = test::makeNucleusField(1280, 1280, 120, 2024);
-        image = test::createImage(field.image);
-        state->imageHandle = image;
-        engine->setDocumentImage(image);
-        state->thresholdBlue = 60.0f;
-        PixelMap::ChannelHistogram histogram{};
-        if (!engine->pixelMap().BuildPixelMap(image, image, histogram))
-            std::fprintf(stderr, "bench_measure: the pixel map was not built\n");
-        int n = 0;
-        for (const QPoint& centre : field.centres) {
-            int x = centre.x();
-            const int groupCode = n++ % 2 == 0 ? kGroupA : kGroupB;
-            engine->tracing().NearestEdgePixel(x, centre.y());
-            state->selectGroup = state->selectMode = groupCode;
-            engine->tracing().TraceNuclei(x, centre.y());
-        }
-        if (state->lastNucleiA + state->lastNucleiB + 2 != 120)
-            std::fprintf(stderr, "bench_measure: %d nuclei stored, not 120\n",
-                         state->lastNucleiA + state->lastNucleiB + 2);
-        state->thresholdGreen = 30.0f;
-        state->thresholdRed = 30.0f;
-    }
-    ~Field() { imaging::ImageDelete(image); }
 
-    void scanExtents(bool on)
-    {
-        engine->measurement().setWholeMapScans(!on);
-        engine->spots().setWholeMapScans(!on);
-    }
-
-    std::unique_ptr<AnalysisState> state;
-    test::ScriptedPrompts prompts;
-    test::RecordingHooks hooks;
-    std::unique_ptr<AnalysisEngine> engine;
-    imaging::ImageHandle image = 0;
-};
+using Field = bench::SelectedField;
 
 Field& field()
 {
-    static Field f;
+    static Field f("bench_measure");
     return f;
 }
 

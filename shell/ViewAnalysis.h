@@ -9,7 +9,8 @@ class ZelvoraView;
 class ViewAnalysis {
 public:
     // Gives view the application's image open and binds its commands: File Open (run
-    // by the document, offered until the first image open), Zoom In and Zoom Out.
+    // by the document, offered until the first image open), Zoom In, Zoom Out and the
+    // eleven method commands.
     static void SetUpView(ZelvoraApp& app, ZelvoraView& view);
 };
 

@@ -94,9 +94,7 @@ bool ZelvoraApp::InitInstance(const QStringList& arguments)
     if (!prompts_) {
         prompts_ = std::make_unique<QtUserPrompts>(
             mainFrame_.get(),
-            [this] { refreshEngineViews(); },
-            // The Statistic Summary windows come with the summary itself.
-            std::function<void()>());
+            [this] { refreshEngineViews(); }, [this] { EnsureStatisticWindow(); });
     }
     engine_ = std::make_unique<AnalysisEngine>(*state_, *prompts_);
 
@@ -404,6 +402,21 @@ void ZelvoraApp::ActiveViewOpenImage(const QString& path)
         NewDocument();
     if (ZelvoraView* view = mainFrame_->currentView())
         view->OpenImage(path);
+}
+
+void ZelvoraApp::EnsureStatisticWindow()
+{
+    if (!mainFrame_ || !engine_)
+        return;
+    // The build ran for the view whose fields the engine holds.
+    ZelvoraView* target = nullptr;
+    for (ChildFrm* frame : mainFrame_->children())
+        if (ZelvoraView* view = frame->view(); view != nullptr && &view->fields() == &engine_->view())
+            target = view;
+    if (target == nullptr)
+        target = mainFrame_->currentView();
+    if (target != nullptr)
+        (void)target->CreateStatisticWindow();
 }
 
 void ZelvoraApp::OnAppAbout()

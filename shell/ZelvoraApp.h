@@ -118,6 +118,9 @@ public:
     void ActiveViewCommitRedThreshold();
     // The one forwarder that works with no window open: it makes one first.
     void ActiveViewOpenImage(const QString& path);
+    // Makes the Statistic Summary window (hidden) of the view the engine works for,
+    // else of the current view, unless it has one: what a pixel-map build asks for.
+    void EnsureStatisticWindow();
 
     // ---- commands ------------------------------------------------------------------
     void OnAppAbout();

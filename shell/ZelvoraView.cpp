@@ -1,12 +1,15 @@
 #include "shell/ZelvoraView.h"
 
+#include "analysis/Statistic.h"
 #include "analysis/core/AnalysisEngine.h"
 #include "analysis/core/AnalysisRules.h"
 #include "analysis/core/AnalysisState.h"
 #include "analysis/core/NucleusSelection.h"
 #include "analysis/core/PixelStatusText.h"
+#include "analysis/core/StatisticSummary.h"
 #include "analysis/core/ThresholdWorkflow.h"
 #include "shell/ChildFrm.h"
+#include "shell/CommandIds.h"
 #include "shell/MainFrm.h"
 #include "shell/ZelvoraDoc.h"
 
@@ -122,6 +125,75 @@ bool ZelvoraView::MapToImage(QPoint device, QPoint& pixel) const
 bool ZelvoraView::ownsPixelMap() const
 {
     return MapDescribesImage(engine_.state(), documentImage());
+}
+
+// ---- Statistic Summary --------------------------------------------------------------
+
+Statistic* ZelvoraView::statisticDialog() const
+{
+    return statistic_.data();
+}
+
+Statistic& ZelvoraView::CreateStatisticWindow()
+{
+    if (!statistic_) {
+        statistic_ = new Statistic(engine_.state().currentMethod, this);
+        connect(statistic_.data(), &Statistic::methodChosen, this, &ZelvoraView::OnSelchangeMethod);
+    }
+    return *statistic_;
+}
+
+int ZelvoraView::FillStatistic(int method)
+{
+    Statistic& window = CreateStatisticWindow();
+    prepareEngine();
+    StatisticGrid grid = window.grid();
+    const int filled = engine_.statistics().Fill(method, grid, window.method());
+    if (filled == 1 && statistic_)
+        statistic_->setGrid(grid);
+    return filled;
+}
+
+int ZelvoraView::RefreshStatistics()
+{
+    Statistic& window = CreateStatisticWindow();
+    prepareEngine();
+    int method = window.method();
+    StatisticGrid grid = window.grid();
+    const int filled = engine_.statistics().Refresh(method, grid);
+    if (!statistic_)
+        return filled;
+    statistic_->setMethod(method);
+    if (filled == 0)
+        return 0;
+    statistic_->setGrid(grid);
+    statistic_->show();
+    statistic_->raise();
+    statistic_->activateWindow();
+    // An export that found no statistics waits for a successful refresh.
+    if (engine_.state().exportPending)
+        if (const CommandHandler* exportData = commands_.find(cmd::WriteDataToExcel);
+            exportData != nullptr && exportData->run)
+            exportData->run();
+    return filled;
+}
+
+void ZelvoraView::OnMethod(int method)
+{
+    prepareEngine();
+    engine_.statistics().SetCurrentMethod(method);
+    (void)FillStatistic(method);
+    (void)RefreshStatistics();
+}
+
+void ZelvoraView::OnSelchangeMethod(int method)
+{
+    prepareEngine();
+    engine_.statistics().SetCurrentMethod(method);
+    StatisticGrid grid = statistic_ ? statistic_->grid() : StatisticGrid{};
+    // The summary neither shows itself nor silences the spot checks here.
+    if (engine_.statistics().Fill(method, grid, method) == 1 && statistic_)
+        statistic_->setGrid(grid);
 }
 
 // ---- drawing, zoom, size and scrolling ------------------------------------------

@@ -26,6 +26,7 @@ namespace zelvora {
 class AnalysisEngine;
 class AnalysisState;
 class MainFrm;
+class Statistic;
 class ZelvoraDoc;
 
 class ZelvoraView : public QWidget {
@@ -69,6 +70,25 @@ public:
     [[nodiscard]] QRect clientRect() const;
     // The pixel map describes this view's image (it was built from its document).
     [[nodiscard]] bool ownsPixelMap() const;
+
+    // ---- Statistic Summary ------------------------------------------------------------
+    // The view's summary window; nullptr until its first pixel-map build or the first
+    // fill that needs it.
+    [[nodiscard]] Statistic* statisticDialog() const;
+    // Makes the summary window, hidden, unless the view has one.
+    Statistic& CreateStatisticWindow();
+    // Fills the summary for method (the window is made if need be): 1 when its grid
+    // was rewritten, 0 when it was left as it was.
+    int FillStatistic(int method);
+    // Refreshes the summary for the current method and shows it when that succeeds;
+    // an export that waited for statistics then runs (the view's Write Data to Excel
+    // command). Returns the refresh's result.
+    int RefreshStatistics();
+    // A method command: the method becomes the current one, the summary is filled for
+    // it and refreshed.
+    void OnMethod(int method);
+    // The user chose a method in the summary's combo box.
+    void OnSelchangeMethod(int method);
 
     void OnZoomIn();
     void OnZoomOut();
@@ -117,6 +137,7 @@ private:
     void updateScrollRanges();
 
     QPointer<ZelvoraDoc> document_;
+    QPointer<Statistic> statistic_;  // a child of the view: it goes with it
     AnalysisEngine& engine_;
     MainFrm& frame_;
     ViewFields fields_;

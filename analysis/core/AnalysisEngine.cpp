@@ -7,6 +7,7 @@
 #include "analysis/core/PixelMap.h"
 #include "analysis/core/SpotAnalysis.h"
 #include "analysis/core/SpotOutlines.h"
+#include "analysis/core/StatisticSummary.h"
 #include "analysis/core/ThresholdWorkflow.h"
 #include "analysis/core/Tracing.h"
 
@@ -23,7 +24,8 @@ AnalysisEngine::AnalysisEngine(AnalysisState& state, UserPrompts& prompts)
       selection_(std::make_unique<NucleusSelection>(*this)),
       tags_(std::make_unique<NucleusTags>(*this)),
       spotOutlines_(std::make_unique<SpotOutlines>(*this)),
-      thresholds_(std::make_unique<ThresholdWorkflow>(*this))
+      thresholds_(std::make_unique<ThresholdWorkflow>(*this)),
+      statistics_(std::make_unique<StatisticSummary>(*this))
 {
 }
 

@@ -20,6 +20,7 @@ class NucleusSelection;
 class NucleusTags;
 class SpotOutlines;
 class ThresholdWorkflow;
+class StatisticSummary;
 
 class AnalysisEngine {
 public:
@@ -43,6 +44,7 @@ public:
     [[nodiscard]] NucleusTags& tags() { return *tags_; }
     [[nodiscard]] SpotOutlines& spotOutlines() { return *spotOutlines_; }
     [[nodiscard]] ThresholdWorkflow& thresholds() { return *thresholds_; }
+    [[nodiscard]] StatisticSummary& statistics() { return *statistics_; }
 
     // Tests watch the tags, the spot outlines and the threshold workflow through
     // subclasses put in here.
@@ -95,6 +97,7 @@ private:
     std::unique_ptr<NucleusTags> tags_;
     std::unique_ptr<SpotOutlines> spotOutlines_;
     std::unique_ptr<ThresholdWorkflow> thresholds_;
+    std::unique_ptr<StatisticSummary> statistics_;
 };
 
 }  // namespace zelvora

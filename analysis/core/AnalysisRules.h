@@ -1,11 +1,29 @@
 #pragma once
 // Rules that decide what the analysis does, each written once for every layer that
-// asks: which pixels are DNA, which window's pixels the map describes, and whether
+// asks: how a value is truncated to a whole number, which pixels are DNA, which window's pixels the map describes, and whether
 // File Open is offered.
 
 #include "analysis/core/AnalysisState.h"
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
 namespace zelvora {
+
+// A value becomes a whole number by truncation toward zero, saturating at the ends of
+// int32 (not a number gives INT32_MIN): spot thresholds and the "%d" numbers of the
+// Statistic Summary, however large or damaged the float.
+[[nodiscard]] inline std::int32_t truncateToInt(float value)
+{
+    if (std::isnan(value))
+        return std::numeric_limits<std::int32_t>::min();
+    if (value >= 2147483648.0f)
+        return std::numeric_limits<std::int32_t>::max();
+    if (value <= -2147483648.0f)
+        return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(value);
+}
 
 // A pixel is DNA when its DNA channel value, compared as a 32-bit float, reaches the
 // DNA threshold.

@@ -166,6 +166,15 @@ public:
     std::int32_t currentMethod = 0;
     char methodNames[kMethodCount][kMethodNameSize];
 
+    // ---- group statistics ----------------------------------------------------------
+    // Written only by a successful fill of the Statistic Summary; the export writes what
+    // the last one left. Group 0 is A, 1 is B.
+    float groupMean[2][kQuantityCount][kMethodCount];    // [group][quantity][method]
+    float groupStd[2][kQuantityCount][kMethodCount];     // [group][quantity][method]
+    float ratioAB[kMethodCount][kQuantityCount];         // [method][quantity]
+    float ratioErrorAB[kMethodCount][kQuantityCount];    // [method][quantity]
+    std::int32_t statRow = -1;  // last grid row used by the fill under way
+
     // ---- thresholds --------------------------------------------------------------
     float thresholdBlue = 50.0f;
     float thresholdGreen = 50.0f;

@@ -595,7 +595,7 @@ void PixelMap::clearSpotOutlines(Probe probe, int groupCode, int last, const Nuc
     for (int i = 0; i <= last; ++i) {
         const NucleiRecord& record = table[i];
         const std::int16_t owner = state_.cell(record.loopStart.x, record.loopStart.y).nucleiIndex;
-        const int threshold = truncateThreshold(probe == Probe::Green
+        const int threshold = truncateToInt(probe == Probe::Green
                                                      ? record.telomereLevels[0] + state_.thresholdGreen
                                                      : record.centromereLevels[0] + state_.thresholdRed);
 

@@ -1,6 +1,7 @@
 #include "analysis/core/SpotAnalysis.h"
 
 #include "analysis/core/AnalysisEngine.h"
+#include "analysis/core/AnalysisRules.h"
 #include "analysis/core/Measurement.h"
 #include "analysis/core/Tracing.h"
 
@@ -35,16 +36,6 @@ struct ClassSums {
 
 }  // namespace
 
-std::int32_t truncateThreshold(float value)
-{
-    if (std::isnan(value))
-        return std::numeric_limits<std::int32_t>::min();
-    if (value >= 2147483648.0f)
-        return std::numeric_limits<std::int32_t>::max();
-    if (value <= -2147483648.0f)
-        return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(value);
-}
 
 SpotAnalysis::SpotAnalysis(AnalysisEngine& engine) : engine_(engine), state_(engine.state()) {}
 
@@ -58,7 +49,7 @@ void SpotAnalysis::MeasureGreenSpots(int groupCode, int last, NucleiRecord* tabl
     for (int i = 0; i <= last; ++i) {
         NucleiRecord& rec = table[i];
         const std::int16_t idx = s.cell(rec.loopStart.x, rec.loopStart.y).nucleiIndex;
-        const std::int32_t gt = truncateThreshold(rec.telomereLevels[0] + s.thresholdGreen);
+        const std::int32_t gt = truncateToInt(rec.telomereLevels[0] + s.thresholdGreen);
         float positiveSum = 0.0f, negativeSum = 0.0f;
         std::int32_t positiveCount = 0, negativeCount = 0;
         // The bottom image row is never scanned.
@@ -112,8 +103,8 @@ void SpotAnalysis::MeasureRedAndColocalization(int groupCode, int last, NucleiRe
     for (int i = 0; i <= last; ++i) {
         NucleiRecord& rec = table[i];
         const std::int16_t idx = s.cell(rec.loopStart.x, rec.loopStart.y).nucleiIndex;
-        const std::int32_t rt = truncateThreshold(rec.centromereLevels[0] + s.thresholdRed);
-        const std::int32_t gt = truncateThreshold(rec.telomereLevels[0] + s.thresholdGreen);
+        const std::int32_t rt = truncateToInt(rec.centromereLevels[0] + s.thresholdRed);
+        const std::int32_t gt = truncateToInt(rec.telomereLevels[0] + s.thresholdGreen);
         // By (red positive, green positive): 0 neither, 1 green only, 2 red only, 3 both.
         ClassSums classes[4];
         const ScanRect r = nucleusScanRect(s, rec.extent, s.imageHeight - 2, wholeMapScans_);

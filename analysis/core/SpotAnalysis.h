@@ -13,10 +13,6 @@ class AnalysisEngine;
 class AnalysisState;
 struct NucleiRecord;
 
-// A float threshold truncated toward zero (a value beyond int's range, or NaN from a
-// damaged file, is clamped rather than left undefined).
-[[nodiscard]] std::int32_t truncateThreshold(float value);
-
 class SpotAnalysis {
 public:
     explicit SpotAnalysis(AnalysisEngine& engine);

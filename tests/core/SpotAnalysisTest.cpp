@@ -1,6 +1,7 @@
 // Spot and colocalization methods, and the two spot checks with their dialogs,
 // automatic decrement and rejection.
 
+#include "analysis/core/AnalysisRules.h"
 #include "tests/core/MeasureFixture.h"
 
 #include <chrono>
@@ -88,10 +89,10 @@ INSTANTIATE_TEST_SUITE_P(Thresholds, SpotThreshold,
 
 TEST(SpotThresholdTruncation, DamagedValuesStayDefined)
 {
-    EXPECT_EQ(truncateThreshold(5.9f), 5);
-    EXPECT_EQ(truncateThreshold(-0.5f), 0);
-    EXPECT_EQ(truncateThreshold(NAN), INT32_MIN);
-    EXPECT_EQ(truncateThreshold(1e20f), INT32_MAX);
+    EXPECT_EQ(truncateToInt(5.9f), 5);
+    EXPECT_EQ(truncateToInt(-0.5f), 0);
+    EXPECT_EQ(truncateToInt(NAN), INT32_MIN);
+    EXPECT_EQ(truncateToInt(1e20f), INT32_MAX);
 }
 
 // ---- spot values ----------------------------------------------------------------------

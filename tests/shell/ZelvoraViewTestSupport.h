@@ -72,11 +72,26 @@ inline QImage FourNuclei()
 }
 inline const QPoint kNucleus[] = {{40, 35}, {115, 35}, {40, 85}, {115, 85}};
 
+// Scripted prompts that, like the program's own, make the Statistic Summary window
+// of the view a pixel-map build ran for.
+class ShellPrompts : public ScriptedPrompts {
+public:
+    explicit ShellPrompts(ZelvoraApp& app) : app_(app) {}
+    void ensureStatisticWindow() override
+    {
+        ScriptedPrompts::ensureStatisticWindow();
+        app_.EnsureStatisticWindow();
+    }
+
+private:
+    ZelvoraApp& app_;
+};
+
 class ViewFixture {
 public:
     ViewFixture()
     {
-        auto scripted = std::make_unique<ScriptedPrompts>();
+        auto scripted = std::make_unique<ShellPrompts>(app.app());
         prompts = scripted.get();
         app->setPrompts(std::move(scripted));
         AnalysisEngine& engine = *app->engine();

@@ -1,0 +1,70 @@
+#pragma once
+// The Statistic Summary: a modeless window, one per view, that shows the 36 x 7
+// texts the analysis computed for one method, with the method combo above them.
+// It only shows texts: choosing a method in the combo is reported (methodChosen),
+// and the owner fills the grid. "OK", Enter, Esc and the close box hide it.
+
+#include "analysis/core/Methods.h"
+#include "analysis/core/StatisticGrid.h"
+
+#include <QDialog>
+
+#include <array>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+namespace zelvora {
+
+class Statistic : public QDialog {
+    Q_OBJECT
+public:
+    static const char* const kCaption;
+    static const char* const kMethodLabel;
+    static const char* const kOkButton;
+    // The combo's items; the list index is the method index.
+    static const std::array<const char*, kMethodCount> kMethodItems;
+
+    // method: the method the combo shows first. The window starts hidden.
+    explicit Statistic(int method, QWidget* parent = nullptr);
+
+    // The method the combo shows.
+    [[nodiscard]] int method() const { return method_; }
+    // Puts method into the combo without reporting it as chosen (an index outside
+    // the list shows no item).
+    void setMethod(int method);
+
+    // Shows exactly these texts, cell by cell.
+    void setGrid(const StatisticGrid& grid);
+    [[nodiscard]] StatisticGrid grid() const;
+
+    [[nodiscard]] QComboBox* methodCombo() const { return combo_; }
+    [[nodiscard]] QPushButton* okButton() const { return ok_; }
+    [[nodiscard]] QLabel* cell(int row, int column) const;
+
+    // "OK": hides the window; the texts stay.
+    void OnOkButton();
+
+signals:
+    // The user chose another method in the combo.
+    void methodChosen(int method);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void OnSelchangeMethod(int index);
+    // Moves the window back onto its screen where it reaches past it (it grows when
+    // its texts are wider than its columns).
+    void keepOnScreen();
+
+    int method_ = 0;
+    QComboBox* combo_ = nullptr;
+    QPushButton* ok_ = nullptr;
+    std::array<std::array<QLabel*, kStatisticColumns>, kStatisticRows> cells_{};
+};
+
+}  // namespace zelvora

@@ -1,0 +1,68 @@
+#pragma once
+// A 1280 x 1280 field of 120 traced nuclei, alternately in groups A and B (60 each),
+// with spot offsets of 30: what the measurement and Statistic Summary benchmarks
+// work on.
+
+#include "analysis/core/AnalysisEngine.h"
+#include "analysis/core/Measurement.h"
+#include "analysis/core/PixelMap.h"
+#include "analysis/core/SpotAnalysis.h"
+#include "analysis/core/Tracing.h"
+#include "tests/support/RecordingHooks.h"
+#include "tests/support/ScriptedPrompts.h"
+#include "tests/support/SyntheticImage.h"
+
+#include <cstdio>
+#include <memory>
+
+namespace zelvora::bench {
+
+struct SelectedField {
+    // program: the benchmark's name, for the messages of a field that failed to build.
+    explicit SelectedField(const char* program)
+        : state(AnalysisState::create()),
+          hooks(state.get()),
+          engine(std::make_unique<AnalysisEngine>(*state, prompts))
+    {
+        hooks.attach(*engine);
+        const test::NucleusField field = test::makeNucleusField(1280, 1280, 120, 2024);
+        image = test::createImage(field.image);
+        state->imageHandle = image;
+        engine->setDocumentImage(image);
+        state->thresholdBlue = 60.0f;
+        PixelMap::ChannelHistogram histogram{};
+        if (!engine->pixelMap().BuildPixelMap(image, image, histogram))
+            std::fprintf(stderr, "%s: the pixel map was not built\n", program);
+        int n = 0;
+        for (const QPoint& centre : field.centres) {
+            int x = centre.x();
+            const int groupCode = n++ % 2 == 0 ? kGroupA : kGroupB;
+            engine->tracing().NearestEdgePixel(x, centre.y());
+            state->selectGroup = state->selectMode = groupCode;
+            engine->tracing().TraceNuclei(x, centre.y());
+        }
+        if (state->lastNucleiA + state->lastNucleiB + 2 != 120)
+            std::fprintf(stderr, "%s: %d nuclei stored, not 120\n", program,
+                         state->lastNucleiA + state->lastNucleiB + 2);
+        state->thresholdGreen = 30.0f;
+        state->thresholdRed = 30.0f;
+    }
+    ~SelectedField() { imaging::ImageDelete(image); }
+    SelectedField(const SelectedField&) = delete;
+    SelectedField& operator=(const SelectedField&) = delete;
+
+    // Scans over each nucleus' extent (what the program does), or over the whole map.
+    void scanExtents(bool on)
+    {
+        engine->measurement().setWholeMapScans(!on);
+        engine->spots().setWholeMapScans(!on);
+    }
+
+    std::unique_ptr<AnalysisState> state;
+    test::ScriptedPrompts prompts;
+    test::RecordingHooks hooks;
+    std::unique_ptr<AnalysisEngine> engine;
+    imaging::ImageHandle image = 0;
+};
+
+}  // namespace zelvora::bench

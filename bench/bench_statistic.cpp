@@ -1,0 +1,53 @@
+// One refresh of the Statistic Summary on a 1280 x 1280 field of 120 traced nuclei (60
+// a group): both spot checks, the statistics of all eleven methods and the grid texts.
+// Argument 1: scans over each nucleus' extent (what the program does); 0: whole-map
+// scans, for comparison.
+
+#include "analysis/core/StatisticSummary.h"
+
+#include "bench/SelectedField.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+using namespace zelvora;
+
+using Field = bench::SelectedField;
+
+Field& field()
+{
+    static Field f("bench_statistic");
+    static const bool prepared = [] {
+        // As after the first refresh: the checks measure, no dialog comes up.
+        f.state->lastSelectionOk = 0;
+        // The method with the most rows: the colocalization tables as well.
+        f.state->currentMethod = indexOf(Method::ColocalAreaView);
+        return true;
+    }();
+    (void)prepared;
+    return f;
+}
+
+void BM_StatisticRefresh(benchmark::State& bench)
+{
+    Field& f = field();
+    f.scanExtents(bench.range(0) != 0);
+    StatisticGrid grid;
+    int comboMethod = 0;
+    for (auto _ : bench) {
+        if (f.engine->statistics().Refresh(comboMethod, grid) != 1) {
+            bench.SkipWithError("the refresh did not fill the grid");
+            break;
+        }
+        benchmark::DoNotOptimize(grid);
+    }
+    f.scanExtents(true);
+}
+BENCHMARK(BM_StatisticRefresh)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
