@@ -134,14 +134,7 @@ QImage nearestView(const QImage& pixels, const DisplayState& display, const QRec
 
 ImageRecord* findOrFail(ImageHandle image)
 {
-    LibraryState& library = libraryState();
-    ErrorStack& stack = library.errors;
-    stack.clear();
-    ImageRecord* record = library.images.find(image);
-    if (record == nullptr) {
-        stack.push(error::kInvalidHandle, image);
-    }
-    return record;
+    return libraryState().beginCall(image);
 }
 
 bool validZoom(int zoomPercent)

@@ -42,11 +42,9 @@ int ImageCreate(const QImage& pixels, ImageHandle& image)
 int ImageCopy(ImageHandle source, ImageHandle& copy)
 {
     LibraryState& library = libraryState();
-    ErrorStack& stack = library.errors;
-    stack.clear();
-    const ImageRecord* original = library.images.find(source);
+    const ImageRecord* original = library.beginCall(source);
     if (original == nullptr) {
-        return stack.push(error::kInvalidHandle, source);
+        return library.errors.count();
     }
     return addImage(std::make_unique<ImageRecord>(original->pixels().copy(), original->bitsPerPixel()), copy);
 }
@@ -66,11 +64,9 @@ int ImageGetDimensions(ImageHandle image, std::int32_t& width, std::int32_t& hei
                        std::int32_t& bitsPerPixel)
 {
     LibraryState& library = libraryState();
-    ErrorStack& stack = library.errors;
-    stack.clear();
-    const ImageRecord* record = library.images.find(image);
+    const ImageRecord* record = library.beginCall(image);
     if (record == nullptr) {
-        return stack.push(error::kInvalidHandle, image);
+        return library.errors.count();
     }
     width = record->width();
     height = record->height();
@@ -81,11 +77,9 @@ int ImageGetDimensions(ImageHandle image, std::int32_t& width, std::int32_t& hei
 int ImageGetDibHeader(ImageHandle image, DibHeader& header)
 {
     LibraryState& library = libraryState();
-    ErrorStack& stack = library.errors;
-    stack.clear();
-    const ImageRecord* record = library.images.find(image);
+    const ImageRecord* record = library.beginCall(image);
     if (record == nullptr) {
-        return stack.push(error::kInvalidHandle, image);
+        return library.errors.count();
     }
     const QImage& pixels = record->pixels();
     const int bits = record->bitsPerPixel();
@@ -117,12 +111,11 @@ int ImageDelete(ImageHandle image)
 int ImageResize(ImageHandle image, std::int32_t width, std::int32_t height)
 {
     LibraryState& library = libraryState();
-    ErrorStack& stack = library.errors;
-    stack.clear();
-    ImageRecord* record = library.images.find(image);
+    ImageRecord* record = library.beginCall(image);
     if (record == nullptr) {
-        return stack.push(error::kInvalidHandle, image);
+        return library.errors.count();
     }
+    ErrorStack& stack = library.errors;
     if (width <= 0 || height <= 0) {
         return stack.push(error::kBadArgument, width, height);
     }
@@ -160,12 +153,11 @@ QImage ImageToQImage(ImageHandle image)
 int PaletteGetEntry(ImageHandle image, PaletteEntry& entry, int index)
 {
     LibraryState& library = libraryState();
-    ErrorStack& stack = library.errors;
-    stack.clear();
-    const ImageRecord* record = library.images.find(image);
+    const ImageRecord* record = library.beginCall(image);
     if (record == nullptr) {
-        return stack.push(error::kInvalidHandle, image);
+        return library.errors.count();
     }
+    ErrorStack& stack = library.errors;
     if (index < 0 || index >= record->colorCount()) {
         return stack.push(error::kBadArgument, index, record->colorCount());
     }

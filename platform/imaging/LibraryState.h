@@ -9,12 +9,14 @@
 // constructor finds it ready. The library is for the UI thread only: nothing here is
 // locked.
 
+#include "platform/imaging/ErrorCodes.h"
 #include "platform/imaging/ErrorStack.h"
 #include "platform/imaging/ImageLibrary.h"
 #include "platform/imaging/ImageRegistry.h"
 
 #include <cstdint>
 #include <optional>
+#include <source_location>
 
 namespace imaging {
 
@@ -26,6 +28,20 @@ public:
 
     ImageRegistry images;
     ErrorStack errors;
+
+    // How every call on an image starts: the error stack cleared, and the image's
+    // record, or nullptr with the invalid-handle code pushed (naming the caller's
+    // source line, as every entry does).
+    [[nodiscard]] ImageRecord* beginCall(ImageHandle image,
+                                         std::source_location where = std::source_location::current()) noexcept
+    {
+        errors.clear();
+        ImageRecord* record = images.find(image);
+        if (record == nullptr) {
+            errors.push(error::kInvalidHandle, image, 0, where);
+        }
+        return record;
+    }
 
     // A number no image state of this run has had (see ImageRecord::revision).
     [[nodiscard]] std::uint64_t nextRevision() noexcept { return ++lastRevision_; }

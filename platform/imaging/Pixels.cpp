@@ -13,12 +13,11 @@ namespace imaging {
 int PixelRead(ImageHandle image, int x, int y, PixelValue& pixel)
 {
     LibraryState& library = libraryState();
-    ErrorStack& stack = library.errors;
-    stack.clear();
-    const ImageRecord* record = library.images.find(image);
+    const ImageRecord* record = library.beginCall(image);
     if (record == nullptr) {
-        return stack.push(error::kInvalidHandle, image);
+        return library.errors.count();
     }
+    ErrorStack& stack = library.errors;
     if (!record->contains(x, y)) {
         return stack.push(error::kBadArgument, x, y);
     }
@@ -35,12 +34,11 @@ int PixelRead(ImageHandle image, int x, int y, PixelValue& pixel)
 int PixelWrite(ImageHandle image, int x, int y, const PixelValue& pixel)
 {
     LibraryState& library = libraryState();
-    ErrorStack& stack = library.errors;
-    stack.clear();
-    ImageRecord* record = library.images.find(image);
+    ImageRecord* record = library.beginCall(image);
     if (record == nullptr) {
-        return stack.push(error::kInvalidHandle, image);
+        return library.errors.count();
     }
+    ErrorStack& stack = library.errors;
     if (!record->contains(x, y)) {
         return stack.push(error::kBadArgument, x, y);
     }
@@ -55,12 +53,11 @@ int PixelWrite(ImageHandle image, int x, int y, const PixelValue& pixel)
 int PixelWriteRow(ImageHandle image, int x, int y, const PixelValue* pixels, int count)
 {
     LibraryState& library = libraryState();
-    ErrorStack& stack = library.errors;
-    stack.clear();
-    ImageRecord* record = library.images.find(image);
+    ImageRecord* record = library.beginCall(image);
     if (record == nullptr) {
-        return stack.push(error::kInvalidHandle, image);
+        return library.errors.count();
     }
+    ErrorStack& stack = library.errors;
     if (count <= 0) {
         return count == 0 ? 0 : stack.push(error::kBadArgument, count);
     }
@@ -86,14 +83,13 @@ int PixelWriteRow(ImageHandle image, int x, int y, const PixelValue* pixels, int
 int PixelReadColumn(ImageHandle image, int x, int y0, int y1, std::uint8_t* buffer, std::size_t size,
                     std::int32_t& count)
 {
-    LibraryState& library = libraryState();
-    ErrorStack& stack = library.errors;
-    stack.clear();
     count = 0;
-    ImageRecord* record = library.images.find(image);
+    LibraryState& library = libraryState();
+    ImageRecord* record = library.beginCall(image);
     if (record == nullptr) {
-        return stack.push(error::kInvalidHandle, image);
+        return library.errors.count();
     }
+    ErrorStack& stack = library.errors;
     if (!record->contains(x, y0) || !record->contains(x, y1) || y1 < y0) {
         return stack.push(error::kBadArgument, y0, y1);
     }

@@ -19,12 +19,11 @@ void PrintSetProgressCallback(PrintProgressCallback callback)
 int PrintImageToDevice(ImageHandle image, QPainter& painter)
 {
     LibraryState& library = libraryState();
-    ErrorStack& stack = library.errors;
-    stack.clear();
-    ImageRecord* record = library.images.find(image);
+    ImageRecord* record = library.beginCall(image);
     if (record == nullptr) {
-        return stack.push(error::kInvalidHandle, image);
+        return library.errors.count();
     }
+    ErrorStack& stack = library.errors;
     const QRect rect = record->display.deviceRect;
     if (!painter.isActive() || rect.isEmpty()) {
         return stack.push(error::kBadArgument, rect.width(), rect.height());
