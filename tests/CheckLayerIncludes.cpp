@@ -1,5 +1,5 @@
-// Checks the layer rules: reads every quoted #include of the sources, tests and
-// benchmarks under the root given as the argument, and names file and line of every
+// Checks the layer rules: reads every quoted #include of the sources, tests,
+// benchmarks and fuzz targets under the root given as the argument, and names file and line of every
 // include that its layer may not make. Exit status 0 when there is none.
 
 #include <cstdio>
@@ -24,7 +24,7 @@ const std::vector<std::pair<std::string, std::string>> kFolders = {
     {"tests/system/", "tests/system"}, {"tests/imaging/", "tests/imaging"},
     {"tests/annotation/", "tests/annotation"}, {"tests/core/", "tests/core"},
     {"tests/analysis/", "tests/analysis"}, {"tests/tools/", "tests/tools"}, {"tests/shell/", "tests/shell"},
-    {"tests/", "tests"},              {"bench/", "bench"},
+    {"tests/", "tests"},              {"bench/", "bench"},              {"fuzz/", "fuzz"},
 };
 
 const std::map<std::string, std::set<std::string>> kMayInclude = {
@@ -39,6 +39,7 @@ const std::map<std::string, std::set<std::string>> kMayInclude = {
     {"fixtures", {"system", "imaging", "annotation", "core", "fixtures"}},
     {"tests", {"system"}},
     {"bench", {"system", "imaging", "annotation", "core", "fixtures", "bench"}},
+    {"fuzz", {"system", "imaging", "annotation", "core"}},
 };
 
 std::optional<std::string> layerOf(const std::string& path)
@@ -73,7 +74,7 @@ int main(int argc, char** argv)
     const std::regex include(R"(^\s*#\s*include\s*"([^"]+)\")");
     int faults = 0;
     int files = 0;
-    for (const char* top : {"platform", "analysis", "tools", "shell", "res", "tests", "bench"}) {
+    for (const char* top : {"platform", "analysis", "tools", "shell", "res", "tests", "bench", "fuzz"}) {
         if (!fs::exists(root / top))
             continue;
         for (const auto& entry : fs::recursive_directory_iterator(root / top)) {

@@ -24,11 +24,11 @@ constexpr int kMaxFileNameLength = 99;
 }  // namespace
 
 int ErrorStack::push(std::int32_t code, std::int32_t value1, std::int32_t value2,
-                     std::source_location where) noexcept
+                     SourceLine where) noexcept
 {
     if (count_ < kCapacity) {
         slots_[static_cast<std::size_t>(count_)] =
-            Slot{where.file_name(), static_cast<std::int32_t>(where.line()), code, value1, value2};
+            Slot{where.file, where.line, code, value1, value2};
         ++count_;
     }
     return count_;

@@ -5,11 +5,24 @@
 
 #include <array>
 #include <cstdint>
-#include <source_location>
 
 namespace imaging {
 
 struct ErrorEntry;
+
+// The source file and line of a call, taken where the call is written (the default
+// arguments are evaluated there). The compilers' builtins work with every standard
+// library, which std::source_location does not with clang 14 and libstdc++.
+struct SourceLine {
+    const char* file = "";
+    std::int32_t line = 0;
+
+    [[nodiscard]] static constexpr SourceLine current(const char* file = __builtin_FILE(),
+                                                      int line = __builtin_LINE()) noexcept
+    {
+        return {file, line};
+    }
+};
 
 class ErrorStack {
 public:
@@ -24,7 +37,7 @@ public:
     // Pushes one entry and returns the number of entries now on the stack, so a
     // failing call can end with `return stack.push(...)`.
     int push(std::int32_t code, std::int32_t value1 = 0, std::int32_t value2 = 0,
-             std::source_location where = std::source_location::current()) noexcept;
+             SourceLine where = SourceLine::current()) noexcept;
 
     [[nodiscard]] bool get(int index, ErrorEntry& entry) const;
 

@@ -16,7 +16,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <source_location>
 
 namespace imaging {
 
@@ -33,7 +32,7 @@ public:
     // record, or nullptr with the invalid-handle code pushed (naming the caller's
     // source line, as every entry does).
     [[nodiscard]] ImageRecord* beginCall(ImageHandle image,
-                                         std::source_location where = std::source_location::current()) noexcept
+                                         SourceLine where = SourceLine::current()) noexcept
     {
         errors.clear();
         ImageRecord* record = images.find(image);

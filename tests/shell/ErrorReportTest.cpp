@@ -21,7 +21,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <source_location>
 
 namespace zelvora {
 namespace {
@@ -112,7 +111,7 @@ TEST_F(ErrorReportTest, ReportsTheLibraryStackInOneWindowOwnedByTheMainWindow)
 {
     imaging::ErrorStack& stack = imaging::errorStack();
     stack.clear();
-    const std::source_location here = std::source_location::current();
+    const imaging::SourceLine here = imaging::SourceLine::current();
     stack.push(imaging::error::kFileOpenFailed, 3, 4, here);
     stack.push(imaging::error::kInterruptedByUser, 0, -1, here);
     ReportImageError(view);
@@ -123,7 +122,7 @@ TEST_F(ErrorReportTest, ReportsTheLibraryStackInOneWindowOwnedByTheMainWindow)
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(window->isModal());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Error Report"));
-    const QString line = QString::number(here.line());
+    const QString line = QString::number(here.line);
     const QString block = QStringLiteral("[0] ErrorReportTest.cpp (") + line +
                           QStringLiteral(") Code=-2030 (3, 4)\r\nFile open failed\r\n[1] ErrorReportTest.cpp (") + line +
                           QStringLiteral(") Code=-2113 (0, -1)\r\nInterrupted by user\r\n\r\n");

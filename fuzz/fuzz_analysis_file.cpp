@@ -1,0 +1,32 @@
+// Any bytes given to the analysis-file reader: a file is refused or read whole, never
+// read past its end; a file read is applied to the shared state within its tables,
+// and writing it again gives a file that reads back to the same contents.
+
+#include "analysis/core/AnalysisFile.h"
+#include "analysis/core/AnalysisState.h"
+
+#include <QByteArray>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static std::unique_ptr<zelvora::AnalysisState> state = zelvora::AnalysisState::create();
+    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const std::optional<zelvora::AnalysisFile> file = zelvora::ReadAnalysisFile(bytes);
+    if (!file)
+        return 0;
+    file->ApplyTo(*state);
+    const std::optional<QByteArray> written = zelvora::WriteAnalysisFile(*state, file->imagePath);
+    if (!written)
+        std::abort();  // a path the reader took must be one the writer takes
+    const std::optional<zelvora::AnalysisFile> again = zelvora::ReadAnalysisFile(*written);
+    if (!again || again->imagePath != file->imagePath || again->groupA.size() != file->groupA.size() ||
+        again->groupB.size() != file->groupB.size() || again->thresholdBlue != file->thresholdBlue ||
+        again->thresholdRed != file->thresholdRed || again->thresholdGreen != file->thresholdGreen)
+        std::abort();
+    return 0;
+}

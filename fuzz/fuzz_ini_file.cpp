@@ -1,0 +1,35 @@
+// Any bytes as an ini file: reading a key never fails on a malformed file, and a
+// value written is read back as written, whatever the file held before.
+
+#include "platform/system/IniFile.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static QTemporaryDir folder;
+    const QString path = folder.path() + QStringLiteral("/fuzz.ini");
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return 0;
+        file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
+    }
+    zelvora::IniFile ini(path);
+    (void)ini.readString(QStringLiteral("Load Options"), QStringLiteral("InitialDirectory"), QString());
+    (void)ini.readInteger(QStringLiteral("PrintVars"), QStringLiteral("Copies"), 1);
+    if (!ini.writeString(QStringLiteral("Load Options"), QStringLiteral("InitialDirectory"),
+                         QStringLiteral("/data/microscope")))
+        return 0;
+    if (ini.readString(QStringLiteral("Load Options"), QStringLiteral("InitialDirectory"), QString()) !=
+        QStringLiteral("/data/microscope"))
+        std::abort();
+    return 0;
+}
