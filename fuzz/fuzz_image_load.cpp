@@ -3,10 +3,9 @@
 
 #include "platform/imaging/ImageLibrary.h"
 
-#include <QByteArray>
-#include <QFile>
+#include "fuzz/FuzzFile.h"
+
 #include <QString>
-#include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
@@ -14,14 +13,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static QTemporaryDir folder;
-    const QString path = folder.path() + QStringLiteral("/fuzz");
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return 0;
-        file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
-    }
+    const QString path = zelvora::fuzz::writeFuzzFile(QStringLiteral("fuzz"), data, size);
+    if (path.isEmpty())
+        return 0;
     imaging::ImageHandle image = 0;
     if (imaging::ImageLoadFile(path, image) != 0) {
         if (imaging::ErrorStackCount() == 0)

@@ -1,6 +1,7 @@
 // Checks the layer rules: reads every quoted #include of the sources, tests,
-// benchmarks and fuzz targets under the root given as the argument, and names file and line of every
-// include that its layer may not make. Exit status 0 when there is none.
+// benchmarks and fuzz targets under the root given as the argument, and names file
+// and line of every include that its layer may not make. Exit status 0 when there is
+// none.
 
 #include <cstdio>
 #include <filesystem>
@@ -39,7 +40,7 @@ const std::map<std::string, std::set<std::string>> kMayInclude = {
     {"fixtures", {"system", "imaging", "annotation", "core", "fixtures"}},
     {"tests", {"system"}},
     {"bench", {"system", "imaging", "annotation", "core", "fixtures", "bench"}},
-    {"fuzz", {"system", "imaging", "annotation", "core"}},
+    {"fuzz", {"system", "imaging", "annotation", "core", "fuzz"}},
 };
 
 std::optional<std::string> layerOf(const std::string& path)
