@@ -137,8 +137,7 @@ void ImageOpenAnalysis::DiscardWaitingAnalysis()
     if (!state.analysisLoaded)
         return;
     state.analysisLoaded = 0;
-    state.lastNucleiA = -1;
-    state.lastNucleiB = -1;
+    state.forgetGroups();
 }
 
 }  // namespace zelvora

@@ -25,7 +25,7 @@ void NucleusSelection::SelectOrRemoveNuclei(int x, int y, std::int16_t groupCode
         const int index = cell.nucleiIndex;
         s.selectGroup = groupCode;
         s.selectMode = 1;
-        // A stale cell (its group emptied by a new view) names no record in use.
+        // An index past the group's end names no record in use: nothing is read from it.
         if (index >= 0 && index <= *s.lastIndex(groupCode))
             CopyRecord(s.currentNuclei, s.group(groupCode)[index]);
         tracing.DeselectNuclei(groupCode, index);
