@@ -39,7 +39,7 @@ const std::map<std::string, std::set<std::string>> kMayInclude = {
     {"res", {"system", "imaging"}},
     {"fixtures", {"system", "imaging", "annotation", "core", "fixtures"}},
     {"tests", {"system"}},
-    {"bench", {"system", "imaging", "annotation", "core", "fixtures", "bench"}},
+    {"bench", {"system", "imaging", "annotation", "core", "analysis", "tools", "fixtures", "bench"}},
     {"fuzz", {"system", "imaging", "annotation", "core", "fuzz"}},
 };
 

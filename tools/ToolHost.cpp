@@ -1,0 +1,7 @@
+#include "tools/ToolHost.h"
+
+namespace zelvora {
+
+ToolHost::~ToolHost() = default;
+
+}  // namespace zelvora
