@@ -1,8 +1,13 @@
 #include "analysis/QtUserPrompts.h"
 
 #include "analysis/GreenThresholdTooHigh.h"
+#include "analysis/HelpDialogs.h"
 #include "analysis/RedThresholdTooHigh.h"
 #include "analysis/RejectNucleiWarning.h"
+#include "analysis/SelectGroupNuclei.h"
+#include "analysis/SetBlueThreshold.h"
+#include "analysis/SetGreenThreshold.h"
+#include "analysis/SetRedThreshold.h"
 
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -131,6 +136,62 @@ UserPrompts::SpotCheckChoice QtUserPrompts::redThresholdTooHigh(const QString& m
     if (dialog.autoDecrement())
         return SpotCheckChoice::AutoDecrement;
     return dialog.acceptAsIs() ? SpotCheckChoice::AcceptAsIs : SpotCheckChoice::LowerByHand;
+}
+
+bool QtUserPrompts::setBlueThreshold(float thresholdBlue, std::int32_t& excludeDonutHoles)
+{
+    SetBlueThreshold dialog(parent_.data(), thresholdBlue, *this);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    if (dialog.proceeded())
+        excludeDonutHoles = dialog.exclude() ? 1 : 0;
+    return accepted;
+}
+
+void QtUserPrompts::selectGroupNuclei()
+{
+    SelectGroupNuclei dialog(parent_.data());
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.exec();
+}
+
+bool QtUserPrompts::setGreenThreshold(float thresholdGreen)
+{
+    SetGreenThreshold dialog(parent_.data(), thresholdGreen);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool QtUserPrompts::setRedThreshold(float thresholdRed)
+{
+    SetRedThreshold dialog(parent_.data(), thresholdRed);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void QtUserPrompts::aboutDnaThreshold()
+{
+    DnaThresholdDlg dialog(parent_.data());
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.exec();
+}
+
+void QtUserPrompts::setStatisticMethod(int method)
+{
+    if (statisticHooks_.setMethod)
+        statisticHooks_.setMethod(method);
+}
+
+void QtUserPrompts::showStatisticSummary(const StatisticGrid& grid)
+{
+    if (statisticHooks_.show)
+        statisticHooks_.show(grid);
+}
+
+void QtUserPrompts::runWaitingExport()
+{
+    if (statisticHooks_.runWaitingExport)
+        statisticHooks_.runWaitingExport();
 }
 
 }  // namespace zelvora

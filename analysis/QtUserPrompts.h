@@ -13,10 +13,18 @@ namespace zelvora {
 
 class QtUserPrompts : public UserPrompts {
 public:
+    // What the prompts ask of the current view's Statistic Summary and export.
+    struct StatisticHooks {
+        std::function<void(int method)> setMethod;
+        std::function<void(const StatisticGrid& grid)> show;
+        std::function<void()> runWaitingExport;
+    };
+
     // parent: the window the dialogs belong to (may be null); the two callbacks
     // redraw the document's views and make the view's Statistic Summary window.
     QtUserPrompts(QWidget* parent, std::function<void()> refreshViews,
                   std::function<void()> ensureStatisticWindow);
+    void setStatisticHooks(StatisticHooks hooks) { statisticHooks_ = std::move(hooks); }
 
     Answer messageBox(const QString& text, const QString& caption, Buttons buttons,
                       Icon icon) override;
@@ -27,11 +35,20 @@ public:
     void rejectNucleiWarning() override;
     SpotCheckChoice greenThresholdTooHigh(const QString& message) override;
     SpotCheckChoice redThresholdTooHigh(const QString& message) override;
+    bool setBlueThreshold(float thresholdBlue, std::int32_t& excludeDonutHoles) override;
+    void selectGroupNuclei() override;
+    bool setGreenThreshold(float thresholdGreen) override;
+    bool setRedThreshold(float thresholdRed) override;
+    void aboutDnaThreshold() override;
+    void setStatisticMethod(int method) override;
+    void showStatisticSummary(const StatisticGrid& grid) override;
+    void runWaitingExport() override;
 
 private:
     QPointer<QWidget> parent_;
     std::function<void()> refreshViews_;
     std::function<void()> ensureStatisticWindow_;
+    StatisticHooks statisticHooks_;
 };
 
 }  // namespace zelvora

@@ -79,6 +79,20 @@ inline constexpr int CommitThreshold = 31717;
 inline constexpr int ZoomIn = 31788;
 inline constexpr int ZoomOut = 31789;
 
+// ---- image tools (view); no menu item, button or key ------------------------------
+inline constexpr int FlipImageMode0 = 171;
+inline constexpr int FlipImageMode1 = 172;
+inline constexpr int CropImage = 174;
+inline constexpr int RotateImage = 175;
+inline constexpr int ReadPixelDemo = 4118;
+inline constexpr int ReadRectDemo = 4126;
+inline constexpr int ReadLineDemo = 4128;
+inline constexpr int AreaStatisticDemo = 4131;
+inline constexpr int LoadPalette = 31124;
+inline constexpr int SavePalette = 31125;
+inline constexpr int PaletteEditor = 31126;
+inline constexpr int TestPattern = 31774;
+
 // The main toolbar from left to right; 0 is a separator.
 inline constexpr std::array<int, 35> kToolbar = {
     FileNew,         FileOpen,      FileSave,           0,

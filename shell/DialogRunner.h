@@ -24,6 +24,9 @@ struct FileDialogRequest {
     QString folder;
     QString defaultSuffix;  // added to a typed name without one ("" none)
     QString fileName;       // the name offered in the folder ("" none)
+    // A save dialog asks before an existing file is chosen; off where the file is
+    // appended to, never replaced.
+    bool confirmOverwrite = true;
 };
 
 struct FileDialogAnswer {

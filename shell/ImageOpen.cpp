@@ -76,15 +76,24 @@ bool OpenImage(ZelvoraApp& app, ZelvoraView& view, const QString& path)
 
     wait.reset();
     const ImageOpenAnalysis::OpenedImageMap map =
-        analysis.BuildOpenedImageMap(document->sourceImage, image, copied, target->channelHistogram);
+        analysis.BuildOpenedImageMap(document->sourceImage, image, copied, target->fields().channelHistogram);
     if (!map.built && map.refusal.isEmpty())
         ReportImageError(target);
     child->showMaximized();
     document->RefreshViews();
 
     target->prepareEngine();
-    if (analysis.FinishImageOpen(map) == ImageOpenAnalysis::Outcome::Replayed)
+    switch (analysis.FinishImageOpen(map)) {
+    case ImageOpenAnalysis::Outcome::Replayed:
         document->RefreshViews();
+        break;
+    case ImageOpenAnalysis::Outcome::DnaThresholdStep:
+        // The wheel and the Up and Down keys reach the view from here on.
+        target->setFocus();
+        break;
+    case ImageOpenAnalysis::Outcome::NotAnalysed:
+        break;
+    }
     return true;
 }
 

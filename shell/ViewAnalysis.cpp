@@ -1,9 +1,14 @@
 #include "shell/ViewAnalysis.h"
 
+#include "analysis/HelpDialogs.h"
+#include "analysis/core/AnalysisEngine.h"
 #include "analysis/core/AnalysisState.h"
+#include "analysis/core/DisplayToggles.h"
 #include "analysis/core/Methods.h"
 #include "shell/CommandIds.h"
 #include "shell/ImageOpen.h"
+#include "shell/MainFrm.h"
+#include "shell/ViewExport.h"
 #include "shell/ZelvoraApp.h"
 #include "shell/ZelvoraDoc.h"
 #include "shell/ZelvoraView.h"
@@ -11,6 +16,7 @@
 #include <QPointer>
 
 #include <array>
+#include <memory>
 #include <utility>
 
 namespace zelvora {
@@ -38,6 +44,45 @@ void OnUpdateMethod(const AnalysisState& state, Method method, CommandState& com
 {
     command.enable(state.lastNucleiA >= 0 || state.lastNucleiB >= 0);
     command.setCheck(state.currentMethod == indexOf(method));
+}
+
+// The display toggles of the toolbar: the engine operation each runs for the view,
+// and the flag that shows its button pressed.
+struct Toggle {
+    int id;
+    void (DisplayToggles::*run)();
+    bool (*pressed)(const AnalysisState& state, const ViewFields& view);
+};
+
+const Toggle kToggles[] = {
+    {cmd::TurnOnRed, &DisplayToggles::OnTurnOnRed,
+     [](const AnalysisState&, const ViewFields& view) { return view.showRed != 0; }},
+    {cmd::TurnOnGreen, &DisplayToggles::OnTurnOnGreen,
+     [](const AnalysisState&, const ViewFields& view) { return view.showGreen != 0; }},
+    {cmd::TurnOnBlue, &DisplayToggles::OnTurnOnBlue,
+     [](const AnalysisState&, const ViewFields& view) { return view.showBlue != 0; }},
+    {cmd::Zoom, &DisplayToggles::OnZoom,
+     [](const AnalysisState&, const ViewFields& view) { return view.zoomMode != 0; }},
+    {cmd::ShowDoublePositive, &DisplayToggles::OnShowDoublePositive,
+     [](const AnalysisState& state, const ViewFields&) { return state.showDoublePositive != 0; }},
+    {cmd::TagGreenPositive, &DisplayToggles::OnTagGreenPositive,
+     [](const AnalysisState& state, const ViewFields&) { return state.tagGreenPositive != 0; }},
+    {cmd::TagRedPositive, &DisplayToggles::OnTagRedPositive,
+     [](const AnalysisState& state, const ViewFields&) { return state.tagRedPositive != 0; }},
+};
+
+// The help commands of the document window's Help menu and the help window each shows.
+constexpr std::array<std::pair<int, HelpTopic>, 4> kHelpCommands = {{
+    {cmd::AboutDonutHole, HelpTopic::DnaThreshold},
+    {cmd::AboutTopBottom, HelpTopic::TopBottomMethod},
+    {cmd::AboutSpotAnalysis, HelpTopic::SpotAnalysis},
+    {cmd::AboutColocalization, HelpTopic::Colocalization},
+}};
+
+// Set Spot Thresholds is offered while a group holds a nucleus.
+void OnUpdateSetSpotThresholds(const AnalysisState& state, CommandState& command)
+{
+    command.enable(state.lastNucleiA >= 0 || state.lastNucleiB >= 0);
 }
 
 }  // namespace
@@ -68,6 +113,33 @@ void ViewAnalysis::SetUpView(ZelvoraApp& app, ZelvoraView& view)
         if (guarded)
             guarded->OnZoomOut();
     });
+    // The threshold being adjusted: Up and Down step it by 10, Enter commits it.
+    view.commands().set(cmd::ThresholdUp, [guarded] {
+        if (guarded)
+            guarded->OnThresholdUp();
+    });
+    view.commands().set(cmd::ThresholdDown, [guarded] {
+        if (guarded)
+            guarded->OnThresholdDown();
+    });
+    view.commands().set(cmd::CommitThreshold, [guarded] {
+        if (guarded)
+            guarded->OnCommitThreshold();
+    });
+    view.commands().set(
+        cmd::SetSpotThresholds,
+        [guarded] {
+            if (guarded)
+                guarded->OnSetSpotThresholds();
+        },
+        [&app](CommandState& state) { OnUpdateSetSpotThresholds(app.state(), state); });
+    view.commands().set(
+        cmd::WriteDataToExcel,
+        [&app, guarded] {
+            if (guarded)
+                OnWriteDataToExcel(app, *guarded);
+        },
+        [&app](CommandState& state) { OnUpdateWriteDataToExcel(app.state(), state); });
     for (const auto& command : kMethodCommands) {
         const Method method = command.second;
         view.commands().set(
@@ -77,6 +149,31 @@ void ViewAnalysis::SetUpView(ZelvoraApp& app, ZelvoraView& view)
                     guarded->OnMethod(indexOf(method));
             },
             [&app, method](CommandState& state) { OnUpdateMethod(app.state(), method, state); });
+    }
+    // The toggles are always offered.
+    for (const Toggle& toggle : kToggles) {
+        view.commands().set(
+            toggle.id,
+            [guarded, run = toggle.run] {
+                if (!guarded)
+                    return;
+                guarded->prepareEngine();
+                DisplayToggles toggles(guarded->engine());
+                (toggles.*run)();
+            },
+            [&app, guarded, pressed = toggle.pressed](CommandState& state) {
+                if (guarded)
+                    state.setCheck(pressed(app.state(), guarded->fields()));
+            });
+    }
+    // Each help window is owned by the main window and shown modally; what it
+    // answers does not matter.
+    for (const auto& [id, topic] : kHelpCommands) {
+        view.commands().set(id, [&app, topic = topic] {
+            const std::unique_ptr<HelpPictureDialog> dialog = MakeHelpDialog(topic, app.mainFrame());
+            if (dialog)
+                (void)app.dialogs().runModal(*dialog);
+        });
     }
 }
 

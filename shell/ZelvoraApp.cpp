@@ -15,9 +15,14 @@
 #include "shell/MainFrm.h"
 #include "shell/PrinterSettings.h"
 #include "shell/QtDialogRunner.h"
+#include "shell/ShellToolHost.h"
+#include "shell/ViewImageTools.h"
 #include "shell/ViewAnalysis.h"
+#include "shell/ViewPrint.h"
 #include "shell/ZelvoraDoc.h"
 #include "shell/ZelvoraView.h"
+#include "tools/AnnotationToolPalette.h"
+#include "tools/ImageTools.h"
 #include "tools/ToolPalette.h"
 
 #include <QApplication>
@@ -44,6 +49,8 @@ ZelvoraApp::ZelvoraApp(QString profilePath, std::unique_ptr<DialogRunner> dialog
     : QObject(parent),
       state_(AnalysisState::create()),
       dialogs_(dialogs ? std::move(dialogs) : std::make_unique<QtDialogRunner>()),
+      toolHost_(std::make_unique<ShellToolHost>(*this)),
+      imageTools_(std::make_unique<ImageTools>(*toolHost_)),
       recentFiles_(profilePath.isEmpty() ? RecentFileList::profilePath() : profilePath, cmd::RecentFileCount)
 {
     initFrameResources();
@@ -58,7 +65,17 @@ ZelvoraApp::ZelvoraApp(QString profilePath, std::unique_ptr<DialogRunner> dialog
     hooks_.openDocument = [](ZelvoraDoc& document, const QString& path) { return document.OnOpenDocument(path); };
 
     // Every view gets its image open and commands.
-    hooks_.setUpView = [this](ZelvoraView& view) { ViewAnalysis::SetUpView(*this, view); };
+    hooks_.setUpView = [this](ZelvoraView& view) {
+        ViewAnalysis::SetUpView(*this, view);
+        ViewImageTools::SetUpView(*this, view);
+        ViewPrint::SetUpView(*this, view);
+    };
+    // Every image open makes the annotation kit's palette for its window, hidden.
+    setToolPalette(std::make_unique<AnnotationToolPalette>());
+    // The command line's print switches print the image as File > Print does.
+    hooks_.printView = [this](ZelvoraView& view, const QString& printer) {
+        return ViewPrint::PrintFromCommandLine(*this, view, printer);
+    };
 
     commands_.set(cmd::AppAbout, [this] { OnAppAbout(); });
     commands_.set(cmd::PrintSettings, [this] { OnPrintSettings(); });
@@ -92,9 +109,23 @@ bool ZelvoraApp::InitInstance(const QStringList& arguments)
 
     mainFrame_ = std::make_unique<MainFrm>(*this);
     if (!prompts_) {
-        prompts_ = std::make_unique<QtUserPrompts>(
+        auto prompts = std::make_unique<QtUserPrompts>(
             mainFrame_.get(),
             [this] { refreshEngineViews(); }, [this] { EnsureStatisticWindow(); });
+        // A refresh of the statistics shows them in the window of the view it ran for.
+        prompts->setStatisticHooks({[this](int method) {
+                                        if (ZelvoraView* view = EngineView())
+                                            view->SetStatisticMethod(method);
+                                    },
+                                    [this](const StatisticGrid& grid) {
+                                        if (ZelvoraView* view = EngineView())
+                                            view->ShowStatisticSummary(grid);
+                                    },
+                                    [this] {
+                                        if (ZelvoraView* view = EngineView())
+                                            view->RunWaitingExport();
+                                    }});
+        prompts_ = std::move(prompts);
     }
     engine_ = std::make_unique<AnalysisEngine>(*state_, *prompts_);
 
@@ -404,18 +435,20 @@ void ZelvoraApp::ActiveViewOpenImage(const QString& path)
         view->OpenImage(path);
 }
 
-void ZelvoraApp::EnsureStatisticWindow()
+ZelvoraView* ZelvoraApp::EngineView() const
 {
     if (!mainFrame_ || !engine_)
-        return;
-    // The build ran for the view whose fields the engine holds.
-    ZelvoraView* target = nullptr;
+        return nullptr;
     for (ChildFrm* frame : mainFrame_->children())
         if (ZelvoraView* view = frame->view(); view != nullptr && &view->fields() == &engine_->view())
-            target = view;
-    if (target == nullptr)
-        target = mainFrame_->currentView();
-    if (target != nullptr)
+            return view;
+    return mainFrame_->currentView();
+}
+
+void ZelvoraApp::EnsureStatisticWindow()
+{
+    // The build ran for the view whose fields the engine holds.
+    if (ZelvoraView* target = EngineView())
         (void)target->CreateStatisticWindow();
 }
 

@@ -11,6 +11,7 @@
 #include "shell/DialogRunner.h"
 #include "shell/RecentFileList.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -21,12 +22,16 @@
 #include <functional>
 #include <memory>
 
+class QPrinter;
+
 namespace zelvora {
 
 class AnalysisEngine;
 class ChildFrm;
 class MainFrm;
 class PrinterSettings;
+class ShellToolHost;
+class ImageTools;
 class UserPrompts;
 class ToolPalette;
 class ZelvoraDoc;
@@ -43,8 +48,14 @@ public:
         // Prints a view on the named printer ("" the application's printer) for the
         // print switches of the command line; false when printing failed.
         std::function<bool(ZelvoraView& view, const QString& printer)> printView;
+        // The printer image printing prints on; unset: the one of the printer
+        // settings.
+        std::function<std::unique_ptr<QPrinter>()> createPrinter;
         // Called for every new view, to give it its image open and commands.
         std::function<void(ZelvoraView& view)> setUpView;
+        // The local date and time the export stamps its files with; unset: the
+        // system clock.
+        std::function<QDateTime()> localTime;
     };
 
     // profilePath: the ini file of the recent-file list; "" the program's profile.
@@ -60,6 +71,10 @@ public:
     [[nodiscard]] const RecentFileList& recentFiles() const { return recentFiles_; }
     [[nodiscard]] CommandTable& commands() { return commands_; }
     [[nodiscard]] PrinterSettings* printerSettings() const { return printerSettings_.get(); }
+    // What the tools (printing, image tools) reach the program through.
+    [[nodiscard]] ShellToolHost& toolHost() const { return *toolHost_; }
+    // The image-tool commands of the views, over toolHost().
+    [[nodiscard]] ImageTools& imageTools() const { return *imageTools_; }
     [[nodiscard]] UserPrompts* prompts() const { return prompts_.get(); }
     // Every modal dialog of the shell runs through it; it lives as long as the
     // application.
@@ -121,6 +136,9 @@ public:
     // Makes the Statistic Summary window (hidden) of the view the engine works for,
     // else of the current view, unless it has one: what a pixel-map build asks for.
     void EnsureStatisticWindow();
+    // The view the engine works for (whose fields it holds), else the current view;
+    // nullptr with neither.
+    [[nodiscard]] ZelvoraView* EngineView() const;
 
     // ---- commands ------------------------------------------------------------------
     void OnAppAbout();
@@ -165,6 +183,8 @@ private:
     std::unique_ptr<UserPrompts> prompts_;
     std::unique_ptr<AnalysisEngine> engine_;
     std::unique_ptr<ToolPalette> toolPalette_;
+    std::unique_ptr<ShellToolHost> toolHost_;
+    std::unique_ptr<ImageTools> imageTools_;
     RecentFileList recentFiles_;
     CommandTable commands_;
     Hooks hooks_;

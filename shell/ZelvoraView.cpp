@@ -20,6 +20,7 @@
 #include <QPaintEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -85,7 +86,7 @@ AnalysisState& ZelvoraView::state() const
 
 void ZelvoraView::prepareEngine()
 {
-    engine_.setView(documentImage(), fields_);
+    engine_.setView(documentImage(), fields_, document_ ? document_->sourceImage : 0);
 }
 
 void ZelvoraView::OpenImage(const QString& path)
@@ -156,26 +157,30 @@ int ZelvoraView::FillStatistic(int method)
 
 int ZelvoraView::RefreshStatistics()
 {
-    Statistic& window = CreateStatisticWindow();
+    (void)CreateStatisticWindow();
     prepareEngine();
-    int method = window.method();
-    StatisticGrid grid = window.grid();
-    const int filled = engine_.statistics().Refresh(method, grid);
-    if (!statistic_)
-        return filled;
-    statistic_->setMethod(method);
-    if (filled == 0)
-        return 0;
-    statistic_->setGrid(grid);
-    statistic_->show();
-    statistic_->raise();
-    statistic_->activateWindow();
-    // An export that found no statistics waits for a successful refresh.
-    if (engine_.state().exportPending)
-        if (const CommandHandler* exportData = commands_.find(cmd::WriteDataToExcel);
-            exportData != nullptr && exportData->run)
-            exportData->run();
-    return filled;
+    return engine_.thresholds().RefreshStatistics();
+}
+
+void ZelvoraView::SetStatisticMethod(int method)
+{
+    CreateStatisticWindow().setMethod(method);
+}
+
+void ZelvoraView::ShowStatisticSummary(const StatisticGrid& grid)
+{
+    Statistic& window = CreateStatisticWindow();
+    window.setGrid(grid);
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+void ZelvoraView::RunWaitingExport()
+{
+    if (const CommandHandler* exportData = commands_.find(cmd::WriteDataToExcel);
+        exportData != nullptr && exportData->run)
+        exportData->run();
 }
 
 void ZelvoraView::OnMethod(int method)
@@ -194,6 +199,77 @@ void ZelvoraView::OnSelchangeMethod(int method)
     // The summary neither shows itself nor silences the spot checks here.
     if (engine_.statistics().Fill(method, grid, method) == 1 && statistic_)
         statistic_->setGrid(grid);
+}
+
+// ---- thresholds ---------------------------------------------------------------------
+
+void ZelvoraView::OnThresholdUp()
+{
+    if (!engineBlocked()) {
+        prepareEngine();
+        engine_.thresholds().OnThresholdUp();
+    }
+    setFocus();
+}
+
+void ZelvoraView::OnThresholdDown()
+{
+    if (!engineBlocked()) {
+        prepareEngine();
+        engine_.thresholds().OnThresholdDown();
+    }
+    setFocus();
+}
+
+void ZelvoraView::OnCommitThreshold()
+{
+    if (engineBlocked())
+        return;
+    prepareEngine();
+    if (engine_.thresholds().OnCommitThreshold())
+        setFocus();
+}
+
+void ZelvoraView::OnSetSpotThresholds()
+{
+    if (engineBlocked())
+        return;
+    prepareEngine();
+    engine_.thresholds().OnSetSpotThresholds();
+}
+
+void ZelvoraView::wheelEvent(QWheelEvent* event)
+{
+    // One step per notch of 120: a touchpad's small parts add up to a notch first,
+    // and a turn back starts the count again.
+    const int delta = event->angleDelta().y();
+    if (!engine_.state().adjustingThreshold() || engineBlocked()) {
+        wheelAngle_ = 0;
+    } else if (delta != 0) {
+        if ((delta > 0) != (wheelAngle_ > 0))
+            wheelAngle_ = 0;
+        wheelAngle_ += delta;
+        constexpr int kNotch = 120;
+        while (wheelAngle_ >= kNotch || wheelAngle_ <= -kNotch) {
+            const bool up = wheelAngle_ > 0;
+            wheelAngle_ += up ? -kNotch : kNotch;
+            prepareEngine();
+            engine_.thresholds().OnMouseWheel(up);
+        }
+    }
+    setFocus();
+
+    // Then the view scrolls, as a scrolling view does: vertically while it can.
+    QScrollBar* bar = vBar_->isVisibleTo(this) ? vBar_ : hBar_->isVisibleTo(this) ? hBar_ : nullptr;
+    if (bar == nullptr) {
+        event->ignore();
+        return;
+    }
+    // A copy of its own: a bar that cannot scroll further must not hand it back here.
+    QWheelEvent scroll(event->position(), event->globalPosition(), event->pixelDelta(), event->angleDelta(),
+                       event->buttons(), event->modifiers(), event->phase(), event->inverted(), event->source());
+    QCoreApplication::sendEvent(bar, &scroll);
+    event->accept();
 }
 
 // ---- drawing, zoom, size and scrolling ------------------------------------------
@@ -395,16 +471,22 @@ void ZelvoraView::mousePressEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton) {
         buttonDownTime = clock_();
         setCursor(Qt::CrossCursor);
-        if (fields_.zoomMode) {
-            const imaging::ImageHandle image = engine_.state().imageHandle;
-            (void)imaging::DisplayMouseInput(image, imaging::MouseEvent::LeftDown, event->position().toPoint(),
-                                             event->modifiers());
-            (void)imaging::DisplayGetZoom(image, zoomPercent);
-            if (document_)
-                document_->RefreshViews();
-        }
+        if (fields_.zoomMode)
+            zoomTool(imaging::MouseEvent::LeftDown, event);
+    } else if (event->button() == Qt::RightButton && fields_.zoomMode) {
+        // The right button zooms back out; without it zoom mode could only zoom in.
+        zoomTool(imaging::MouseEvent::RightDown, event);
     }
     QWidget::mousePressEvent(event);
+}
+
+void ZelvoraView::zoomTool(imaging::MouseEvent press, const QMouseEvent* event)
+{
+    const imaging::ImageHandle image = engine_.state().imageHandle;
+    (void)imaging::DisplayMouseInput(image, press, event->position().toPoint(), event->modifiers());
+    (void)imaging::DisplayGetZoom(image, zoomPercent);
+    if (document_)
+        document_->RefreshViews();
 }
 
 void ZelvoraView::mouseReleaseEvent(QMouseEvent* event)
@@ -445,6 +527,9 @@ void ZelvoraView::leftRelease(QPoint device)
 
 void ZelvoraView::rightRelease(QPoint device)
 {
+    // In zoom mode the right button is the zoom tool's: its click selects nothing.
+    if (fields_.zoomMode)
+        return;
     if (engine_.state().adjustingThreshold())
         return;
     if (engineBlocked())

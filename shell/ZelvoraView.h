@@ -1,12 +1,12 @@
 #pragma once
 // The view of one window: shows its document's image through the image library,
 // zooms and scrolls it, writes the status text of the pixel under the mouse and
-// turns mouse releases into engine operations (threshold commits, nucleus
-// selection). It owns its analysis fields and hands them to the engine with every
+// turns mouse releases, wheel notches and the threshold keys into engine operations
+// (threshold steps and commits, nucleus selection). It owns its analysis fields and hands them to the engine with every
 // operation it runs. Making a view resets the analysis state the whole program
 // shares.
 
-#include "analysis/core/PixelMap.h"
+#include "analysis/core/StatisticGrid.h"
 #include "analysis/core/ViewFields.h"
 #include "platform/imaging/ImageLibrary.h"
 #include "shell/CommandTable.h"
@@ -84,11 +84,26 @@ public:
     // an export that waited for statistics then runs (the view's Write Data to Excel
     // command). Returns the refresh's result.
     int RefreshStatistics();
+    // What the engine's refresh asks of the view's summary window (made if need be):
+    // the method its combo box shows; these texts, with the window brought up.
+    void SetStatisticMethod(int method);
+    void ShowStatisticSummary(const StatisticGrid& grid);
+    // Runs the view's Write Data to Excel command, for an export that waited.
+    void RunWaitingExport();
     // A method command: the method becomes the current one, the summary is filled for
     // it and refreshed.
     void OnMethod(int method);
     // The user chose a method in the summary's combo box.
     void OnSelchangeMethod(int method);
+
+    // ---- thresholds ------------------------------------------------------------------
+    // The Up and Down keys step the threshold being adjusted by 10, Enter commits it;
+    // each leaves the keyboard focus with the view.
+    void OnThresholdUp();
+    void OnThresholdDown();
+    void OnCommitThreshold();
+    // Set Spot Thresholds: the green and then the red spot threshold.
+    void OnSetSpotThresholds();
 
     void OnZoomIn();
     void OnZoomOut();
@@ -104,7 +119,6 @@ public:
     // ---- fields ------------------------------------------------------------------
     std::int32_t zoomPercent = 0;   // 125 at image open, moved by Zoom In and Out
     QRect displayRect;              // the drawing area handed to the library with the zoom
-    PixelMap::ChannelHistogram channelHistogram{};  // refilled by every pixel-map build
     std::int64_t buttonDownTime = 0;  // last left press and release, milliseconds
     std::int64_t buttonUpTime = 0;
 
@@ -121,12 +135,17 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // Each notch steps the threshold being adjusted by 1, then the view scrolls.
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     [[nodiscard]] imaging::ImageHandle documentImage() const;
     // Nothing may reach the engine now: an operation runs or a modal dialog is up.
     [[nodiscard]] bool engineBlocked() const;
     void updateStatusText(QPoint device);
+    // A press in zoom mode: the library's zoom tool zooms in (left) or out (right)
+    // around the pointer, and the views are redrawn at the new zoom.
+    void zoomTool(imaging::MouseEvent press, const QMouseEvent* event);
     void leftRelease(QPoint device);
     void rightRelease(QPoint device);
     // A click of the button of groupCode selects or removes the nucleus under device.
@@ -144,6 +163,8 @@ private:
     CommandTable commands_;
     std::function<void(const QString&)> imageOpen_;
     std::function<std::int64_t()> clock_;
+    // Wheel turn not yet making a whole notch (a touchpad sends small parts).
+    int wheelAngle_ = 0;
     // What the scroll bars were laid out for; any change lays them out again.
     struct ScrollLayout {
         imaging::ImageHandle image = 0;

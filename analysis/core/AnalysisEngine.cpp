@@ -55,9 +55,10 @@ void AnalysisEngine::setThresholdWorkflow(std::unique_ptr<ThresholdWorkflow> thr
         thresholds_ = std::move(thresholds);
 }
 
-void AnalysisEngine::setView(imaging::ImageHandle documentImage, ViewFields& view)
+void AnalysisEngine::setView(imaging::ImageHandle documentImage, ViewFields& view, imaging::ImageHandle sourceImage)
 {
     documentImage_ = documentImage;
+    sourceImage_ = sourceImage;
     setCurrentImage(documentImage);
     view_ = &view;
 }

@@ -54,15 +54,26 @@ public:
 
     // ---- the view the operations work for --------------------------------------------
     // Its document image becomes the image the operations paint into and the current
-    // image; its fields are the ones the operations read and write.
-    void setView(imaging::ImageHandle documentImage, ViewFields& view);
+    // image; its fields are the ones the operations read and write. sourceImage: the
+    // document's untouched copy of the image's pixels, which pixel-map builds read (0:
+    // none kept; builds then read the document image itself).
+    void setView(imaging::ImageHandle documentImage, ViewFields& view, imaging::ImageHandle sourceImage = 0);
     // A view that goes away: the operations no longer use its fields.
     void releaseView(const ViewFields& view);
     // The fields of the view set last, or fields as a new view has them when none is.
     [[nodiscard]] ViewFields& view() { return view_ != nullptr ? *view_ : noView_; }
     // The document image the operations paint into.
     [[nodiscard]] imaging::ImageHandle documentImage() const { return documentImage_; }
-    void setDocumentImage(imaging::ImageHandle image) { documentImage_ = image; }
+    void setDocumentImage(imaging::ImageHandle image)
+    {
+        documentImage_ = image;
+        sourceImage_ = 0;
+    }
+    // The pixels a pixel-map build of the document image reads.
+    [[nodiscard]] imaging::ImageHandle sourceImage() const
+    {
+        return sourceImage_ != 0 ? sourceImage_ : documentImage_;
+    }
     // The current image (the one the view shows that handles the user's input now).
     void setCurrentImage(imaging::ImageHandle image) { state_.imageHandle = image; }
 
@@ -85,6 +96,7 @@ private:
     AnalysisState& state_;
     UserPrompts* prompts_;
     imaging::ImageHandle documentImage_ = 0;
+    imaging::ImageHandle sourceImage_ = 0;
     ViewFields* view_ = nullptr;
     ViewFields noView_;
     int busyDepth_ = 0;

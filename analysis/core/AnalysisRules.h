@@ -39,6 +39,17 @@ namespace zelvora {
     return image != 0 && state.mapImage == image && imaging::ImageIsValid(image);
 }
 
+// A probe shows in green (red) when either probe has that colour: the green (red)
+// spot checks, outlines and threshold steps apply only then.
+[[nodiscard]] inline bool ProbeIsGreen(const AnalysisState& state)
+{
+    return state.centromereColor == kColorGreen || state.telomereColor == kColorGreen;
+}
+[[nodiscard]] inline bool ProbeIsRed(const AnalysisState& state)
+{
+    return state.centromereColor == kColorRed || state.telomereColor == kColorRed;
+}
+
 // File Open is offered until the first image open of the run has begun; choosing a
 // file in File Open offers it again.
 [[nodiscard]] inline bool FileOpenOffered(const AnalysisState& state)

@@ -165,6 +165,11 @@ void SpotAnalysis::MeasureRedAndColocalization(int groupCode, int last, NucleiRe
             v[CentromereOverDna][m] = v[Centromere][m] / v[Dna][m];
             v[TelomereOverDna][m] = v[Telomere][m] / v[Dna][m];
         }
+        // The green measurement divides by the centromere values it finds, which are
+        // those of the previous red measurement (none at all before the first one), so
+        // the ratio is made again from the values both measurements hold now.
+        for (const Method m : kSpotMethods)
+            v[TelomereOverCentromere][m] = v[Telomere][m] / v[Centromere][m];
     }
 }
 

@@ -1,13 +1,27 @@
 #include "analysis/core/SpotOutlines.h"
 
 #include "analysis/core/AnalysisEngine.h"
+#include "analysis/core/AnalysisRules.h"
+#include "analysis/core/Measurement.h"
 #include "analysis/core/PixelMap.h"
+
+#include <algorithm>
 
 namespace zelvora {
 
-void SpotOutlines::ShowGreenSpotOutlines() {}
+void SpotOutlines::ShowGreenSpotOutlines()
+{
+    AnalysisState& s = engine_.state();
+    PaintGreenSpotOutlines(s.lastNucleiA, s.nucleiA, kGroupA);
+    PaintGreenSpotOutlines(s.lastNucleiB, s.nucleiB, kGroupB);
+}
 
-void SpotOutlines::ShowRedSpotOutlines() {}
+void SpotOutlines::ShowRedSpotOutlines()
+{
+    AnalysisState& s = engine_.state();
+    PaintRedSpotOutlines(s.lastNucleiA, s.nucleiA, kGroupA);
+    PaintRedSpotOutlines(s.lastNucleiB, s.nucleiB, kGroupB);
+}
 
 void SpotOutlines::HideGreenSpotOutlines()
 {
@@ -17,6 +31,204 @@ void SpotOutlines::HideGreenSpotOutlines()
 void SpotOutlines::HideRedSpotOutlines()
 {
     engine_.pixelMap().HideRedSpotOutlines(engine_.documentImage());
+}
+
+void SpotOutlines::PaintGreenSpotOutlines(int last, const NucleiRecord* table, int groupCode)
+{
+    draw(Outline::Green, false, last, table, groupCode);
+}
+
+void SpotOutlines::RestoreGreenSpotOutlines(int last, const NucleiRecord* table, int groupCode)
+{
+    draw(Outline::Green, true, last, table, groupCode);
+}
+
+void SpotOutlines::PaintRedSpotOutlines(int last, const NucleiRecord* table, int groupCode)
+{
+    draw(Outline::Red, false, last, table, groupCode);
+}
+
+void SpotOutlines::RestoreRedSpotOutlines(int last, const NucleiRecord* table, int groupCode)
+{
+    draw(Outline::Red, true, last, table, groupCode);
+}
+
+void SpotOutlines::PaintDoublePositiveOutlines(int last, const NucleiRecord* table, int groupCode)
+{
+    draw(Outline::DoublePositive, false, last, table, groupCode);
+}
+
+void SpotOutlines::RestoreDoublePositiveOutlines(int last, const NucleiRecord* table, int groupCode)
+{
+    draw(Outline::DoublePositive, true, last, table, groupCode);
+}
+
+void SpotOutlines::PaintGreenSpotOutlines(int group)
+{
+    forGroup(group, &SpotOutlines::PaintGreenSpotOutlines);
+}
+
+void SpotOutlines::RestoreGreenSpotOutlines(int group)
+{
+    forGroup(group, &SpotOutlines::RestoreGreenSpotOutlines);
+}
+
+void SpotOutlines::PaintRedSpotOutlines(int group)
+{
+    forGroup(group, &SpotOutlines::PaintRedSpotOutlines);
+}
+
+void SpotOutlines::RestoreRedSpotOutlines(int group)
+{
+    forGroup(group, &SpotOutlines::RestoreRedSpotOutlines);
+}
+
+void SpotOutlines::PaintDoublePositiveOutlines(int group)
+{
+    forGroup(group, &SpotOutlines::PaintDoublePositiveOutlines);
+}
+
+void SpotOutlines::RestoreDoublePositiveOutlines(int group)
+{
+    forGroup(group, &SpotOutlines::RestoreDoublePositiveOutlines);
+}
+
+void SpotOutlines::forGroup(int group, void (SpotOutlines::*operation)(int, const NucleiRecord*, int))
+{
+    AnalysisState& s = engine_.state();
+    if (group == 0)
+        (this->*operation)(s.lastNucleiA, s.nucleiA, kGroupA);
+    else if (group == 1)
+        (this->*operation)(s.lastNucleiB, s.nucleiB, kGroupB);
+}
+
+namespace {
+
+// The pixel's own colour: what a filled nucleus shows with both probe channels on.
+Bgr ownColour(const PixelInfo& c)
+{
+    return Bgr{0, static_cast<std::uint8_t>(c.green), static_cast<std::uint8_t>(c.red)};
+}
+
+// Cells tested together for a pixel worth a closer look.
+constexpr int kRun = 8;
+
+// One nucleus's outline of one kind: scans r column by column for the pixels the
+// kind takes (positive by their channel values, and of the nucleus) and writes the
+// neighbours it paints, with paint or, without one, in their own colour.
+template <typename Positive, typename OfNucleus, typename Paints>
+void outlineNucleus(const AnalysisState& s, const ScanRect& r, bool doublePositive, Positive positive,
+                    OfNucleus ofNucleus, Paints paints, imaging::ImageHandle image, const Bgr* paint)
+{
+    auto taken = [&](const PixelInfo& c) { return positive(c) && ofNucleus(c); };
+    const int width = std::min<int>(s.imageWidth, kMapSize);
+    const int height = std::min<int>(s.imageHeight, kMapSize);
+    auto look = [&](int x, int y) {
+        const PixelInfo& n = s.pixelMap[x][y];
+        if (paints(n))
+            imaging::PixelWrite(image, x, y, paint != nullptr ? *paint : ownColour(n));
+    };
+    auto around = [&](int x, int y) {
+        if (doublePositive) {
+            // Order left, right, above, below; rows stop at H-2, so the lower
+            // neighbour is always inside.
+            if (x > 0)
+                look(x - 1, y);
+            if (x < width - 1)
+                look(x + 1, y);
+            if (y > 0)
+                look(x, y - 1);
+            look(x, y + 1);
+        } else {
+            // The right and lower neighbours stop one short of the last column and row.
+            if (x > 0)
+                look(x - 1, y);
+            if (x < width - 2)
+                look(x + 1, y);
+            if (y < height - 2)
+                look(x, y + 1);
+            if (y > 0)
+                look(x, y - 1);
+        }
+    };
+    prefetchColumn(s, r, r.x0);
+    for (int x = r.x0; x <= r.x1; ++x) {
+        prefetchColumn(s, r, x + 1);
+        const PixelInfo* column = s.pixelMap[x];
+        // Positive pixels are few: a run of cells none of which reaches the thresholds
+        // is passed over in one branch.
+        int y = r.y0;
+        for (; y + kRun - 1 <= r.y1; y += kRun) {
+            bool any = false;
+            for (int k = 0; k < kRun; ++k)
+                any |= positive(column[y + k]);
+            if (!any) [[likely]]
+                continue;
+            for (int k = 0; k < kRun; ++k)
+                if (taken(column[y + k]))
+                    around(x, y + k);
+        }
+        for (; y <= r.y1; ++y)
+            if (taken(column[y]))
+                around(x, y);
+    }
+}
+
+}  // namespace
+
+void SpotOutlines::draw(Outline outline, bool restore, int last, const NucleiRecord* table, int groupCode)
+{
+    const AnalysisState& s = engine_.state();
+    const bool shown = outline == Outline::Green ? ProbeIsGreen(s)
+                       : outline == Outline::Red ? ProbeIsRed(s)
+                                                 : ProbeIsGreen(s) && ProbeIsRed(s);
+    if (!shown)
+        return;
+
+    const imaging::ImageHandle image = engine_.documentImage();
+    const Bgr& colour = outline == Outline::Green ? s.greenSpotOutlineColor
+                        : outline == Outline::Red ? s.redSpotOutlineColor
+                                                  : s.doublePositiveOutlineColor;
+    const Bgr* paint = restore ? nullptr : &colour;
+    const int height = std::min<int>(s.imageHeight, kMapSize);
+
+    last = table == nullptr ? -1 : std::min(last, kMaxNuclei - 1);
+    for (int i = 0; i <= last; ++i) {
+        const NucleiRecord& record = table[i];
+        const std::int16_t owner = s.cell(record.loopStart.x, record.loopStart.y).nucleiIndex;
+        const std::int32_t gt = truncateToInt(record.telomereLevels[0] + s.thresholdGreen);
+        const std::int32_t rt = truncateToInt(record.centromereLevels[0] + s.thresholdRed);
+        // Only cells given to this record lie in its rectangle; when the map names
+        // another record, scan everything. The bottom row is never scanned.
+        const ScanRect r = nucleusScanRect(s, record.extent, height - 2, wholeMapScans_ || owner != i);
+        if (r.x0 > r.x1 || r.y0 > r.y1)
+            continue;
+        auto ofNucleus = [groupCode, owner](const PixelInfo& c) {
+            return c.group == groupCode && c.nucleiIndex == owner;
+        };
+        switch (outline) {
+        case Outline::Green:
+            // Negative pixels of the same nucleus; edge pixels keep the edge paint.
+            outlineNucleus(
+                s, r, false, [gt](const PixelInfo& c) { return c.green >= gt; }, ofNucleus,
+                [&](const PixelInfo& n) { return n.green < gt && n.isEdge == 0 && ofNucleus(n); }, image, paint);
+            break;
+        case Outline::Red:
+            outlineNucleus(
+                s, r, false, [rt](const PixelInfo& c) { return c.red >= rt; }, ofNucleus,
+                [&](const PixelInfo& n) { return n.red < rt && n.isEdge == 0 && ofNucleus(n); }, image, paint);
+            break;
+        case Outline::DoublePositive: {
+            auto doublePositive = [gt, rt](const PixelInfo& c) { return c.red >= rt && c.green >= gt; };
+            // Any neighbour that is not double positive, whoever owns it.
+            outlineNucleus(
+                s, r, true, doublePositive, ofNucleus, [&](const PixelInfo& n) { return !doublePositive(n); },
+                image, paint);
+            break;
+        }
+        }
+    }
+    engine_.prompts().refreshViews();
 }
 
 }  // namespace zelvora

@@ -1,10 +1,11 @@
 #pragma once
 // The threshold workflow of one image: the DNA threshold step that ends an image
-// open, the commits of the threshold being adjusted (a left click or Enter), Set Spot
-// Thresholds and the double-click question that offers it. The steps that show the
-// threshold dialogs come with those dialogs and do nothing until then; the dispatch
-// of a commit and the question are here already. Virtual so that tests can watch the
-// steps.
+// open; the adjusting mode, in which the mouse wheel moves the threshold being
+// adjusted by 1 and the Up and Down keys by 10 while the image shows the effect;
+// the commits of that threshold (a left click or Enter), each running what follows
+// it; Set Spot Thresholds and the double-click question that offers it; and the
+// statistics refresh that ends a finished workflow. Every dialog goes through the
+// user prompts. Virtual so that tests can watch the steps.
 
 namespace zelvora {
 
@@ -16,19 +17,64 @@ public:
     static const char* const kSpotPromptText;
     static const char* const kSpotPromptCaption;
 
+    // A notch of the mouse wheel, and the Up and Down keys.
+    static constexpr float kWheelStep = 1.0f;
+    static constexpr float kKeyStep = 10.0f;
+
+    // A threshold raised by step, exactly 255 when that passes 255; lowered by step,
+    // exactly 0 when that passes below 0. A fraction stays until a clamp hits.
+    [[nodiscard]] static float Raised(float threshold, float step);
+    [[nodiscard]] static float Lowered(float threshold, float step);
+
     explicit ThresholdWorkflow(AnalysisEngine& engine) : engine_(engine) {}
     virtual ~ThresholdWorkflow() = default;
     ThresholdWorkflow(const ThresholdWorkflow&) = delete;
     ThresholdWorkflow& operator=(const ThresholdWorkflow&) = delete;
 
-    // Asks for the DNA threshold of the image just opened.
+    // ---- one step of one threshold --------------------------------------------------
+    // The DNA threshold repaints the edges for its new value; a spot offset takes its
+    // outlines away before the change and draws them again after it.
+    void RaiseBlueThreshold();
+    void LowerBlueThreshold();
+    void RaiseBlueThresholdBy10();
+    void LowerBlueThresholdBy10();
+    void RaiseGreenThreshold();
+    void LowerGreenThreshold();
+    void RaiseGreenThresholdBy10();
+    void LowerGreenThresholdBy10();
+    void RaiseRedThreshold();
+    void LowerRedThreshold();
+    void RaiseRedThresholdBy10();
+    void LowerRedThresholdBy10();
+
+    // ---- the adjusting mode ---------------------------------------------------------
+    // One notch of the wheel (up: turned away from the user), the Up and the Down key:
+    // the DNA threshold moves while it is being adjusted, and then the green offset
+    // while it is, else the red one while it is. Nothing moves otherwise.
+    void OnMouseWheel(bool up);
+    void OnThresholdUp();
+    void OnThresholdDown();
+
+    // After a change of the DNA threshold: the old edges get the pixel map's channel
+    // values back, the map is built again for the new threshold (painting the new
+    // edges) and the views are redrawn.
+    void RepaintEdges();
+
+    // ---- dialogs and commits ----------------------------------------------------------
+    // Asks for the DNA threshold of the image just opened: kept, the selection
+    // instructions follow; otherwise the DNA threshold is adjusted from now on.
     virtual void DnaThresholdStep();
     virtual void CommitBlueThreshold();
+    // Runs the green spot check: passed, the red offset is adjusted next; otherwise
+    // the green one again. Nothing unless the green offset is being adjusted.
     virtual void CommitGreenThreshold();
-    // Also what a full group runs, so that the user sees the statistics of the nuclei
-    // already stored.
+    // Runs the red spot check: passed, the green check and the statistics follow;
+    // otherwise the red offset is adjusted again. Then the spot overlays follow their
+    // toggles. Also what a full group runs, so that the user sees the statistics of
+    // the nuclei already stored.
     virtual void CommitRedThreshold();
-    // Set Spot Thresholds: walks through the green and the red threshold.
+    // Set Spot Thresholds: walks through the green and then the red threshold, each
+    // only for a probe shown in that colour.
     virtual void OnSetSpotThresholds();
 
     // Commits the threshold being adjusted: DNA before green before red. False, with
@@ -40,10 +86,26 @@ public:
     // Set Spot Thresholds. Any answer ends the offer for the view.
     void SpotThresholdPrompt();
 
+    // Refreshes the view's Statistic Summary for the current method; when that
+    // succeeds the summary comes up and an export that waited for it runs. Returns
+    // the refresh's result (1 filled, 0 nothing shown).
+    int RefreshStatistics();
+
 protected:
     [[nodiscard]] AnalysisEngine& engine() { return engine_; }
 
 private:
+    // The wheel and keys: step (kWheelStep or kKeyStep) up or down.
+    void stepAdjusted(bool up, float step);
+    void stepBlue(bool up, float step);
+    void stepGreen(bool up, float step);
+    void stepRed(bool up, float step);
+    // The red part of Set Spot Thresholds.
+    void redSpotStep();
+    // Paints or restores the double-positive, green and red spot overlays of both
+    // groups as their toggles say.
+    void alignSpotOverlays();
+
     AnalysisEngine& engine_;
 };
 

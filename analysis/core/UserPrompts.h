@@ -3,7 +3,11 @@
 // asks of the windows around it. The Qt front end answers with real dialogs; tests
 // answer from a script.
 
+#include "analysis/core/StatisticGrid.h"
+
 #include <QString>
+
+#include <cstdint>
 
 namespace zelvora {
 
@@ -43,6 +47,29 @@ public:
     virtual SpotCheckChoice greenThresholdTooHigh(const QString& message) = 0;
     // "Red Threshold too High!" with the list of nuclei without a red spot.
     virtual SpotCheckChoice redThresholdTooHigh(const QString& message) = 0;
+
+    // ---- threshold workflow -------------------------------------------------------
+    // The threshold dialogs, each showing the value it offers to keep. True when the
+    // user pressed Proceed with "Accept default ..." selected; false for Proceed with
+    // "Change ... via.", Esc or the close box.
+    // The DNA dialog also has the "Exclude Donut Holes" check box (checked when it
+    // opens): Proceed writes it into excludeDonutHoles, Esc and the close box leave
+    // that as it was. Its Help button shows aboutDnaThreshold.
+    virtual bool setBlueThreshold(float thresholdBlue, std::int32_t& excludeDonutHoles) = 0;
+    // The instructions for selecting nuclei; modal, returns when closed.
+    virtual void selectGroupNuclei() = 0;
+    virtual bool setGreenThreshold(float thresholdGreen) = 0;
+    virtual bool setRedThreshold(float thresholdRed) = 0;
+    // The "About DNA Threshold" help; modal.
+    virtual void aboutDnaThreshold() = 0;
+
+    // ---- the current view's Statistic Summary -------------------------------------
+    // Its combo box shows method (no fill follows).
+    virtual void setStatisticMethod(int method) = 0;
+    // It shows these texts and comes up.
+    virtual void showStatisticSummary(const StatisticGrid& grid) = 0;
+    // The export that waited for a successful refresh: the view's Write Data to Excel.
+    virtual void runWaitingExport() = 0;
 };
 
 // Shows the wait cursor for as long as it lives.

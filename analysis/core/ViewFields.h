@@ -2,6 +2,7 @@
 // The analysis fields of one view. The view owns them; the operations run for a view
 // read and write them through AnalysisEngine::view().
 
+#include <array>
 #include <cstdint>
 
 namespace zelvora {
@@ -14,6 +15,8 @@ struct ViewFields {
     std::int32_t showGreen = 1;
     std::int32_t showBlue = 1;
     std::int32_t spotPromptDone = 0;  // the double-click spot-threshold question was answered
+    // Counts of the first byte of every pixel, refilled by every pixel-map build.
+    std::array<double, 256> channelHistogram{};
 };
 
 }  // namespace zelvora

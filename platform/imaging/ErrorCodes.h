@@ -26,6 +26,13 @@ inline constexpr std::int32_t kInterruptedByUser = -2113;
 inline constexpr std::int32_t kCannotWriteFile = -2393;
 inline constexpr std::int32_t kTooManyHandles = -3050;
 inline constexpr std::int32_t kInvalidHandle = -3060;
+inline constexpr std::int32_t kFileNotFound = -2000;
+inline constexpr std::int32_t kFileReadFailed = -2032;
+inline constexpr std::int32_t kPaletteInvalid = -2080;
+inline constexpr std::int32_t kBitDepthNotSupported = -3010;
+inline constexpr std::int32_t kRectOutsideImage = -3020;
+inline constexpr std::int32_t kRotationInvalid = -3030;
+inline constexpr std::int32_t kPaletteIndexOutOfRange = -3090;
 // A bad argument (out-of-range coordinate, short buffer, bad index); the error
 // table describes -300 as "Invalid argument".
 inline constexpr std::int32_t kBadArgument = -300;

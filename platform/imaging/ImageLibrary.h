@@ -111,6 +111,93 @@ int PixelWriteRow(ImageHandle image, int x, int y, const PixelValue* pixels, int
 [[nodiscard]] int PixelReadColumn(ImageHandle image, int x, int y0, int y1, std::uint8_t* buffer,
                                   std::size_t size, std::int32_t& count);
 
+// ---- image tools ----------------------------------------------------------------
+// A rectangle of pixels, both corners inclusive.
+struct PixelRect {
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t right = 0;
+    std::int32_t bottom = 0;
+};
+
+// Keeps the part of the image inside rect, clipped to the image; a rectangle that
+// keeps nothing (outside the image, or right left of left) is kRectOutsideImage and
+// leaves the image alone.
+int ImageCrop(ImageHandle image, const PixelRect& rect);
+// Turns the image clockwise: 1 by 90, 2 by 180, 3 by 270 degrees; any other code is
+// kRotationInvalid. The display keeps its zoom and device rectangle.
+int ImageRotate(ImageHandle image, int code);
+// 0 mirrors the image left to right, 1 turns it upside down; others kBadArgument.
+int ImageFlip(ImageHandle image, int mode);
+
+// Pixels along the straight line from (x0, y0) to (x1, y1), both ends included: as
+// many as the larger of the x and y distances plus one. Both ends must lie inside
+// the image. The buffer holds 3 bytes a pixel (blue, green, red) for 24-bit images,
+// one palette index a pixel for the others.
+[[nodiscard]] int PixelReadLine(ImageHandle image, int x0, int y0, int x1, int y1, std::uint8_t* buffer,
+                                std::size_t size, std::int32_t& count);
+// Writes count pixels of that line (checked whole first: an index outside the
+// palette writes nothing).
+int PixelWriteLine(ImageHandle image, int x0, int y0, int x1, int y1, const std::uint8_t* buffer,
+                   std::int32_t count);
+// The bytes PixelReadRect needs for rect (mode 1, the only one): the rows from top
+// to bottom, each starting on a byte, at the image's depth: 3 bytes a pixel (blue,
+// green, red), one for 8 bits, two pixels a byte for 4 bits and eight for 1 bit,
+// the leftmost pixel in the high bits. Both corners must lie inside the image.
+[[nodiscard]] int PixelRectBufferSize(ImageHandle image, const PixelRect& rect, int mode, std::size_t& size);
+[[nodiscard]] int PixelReadRect(ImageHandle image, const PixelRect& rect, std::uint8_t* buffer, std::size_t size,
+                                int mode);
+
+// Channels and modes of PixelAreaStatistic.
+inline constexpr int kChannelRed = 1;
+inline constexpr int kChannelGreen = 2;
+inline constexpr int kChannelBlue = 4;
+inline constexpr int kChannelAll = 7;
+inline constexpr int kChannelIntensity = 16;  // (red + green + blue) / 3 in all three bytes
+inline constexpr int kStatisticDarkest = 1;
+inline constexpr int kStatisticBrightest = 2;
+inline constexpr int kStatisticAverage = 3;   // rounded to the nearest level
+inline constexpr int kStatisticCentral = 4;   // the pixel at the rectangle's centre
+// One statistic of the pixels in rect (both corners inside), per channel chosen
+// (the bytes of channels not chosen are 0), as blue, green, red. Palette images
+// are measured by their colours and answer, in byte 0, the index of the palette
+// entry nearest to the result (the central pixel's own index for kStatisticCentral).
+[[nodiscard]] int PixelAreaStatistic(ImageHandle image, const PixelRect& rect, PixelValue& result, int channel,
+                                     int mode);
+
+// ---- palettes -----------------------------------------------------------------
+inline constexpr int kMaxPaletteEntries = 256;
+using PaletteTable = std::array<PaletteEntry, kMaxPaletteEntries>;
+
+// The palette file layouts.
+enum class PaletteFileType : std::int32_t {
+    Invalid = 0,
+    RawBgr = 1,   // 3 bytes an entry: blue, green, red
+    RawBgrq = 2,  // 4 bytes: blue, green, red, 0
+    RawRgb = 3,   // 3 bytes: red, green, blue
+    RawRgbq = 4,  // 4 bytes: red, green, blue, 0
+    Text = 5,     // one line "red green blue" an entry, decimal
+    DrHalo = 6,   // Dr. Halo CUT palette: 40-byte header, 16-bit triples in 512-byte blocks
+};
+
+// The palette of a 1, 4 or 8-bit image (2, 16 or 256 entries as the image has
+// them); a 24-bit image has none (kBitDepthNotSupported).
+[[nodiscard]] int ImageGetPalette(ImageHandle image, PaletteTable& palette, std::int32_t& count);
+// Replaces the first count entries (1..256) of the image's palette; entries past the
+// image's own are ignored, the image's entries past count stay.
+int ImageSetPalette(ImageHandle image, const PaletteTable& palette, std::int32_t count);
+// Reads a palette file of any of the layouts, recognised by its content and name:
+// a Dr. Halo or text file by its content, a raw file by its ending (.rgb, .bgr,
+// .rgq, .bgq) or else by its size, its byte order by the hint when the name does
+// not tell (1 blue first, 0 red first). A file that is missing, unreadable,
+// malformed, empty or of more than 256 entries is an error; palette and count are
+// then untouched and type is Invalid.
+[[nodiscard]] int PaletteLoadFile(const QString& path, PaletteTable& palette, std::int32_t& count, int hint,
+                                  PaletteFileType& type);
+// Writes count (1..256) entries in the layout of type, replacing the file whole or
+// not at all.
+int PaletteSaveFile(const QString& path, const PaletteTable& palette, std::int32_t count, PaletteFileType type);
+
 // ---- files --------------------------------------------------------------------
 [[nodiscard]] int FileGetInfo(const QString& path, FileInfo& info);
 [[nodiscard]] int FileGetPageCount(const QString& path, std::int32_t& pages);
@@ -197,9 +284,9 @@ enum class MouseEvent { LeftDown, LeftUp, Move, RightDown, RightUp };
                                     Qt::KeyboardModifiers modifiers);
 
 // ---- printing -----------------------------------------------------------------
-// Called after each band with the percentage done (the last call gives 100);
-// answering false stops the job.
-using PrintProgressCallback = std::function<bool(int percent)>;
+// Called after each band with the percentage done (the last call gives 100) and the
+// number of calls the whole job makes; answering false stops the job.
+using PrintProgressCallback = std::function<bool(int percent, int total)>;
 // An empty function removes the callback.
 void PrintSetProgressCallback(PrintProgressCallback callback);
 // Draws the whole image, stretched into its display rectangle (DisplaySetDeviceRect),

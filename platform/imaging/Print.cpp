@@ -56,7 +56,7 @@ int PrintImageToDevice(ImageHandle image, QPainter& painter)
                 painter.restore();
             }
         }
-        if (callback && !callback((band + 1) * 100 / bands)) {
+        if (callback && !callback((band + 1) * 100 / bands, bands)) {
             painter.restore();
             return stack.push(error::kInterruptedByUser, band + 1, bands);
         }

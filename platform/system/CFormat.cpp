@@ -58,4 +58,24 @@ QString CFormat(const char* layout, ...)
     return result;
 }
 
+void CFormatAppend(QByteArray& out, const char* layout, ...)
+{
+    const CLocaleScope scope;
+    char text[512];
+    va_list arguments;
+    va_start(arguments, layout);
+    va_list again;
+    va_copy(again, arguments);
+    const int length = std::vsnprintf(text, sizeof text, layout, arguments);
+    va_end(arguments);
+    if (length >= 0 && static_cast<std::size_t>(length) < sizeof text) {
+        out.append(text, length);
+    } else if (length > 0) {
+        std::vector<char> longer(static_cast<std::size_t>(length) + 1);
+        std::vsnprintf(longer.data(), longer.size(), layout, again);
+        out.append(longer.data(), length);
+    }
+    va_end(again);
+}
+
 }  // namespace zelvora

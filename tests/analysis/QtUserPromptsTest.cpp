@@ -109,5 +109,27 @@ TEST_F(QtUserPromptsTest, NoticeWaitCursorAndCallbacks)
     EXPECT_EQ(statisticMade, 1);
 }
 
+TEST_F(QtUserPromptsTest, AboutDnaThresholdShowsItsHelpWindowModally)
+{
+    QWidget owner;
+    QtUserPrompts withOwner{&owner, [] {}, [] {}};
+    QString type, title;
+    QWidget* parent = nullptr;
+    Qt::WindowModality modality = Qt::NonModal;
+    whenModalShown([&](QWidget* w) {
+        type = QString::fromLatin1(w->metaObject()->className());
+        title = w->windowTitle();
+        parent = w->parentWidget();
+        modality = w->windowModality();
+        buttonWithText(w, QStringLiteral("OK"))->click();
+    });
+    withOwner.aboutDnaThreshold();
+    EXPECT_EQ(type, QStringLiteral("zelvora::DnaThresholdDlg"));
+    EXPECT_EQ(title, QStringLiteral("About DNA Threshold"));
+    EXPECT_EQ(parent, &owner);
+    EXPECT_EQ(modality, Qt::ApplicationModal);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
 }  // namespace
 }  // namespace zelvora::test

@@ -123,6 +123,24 @@ TEST_F(SpotAnalysisTest, RedMeansAreIntegerGreenMeansReal)
     EXPECT_EQ(v[TelomereOverDna][SpotIntegral], 5.0f / 4.0f);
 }
 
+TEST_F(SpotAnalysisTest, TelomereOverCentromereUsesTheCurrentRedValuesInEitherOrder)
+{
+    state->thresholdRed = 0.0f;
+    state->thresholdGreen = 0.0f;
+    NucleiRecord& rec = nucleus(kGroupA, 0, 3.0f, 3.0f, {{3, 3, 10}, {4, 4, 10}, {1, 1, 10}});
+    using enum Quantity;
+    using enum Method;
+    MethodValues& v = rec.methodValues;
+    // Green first, as the summary's checks run, on a nucleus no red measurement has
+    // seen yet: the ratio must not stay a division by the missing centromere value.
+    measureGreen(kGroupA);
+    measureRed(kGroupA);
+    for (const Method m : {SpotIntensity, SpotArea, SpotIntegral}) {
+        EXPECT_EQ(v[TelomereOverCentromere][m], v[Telomere][m] / v[Centromere][m]) << methodName(m);
+        EXPECT_TRUE(std::isfinite(v[TelomereOverCentromere][m])) << methodName(m);
+    }
+}
+
 TEST_F(SpotAnalysisTest, SpotValueIsZeroRatherThanNegative)
 {
     state->thresholdGreen = state->thresholdRed = 0.0f;

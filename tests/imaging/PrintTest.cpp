@@ -10,6 +10,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 using namespace imaging;
@@ -56,8 +57,10 @@ protected:
 TEST_F(Print, DrawsTheWholeImageInBandsReportingProgress)
 {
     std::vector<int> percents;
-    PrintSetProgressCallback([&](int percent) {
+    std::vector<int> totals;
+    PrintSetProgressCallback([&](int percent, int total) {
         percents.push_back(percent);
+        totals.push_back(total);
         return true;
     });
     QImage paper;
@@ -66,6 +69,8 @@ TEST_F(Print, DrawsTheWholeImageInBandsReportingProgress)
     EXPECT_EQ(percents.front(), 100 / kPrintBands);
     EXPECT_EQ(percents.back(), 100);
     EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
+    // every call knows how many calls the job makes
+    EXPECT_EQ(std::count(totals.begin(), totals.end(), kPrintBands), kPrintBands);
     // each image pixel is a 10 x 10 block of the page, below a 20-row margin
     for (const QPoint pixel : {QPoint(0, 0), QPoint(9, 19), QPoint(4, 11), QPoint(7, 3)}) {
         EXPECT_EQ(paper.pixel(pixel.x() * 10 + 5, 20 + pixel.y() * 10 + 5), patternColour(pixel.x(), pixel.y()));
@@ -81,7 +86,7 @@ TEST_F(Print, DrawsTheWholeImageInBandsReportingProgress)
 TEST_F(Print, AStopFromTheCallbackEndsTheJobAsInterrupted)
 {
     int calls = 0;
-    PrintSetProgressCallback([&](int) { return ++calls < 3; });
+    PrintSetProgressCallback([&](int, int) { return ++calls < 3; });
     QImage paper;
     const int count = printInto(paper);
     EXPECT_EQ(count, 1);
@@ -94,7 +99,7 @@ TEST_F(Print, AStopFromTheCallbackEndsTheJobAsInterrupted)
 TEST_F(Print, RemovedCallbackIsNoLongerCalledAndMarksArePrinted)
 {
     int calls = 0;
-    PrintSetProgressCallback([&](int) {
+    PrintSetProgressCallback([&](int, int) {
         ++calls;
         return false;
     });
@@ -117,7 +122,7 @@ TEST_F(Print, PrintsToAPdfPage)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("page.pdf"));
     int calls = 0;
-    PrintSetProgressCallback([&](int) {
+    PrintSetProgressCallback([&](int, int) {
         ++calls;
         return true;
     });

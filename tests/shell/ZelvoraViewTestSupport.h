@@ -72,8 +72,8 @@ inline QImage FourNuclei()
 }
 inline const QPoint kNucleus[] = {{40, 35}, {115, 35}, {40, 85}, {115, 85}};
 
-// Scripted prompts that, like the program's own, make the Statistic Summary window
-// of the view a pixel-map build ran for.
+// Scripted prompts that, like the program's own, make and fill the Statistic Summary
+// window of the view the engine works for and run its waiting export.
 class ShellPrompts : public ScriptedPrompts {
 public:
     explicit ShellPrompts(ZelvoraApp& app) : app_(app) {}
@@ -81,6 +81,24 @@ public:
     {
         ScriptedPrompts::ensureStatisticWindow();
         app_.EnsureStatisticWindow();
+    }
+    void setStatisticMethod(int method) override
+    {
+        ScriptedPrompts::setStatisticMethod(method);
+        if (ZelvoraView* view = app_.EngineView())
+            view->SetStatisticMethod(method);
+    }
+    void showStatisticSummary(const StatisticGrid& grid) override
+    {
+        ScriptedPrompts::showStatisticSummary(grid);
+        if (ZelvoraView* view = app_.EngineView())
+            view->ShowStatisticSummary(grid);
+    }
+    void runWaitingExport() override
+    {
+        ScriptedPrompts::runWaitingExport();
+        if (ZelvoraView* view = app_.EngineView())
+            view->RunWaitingExport();
     }
 
 private:

@@ -43,6 +43,27 @@ public:
     // The wait-cursor depth at every dialog shown (a dialog must never sit under it).
     std::vector<int> waitDepthAtDialogs;
 
+    // What the user does in a threshold dialog: Proceed with the default accepted,
+    // Proceed with Change selected, or Esc / the close box.
+    enum class ThresholdAnswer { Accept, Change, Close };
+    // Answers handed out in order to the DNA, green and red threshold dialogs; when a
+    // script runs dry the dialog's default (Accept) is taken.
+    std::deque<ThresholdAnswer> blueAnswers;
+    std::deque<ThresholdAnswer> greenAnswers;
+    std::deque<ThresholdAnswer> redAnswers;
+    // The DNA dialog's "Exclude Donut Holes" check box when Proceed is pressed.
+    std::int32_t excludeChecked = 1;
+    // The value each threshold dialog offered to keep, in order.
+    std::vector<float> blueOffered;
+    std::vector<float> greenOffered;
+    std::vector<float> redOffered;
+    // The Statistic Summary: the method its combo box was given last, the grid it
+    // showed last and how often it came up; how often a waiting export ran.
+    int statisticMethod = -1;
+    StatisticGrid statisticGrid{};
+    int statisticShown = 0;
+    int exportRuns = 0;
+
     Answer messageBox(const QString& text, const QString& caption, Buttons buttons, Icon icon) override
     {
         calls << QStringLiteral("messageBox");
@@ -96,7 +117,66 @@ public:
         return nextChoice(redChoices);
     }
 
+    bool setBlueThreshold(float thresholdBlue, std::int32_t& excludeDonutHoles) override
+    {
+        calls << QStringLiteral("setBlueThreshold");
+        waitDepthAtDialogs.push_back(waitCursorDepth);
+        blueOffered.push_back(thresholdBlue);
+        const ThresholdAnswer a = nextAnswer(blueAnswers);
+        if (a != ThresholdAnswer::Close)
+            excludeDonutHoles = excludeChecked;
+        return a == ThresholdAnswer::Accept;
+    }
+    void selectGroupNuclei() override
+    {
+        calls << QStringLiteral("selectGroupNuclei");
+        waitDepthAtDialogs.push_back(waitCursorDepth);
+    }
+    bool setGreenThreshold(float thresholdGreen) override
+    {
+        calls << QStringLiteral("setGreenThreshold");
+        waitDepthAtDialogs.push_back(waitCursorDepth);
+        greenOffered.push_back(thresholdGreen);
+        return nextAnswer(greenAnswers) == ThresholdAnswer::Accept;
+    }
+    bool setRedThreshold(float thresholdRed) override
+    {
+        calls << QStringLiteral("setRedThreshold");
+        waitDepthAtDialogs.push_back(waitCursorDepth);
+        redOffered.push_back(thresholdRed);
+        return nextAnswer(redAnswers) == ThresholdAnswer::Accept;
+    }
+    void aboutDnaThreshold() override
+    {
+        calls << QStringLiteral("aboutDnaThreshold");
+        waitDepthAtDialogs.push_back(waitCursorDepth);
+    }
+    void setStatisticMethod(int method) override
+    {
+        calls << QStringLiteral("setStatisticMethod");
+        statisticMethod = method;
+    }
+    void showStatisticSummary(const StatisticGrid& grid) override
+    {
+        calls << QStringLiteral("showStatisticSummary");
+        statisticGrid = grid;
+        ++statisticShown;
+    }
+    void runWaitingExport() override
+    {
+        calls << QStringLiteral("runWaitingExport");
+        ++exportRuns;
+    }
+
 private:
+    static ThresholdAnswer nextAnswer(std::deque<ThresholdAnswer>& script)
+    {
+        if (script.empty())
+            return ThresholdAnswer::Accept;
+        const ThresholdAnswer a = script.front();
+        script.pop_front();
+        return a;
+    }
     static SpotCheckChoice nextChoice(std::deque<SpotCheckChoice>& script)
     {
         if (script.empty())

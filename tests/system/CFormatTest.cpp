@@ -57,4 +57,15 @@ TEST(CFormat, RoundsAndPadsAsTheCLibraryAndTakesLongTexts)
     EXPECT_EQ(zelvora::CFormat("%s%.1f", longText.c_str(), 1.25), QString::fromStdString(longText) + QStringLiteral("1.2"));
 }
 
+TEST(CFormat, AppendWritesBytesInTheCLocaleAfterWhatIsThere)
+{
+    const DecimalCommaLocale locale;
+    QByteArray text = "value:";
+    zelvora::CFormatAppend(text, "%7.3f|%u\t", 1234.5678, 70000u);
+    EXPECT_EQ(text, QByteArray("value:1234.568|70000\t"));
+    const std::string longText(1000, 'y');
+    zelvora::CFormatAppend(text, "%s%.1f", longText.c_str(), 0.5);
+    EXPECT_EQ(text, QByteArray("value:1234.568|70000\t") + QByteArray::fromStdString(longText) + "0.5");
+}
+
 }  // namespace

@@ -1,0 +1,106 @@
+// The annotation kit on a 1280 x 1280 image with 120 nucleus tags: a redraw of the
+// view at 125 % (pixels and tags), and Cut of every tag followed by Undo.
+
+#include "platform/annotation/AnnotationKit.h"
+#include "platform/annotation/TextBlock.h"
+#include "platform/imaging/ImageLibrary.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+namespace {
+
+using namespace annotation;
+
+constexpr int kSide = 1280;
+constexpr int kTags = 120;
+
+// An image with a tag mark (yellow text, character height 7) every 100 pixels or so.
+imaging::ImageHandle taggedImage(std::vector<MarkHandle>& tags)
+{
+    QImage pixels(kSide, kSide, QImage::Format_BGR888);
+    pixels.fill(Qt::darkBlue);
+    imaging::ImageHandle image = 0;
+    if (imaging::ImageCreate(pixels, image) != 0)
+        return 0;
+    for (int i = 0; i < kTags; ++i) {
+        MarkAttributes tag;
+        tag.markType = mark_type::kTypedText;
+        tag.left = 50 + (i % 12) * 100;
+        tag.top = 50 + (i / 12) * 120;
+        tag.right = tag.left + 20;
+        tag.bottom = tag.top + 20;
+        tag.primaryColor = MarkColour::fromRgb(255, 255, 0);
+        tag.font.height = -7;
+        tag.font.weight = 400;
+        tag.font.charSet = 1;
+        tag.font.outPrecision = 7;
+        tag.font.pitchAndFamily = 0x20;
+        tag.font.setFaceName("Arial");
+        tag.visible = 1;
+        MarkHandle mark = kNoMark;
+        if (ANN_mark_create(image, tag, mark) != 0 ||
+            ANN_mark_block_create(image, mark, "OiAnText", EncodeTextBlock(QByteArray::number(i % 60))) != 0)
+            return 0;
+        tags.push_back(mark);
+    }
+    return image;
+}
+
+void BM_RedrawWithTags(benchmark::State& bench)
+{
+    std::vector<MarkHandle> tags;
+    const imaging::ImageHandle image = taggedImage(tags);
+    QRect rect(0, 0, 1600, 1000);
+    if (image == 0 || imaging::DisplaySetZoom(image, 125, rect) != 0) {
+        bench.SkipWithError("the image could not be made");
+        return;
+    }
+    QImage device(rect.size(), QImage::Format_RGB32);
+    for (auto _ : bench) {
+        QPainter painter(&device);
+        if (imaging::DisplayDrawImage(image, painter) != 0) {
+            bench.SkipWithError("drawing failed");
+            break;
+        }
+    }
+    (void)imaging::ImageDelete(image);
+}
+BENCHMARK(BM_RedrawWithTags)->Unit(benchmark::kMillisecond);
+
+void BM_CutAndUndoAllTags(benchmark::State& bench)
+{
+    std::vector<MarkHandle> tags;
+    const imaging::ImageHandle image = taggedImage(tags);
+    if (image == 0) {
+        bench.SkipWithError("the image could not be made");
+        return;
+    }
+    for (auto _ : bench) {
+        if (ANN_edit_cut(image, tags) != 0 || ANN_edit_undo(image) != 0) {
+            bench.SkipWithError("cut or undo failed");
+            break;
+        }
+    }
+    (void)imaging::ImageDelete(image);
+}
+BENCHMARK(BM_CutAndUndoAllTags)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    QGuiApplication app(qtArgc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

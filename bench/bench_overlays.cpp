@@ -1,0 +1,46 @@
+// The positive-spot outline overlays on a 1280 x 1280 field of 120 traced nuclei
+// (60 a group): what one toggle of all three overlays costs. Argument 1: scans over
+// each nucleus' extent (what the program does); 0: whole-map scans, for comparison.
+
+#include "analysis/core/SpotOutlines.h"
+#include "bench/SelectedField.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace zelvora;
+
+using Field = bench::SelectedField;
+
+Field& field()
+{
+    static Field f("bench_overlays");
+    return f;
+}
+
+// Paint and restore the green, red and double-positive outlines of both groups.
+void BM_SpotOutlineOverlays(benchmark::State& bench)
+{
+    Field& f = field();
+    SpotOutlines& outlines = f.engine->spotOutlines();
+    outlines.setWholeMapScans(bench.range(0) == 0);
+    for (auto _ : bench) {
+        for (const int group : {0, 1}) {
+            outlines.PaintGreenSpotOutlines(group);
+            outlines.PaintRedSpotOutlines(group);
+            outlines.PaintDoublePositiveOutlines(group);
+        }
+        for (const int group : {0, 1}) {
+            outlines.RestoreDoublePositiveOutlines(group);
+            outlines.RestoreRedSpotOutlines(group);
+            outlines.RestoreGreenSpotOutlines(group);
+        }
+    }
+    outlines.setWholeMapScans(false);
+}
+BENCHMARK(BM_SpotOutlineOverlays)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,27 @@
+#pragma once
+// Drawing the marks of an image over its pixels, bottom of the z-order first, in
+// device coordinates through the image's display transform. The kit registers this
+// with the image library, which calls it after the pixels whenever it draws or
+// prints an image.
+//
+// Typed Text marks are drawn: their text in the record's font and primary colour,
+// turned by the text block's orientation, scaled with the display and clipped to
+// the mark's bounds. Hidden marks, marks with empty bounds and the other mark types
+// draw nothing.
+
+#include "platform/annotation/ImageMarks.h"
+#include "platform/imaging/ImageLibrary.h"
+
+#include <QRect>
+
+class QPainter;
+
+namespace annotation {
+
+void PaintMarks(const ImageMarks& marks, QPainter& painter, const imaging::DisplayTransform& transform);
+
+// The device pixels that show the image pixels of a mark's bounds (whole device
+// pixels, the same rounding as the drawing); empty for empty bounds.
+[[nodiscard]] QRect MarkDeviceRect(const MarkAttributes& attributes, const imaging::DisplayTransform& transform);
+
+}  // namespace annotation

@@ -1,0 +1,205 @@
+// Write Data to Excel from a real view: the save dialog it asks, the files it appends,
+// its two questions, the export that waits for statistics, and what a failed write
+// leaves behind.
+
+#include "tests/shell/ZelvoraViewTestSupport.h"
+
+#include "analysis/core/TextExport.h"
+#include "platform/system/IniFile.h"
+#include "shell/CommandIds.h"
+#include "shell/CommandRegistry.h"
+#include "shell/OpenDialog.h"
+#include "shell/ViewExport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace zelvora::test {
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class ViewExport : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        f.app->hooks().localTime = [] { return QDateTime(QDate(2026, 3, 4), QTime(9, 5, 3)); };
+        ASSERT_TRUE(IniFile(IniFile::toolkitPath())
+                        .writeString(QStringLiteral("Load Options"), QStringLiteral("InitialZlvDirectory"),
+                                     zlvFolder.path()));
+        view = f.open(FourNuclei());
+        ASSERT_NE(view, nullptr);
+    }
+
+    // Nuclei 0 and 2 into group A, nucleus 1 into group B.
+    void selectNuclei()
+    {
+        ViewFixture::click(*view, kNucleus[0], Qt::LeftButton);
+        ViewFixture::click(*view, kNucleus[2], Qt::LeftButton);
+        ViewFixture::click(*view, kNucleus[1], Qt::RightButton);
+        ASSERT_EQ(f.state().lastNucleiA, 1);
+        ASSERT_EQ(f.state().lastNucleiB, 0);
+    }
+
+    bool runExport() { return f.frame().registry().execute(cmd::WriteDataToExcel); }
+    void chooseFile(const QString& path) { f.app.dialogs().files.push_back({true, path, 1}); }
+
+    // The texts the export writes for the shared state as it is now.
+    TextExport expected()
+    {
+        return TextExport(f.state(), *f.prompts,
+                          {f.app->hooks().localTime(), view->GetDocument()->imagePath, f.app->modulePath});
+    }
+
+    // The questions asked since `from`, as "caption|text".
+    QStringList questionsFrom(std::size_t from) const
+    {
+        QStringList asked;
+        for (std::size_t i = from; i < f.prompts->messages.size(); ++i)
+            asked << f.prompts->messages[i].caption + QLatin1Char('|') + f.prompts->messages[i].text;
+        return asked;
+    }
+
+    ViewFixture f;
+    ZelvoraView* view = nullptr;
+    QTemporaryDir folder;
+    QTemporaryDir zlvFolder;
+};
+
+TEST_F(ViewExport, OfferedWhileAGroupHoldsANucleus)
+{
+    const auto enabled = [this] { return f.frame().registry().state(cmd::WriteDataToExcel, CommandPlace::Toolbar).enabled; };
+    EXPECT_FALSE(enabled());
+    ViewFixture::click(*view, kNucleus[1], Qt::RightButton);
+    EXPECT_TRUE(enabled());
+}
+
+TEST_F(ViewExport, AppendsTheSummaryAsksBothQuestionsAndWritesWhatWasAskedFor)
+{
+    selectNuclei();
+    const QString path = folder.filePath(QStringLiteral("report.xls"));
+    chooseFile(path);
+    f.prompts->answers = {UserPrompts::Answer::Ok, UserPrompts::Answer::Ok};
+    const std::size_t before = f.prompts->messages.size();
+    ASSERT_TRUE(runExport());
+
+    ASSERT_EQ(f.app.dialogs().fileRequests.size(), 1u);
+    const FileDialogRequest& request = f.app.dialogs().fileRequests[0];
+    const QFileInfo image(view->GetDocument()->imagePath);
+    EXPECT_TRUE(request.save);
+    EXPECT_EQ(request.filters, QStringList{QStringLiteral("Excel File (*.xls)")});
+    EXPECT_EQ(request.defaultSuffix, QStringLiteral("xls"));
+    EXPECT_EQ(request.folder, image.absolutePath());
+    EXPECT_EQ(request.fileName, image.fileName() + QStringLiteral(".xls"));
+    EXPECT_FALSE(request.confirmOverwrite);
+
+    EXPECT_EQ(questionsFrom(before), (QStringList{QStringLiteral("Write Raw ?|Write Raw data also? [Y]/N? "),
+                                                  QStringLiteral("Save Analysis (*.zlv)?|Save Analysis also? [Y]/N? ")}));
+    EXPECT_EQ(f.prompts->messages[before].buttons, UserPrompts::Buttons::OkCancel);
+    EXPECT_EQ(f.prompts->messages[before + 1].buttons, UserPrompts::Buttons::OkCancel);
+
+    const QByteArray summary = readAll(path);
+    EXPECT_TRUE(summary.startsWith("date:03/04/26\ttime:09:05:03\r\nImage Name:" + image.filePath().toUtf8() +
+                                   "\r\nSoftware Name:" + f.app->modulePath.toUtf8() + "\r\n"));
+    EXPECT_EQ(summary, expected().SummaryText());
+    EXPECT_EQ(readAll(folder.filePath(QStringLiteral("report.raw.xls"))), expected().RawText());
+    EXPECT_TRUE(QFileInfo::exists(zlvFolder.filePath(QStringLiteral("report.xls.zlv"))));
+    EXPECT_EQ(f.state().exportPending, 0);
+
+    // A second export to the same file, nothing more asked for: the first export stays
+    // as it was and the second follows it whole.
+    chooseFile(path);
+    f.prompts->answers = {UserPrompts::Answer::Cancel, UserPrompts::Answer::Cancel};
+    ASSERT_TRUE(runExport());
+    EXPECT_EQ(readAll(path), summary + expected().SummaryText());
+    EXPECT_EQ(readAll(folder.filePath(QStringLiteral("report.raw.xls"))), expected().RawText());
+    EXPECT_FALSE(QFileInfo::exists(zlvFolder.filePath(QStringLiteral("report.xls.0.zlv"))));
+}
+
+TEST_F(ViewExport, WithoutStatisticsTheExportWaitsForTheNextSuccessfulRefresh)
+{
+    selectNuclei();
+    // No pixel reaches the green spot threshold: the refresh's spot check sends the
+    // user back to lowering it by hand, and there are no statistics.
+    f.state().thresholdGreen = 255.0f;
+    f.state().lastSelectionOk = 1;
+    ASSERT_TRUE(runExport());
+    EXPECT_EQ(f.state().exportPending, 1);
+    EXPECT_TRUE(f.app.dialogs().fileRequests.empty());
+
+    // The next successful refresh (a method command) runs it; Cancel keeps it waiting.
+    f.state().thresholdGreen = 30.0f;
+    f.state().adjustingGreen = 0;
+    ASSERT_TRUE(f.frame().registry().execute(cmd::Top5Bot20));
+    EXPECT_EQ(f.app.dialogs().fileRequests.size(), 1u);
+    EXPECT_EQ(f.state().exportPending, 1);
+
+    const QString path = folder.filePath(QStringLiteral("later.xls"));
+    chooseFile(path);
+    f.prompts->answers = {UserPrompts::Answer::Cancel, UserPrompts::Answer::Cancel};
+    ASSERT_TRUE(f.frame().registry().execute(cmd::Top5Bot40));
+    EXPECT_EQ(f.app.dialogs().fileRequests.size(), 2u);
+    EXPECT_EQ(readAll(path), expected().SummaryText());
+    EXPECT_EQ(f.state().exportPending, 0);
+
+    // Nothing waits now: the next refresh exports nothing.
+    ASSERT_TRUE(f.frame().registry().execute(cmd::Top20Bot20));
+    EXPECT_EQ(f.app.dialogs().fileRequests.size(), 2u);
+}
+
+TEST_F(ViewExport, AFailedWriteIsReportedAndTheExportKeepsWaiting)
+{
+    selectNuclei();
+    f.state().exportPending = 1;
+    // A folder where the file should be: it cannot be opened.
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("taken.xls")));
+    chooseFile(folder.filePath(QStringLiteral("taken.xls")));
+    f.prompts->answers = {UserPrompts::Answer::Ok, UserPrompts::Answer::Cancel, UserPrompts::Answer::Cancel};
+    std::size_t before = f.prompts->messages.size();
+    ASSERT_TRUE(runExport());
+    EXPECT_EQ(questionsFrom(before),
+              (QStringList{QStringLiteral("Error|taken.xls Can not be created/accessed/opened. Is file already "
+                                          "opened? Close it if so."),
+                           QStringLiteral("Write Raw ?|Write Raw data also? [Y]/N? "),
+                           QStringLiteral("Save Analysis (*.zlv)?|Save Analysis also? [Y]/N? ")}));
+    EXPECT_EQ(f.state().exportPending, 1);
+
+    if (!QFileInfo(QStringLiteral("/dev/full")).isWritable())
+        GTEST_SKIP() << "no /dev/full here";
+    // A full disk: the summary is written but does not fit.
+    chooseFile(QStringLiteral("/dev/full"));
+    f.prompts->answers = {UserPrompts::Answer::Ok, UserPrompts::Answer::Cancel, UserPrompts::Answer::Cancel};
+    before = f.prompts->messages.size();
+    ASSERT_TRUE(runExport());
+    ASSERT_EQ(questionsFrom(before).size(), 3);
+    EXPECT_EQ(questionsFrom(before)[0],
+              QStringLiteral("Error|full") + QString::fromLatin1(TextExport::kNotWrittenText));
+    EXPECT_EQ(f.state().exportPending, 1);
+}
+
+TEST(ExportSaveDialog, AppendsWithoutAskingAndAddsTheExtension)
+{
+    EnsureApplication();
+    FileDialogRequest request;
+    request.save = true;
+    request.filters = QStringList{QStringLiteral("Excel File (*.xls)")};
+    request.defaultSuffix = QStringLiteral("xls");
+    request.confirmOverwrite = false;
+    const std::unique_ptr<QFileDialog> dialog = MakeFileDialog(nullptr, request);
+    EXPECT_TRUE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
+    EXPECT_EQ(dialog->defaultSuffix(), QStringLiteral("xls"));
+    request.confirmOverwrite = true;
+    EXPECT_FALSE(MakeFileDialog(nullptr, request)->testOption(QFileDialog::DontConfirmOverwrite));
+}
+
+}  // namespace
+}  // namespace zelvora::test

@@ -1,0 +1,53 @@
+#include "tools/ImageToolsWriteColumnDlg.h"
+
+#include "tools/ImageToolsFields.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace zelvora {
+
+ImageToolsWriteColumnDlg::ImageToolsWriteColumnDlg(ImageToolsState& state, QWidget* parent)
+    : QDialog(parent), state_(state)
+{
+    setWindowTitle(QStringLiteral("Write Column"));
+    x_ = new QLineEdit(this);
+    startY_ = new QLineEdit(QString::number(state.lineY0), this);
+    endY_ = new QLineEdit(QString::number(state.lineY1), this);
+    red_ = new QLineEdit(QStringLiteral("0"), this);
+    green_ = new QLineEdit(QStringLiteral("0"), this);
+    blue_ = new QLineEdit(QStringLiteral("0"), this);
+
+    auto* position = new QFormLayout;
+    position->addRow(QStringLiteral("X pos"), x_);
+    position->addRow(QStringLiteral("Start Y pos"), startY_);
+    position->addRow(QStringLiteral("Second Y pos"), endY_);
+    auto* group = new QGroupBox(QStringLiteral("RGB"), this);
+    auto* rgb = new QFormLayout(group);
+    rgb->addRow(QStringLiteral("R"), red_);
+    rgb->addRow(QStringLiteral("G"), green_);
+    rgb->addRow(QStringLiteral("B"), blue_);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(position);
+    layout->addWidget(group);
+    layout->addWidget(buttons);
+}
+
+void ImageToolsWriteColumnDlg::accept()
+{
+    state_.lineY0 = fields::readSigned(*startY_);
+    state_.lineY1 = fields::readSigned(*endY_);
+    state_.pixelValue[2] = fields::readLowByte(*red_);
+    state_.pixelValue[1] = fields::readLowByte(*green_);
+    state_.pixelValue[0] = fields::readLowByte(*blue_);
+    QDialog::accept();
+}
+
+}  // namespace zelvora
