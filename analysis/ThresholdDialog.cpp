@@ -1,5 +1,6 @@
 #include "analysis/ThresholdDialog.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -64,6 +65,11 @@ ThresholdDialog::ThresholdDialog(QWidget* parent, const char* caption, const QSt
 {
     setWindowTitle(QString::fromLatin1(caption));
     setModal(true);
+    // Wide enough for the caption and the title bar's buttons: a window manager cuts
+    // a longer title short, and these captions say what is being set.
+    QFont titleFont = font();
+    titleFont.setBold(true);
+    setMinimumWidth(QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + 120);
 
     lines_ = new QGridLayout;
     const int firstRow = firstNumber > 0 ? firstNumber - 1 : 0;

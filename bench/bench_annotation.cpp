@@ -1,6 +1,9 @@
 // The annotation kit on a 1280 x 1280 image with 120 nucleus tags: a redraw of the
-// view at 125 % (pixels and tags), and Cut of every tag followed by Undo.
+// view at 125 % (pixels and tags), Cut of every tag followed by Undo, and the tags of
+// a group of 60 deleted and made again, as the removal of a nucleus does.
 
+#include "analysis/core/NucleusTags.h"
+#include "bench/SelectedField.h"
 #include "platform/annotation/AnnotationKit.h"
 #include "platform/annotation/TextBlock.h"
 #include "platform/imaging/ImageLibrary.h"
@@ -11,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -52,7 +56,7 @@ imaging::ImageHandle taggedImage(std::vector<MarkHandle>& tags)
     return image;
 }
 
-void BM_RedrawWithTags(benchmark::State& bench)
+void BM_DrawTags(benchmark::State& bench)
 {
     std::vector<MarkHandle> tags;
     const imaging::ImageHandle image = taggedImage(tags);
@@ -71,7 +75,7 @@ void BM_RedrawWithTags(benchmark::State& bench)
     }
     (void)imaging::ImageDelete(image);
 }
-BENCHMARK(BM_RedrawWithTags)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawTags)->Unit(benchmark::kMillisecond);
 
 void BM_CutAndUndoAllTags(benchmark::State& bench)
 {
@@ -90,6 +94,28 @@ void BM_CutAndUndoAllTags(benchmark::State& bench)
     (void)imaging::ImageDelete(image);
 }
 BENCHMARK(BM_CutAndUndoAllTags)->Unit(benchmark::kMicrosecond);
+
+void BM_RebuildGroupTags(benchmark::State& bench)
+{
+    zelvora::bench::SelectedField field("bench_annotation");
+    zelvora::AnalysisEngine& engine = *field.engine;
+    engine.setNucleusTags(std::make_unique<zelvora::NucleusTags>(engine));
+    zelvora::NucleusTags& tags = engine.tags();
+    tags.RebuildGroupTags(zelvora::kGroupA);
+    tags.RebuildGroupTags(zelvora::kGroupB);
+    std::int32_t marks = 0;
+    if (field.state->lastNucleiA != 59 || ANN_mark_count(field.image, marks) != 0 || marks != 120) {
+        bench.SkipWithError("the field has not 60 tagged nuclei in each group");
+        return;
+    }
+    for (auto _ : bench) {
+        tags.DeleteGroupTags(zelvora::kGroupA);
+        tags.RebuildGroupTags(zelvora::kGroupA);
+    }
+    if (ANN_mark_count(field.image, marks) != 0 || marks != 120)
+        bench.SkipWithError("tags were lost or left over");
+}
+BENCHMARK(BM_RebuildGroupTags)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

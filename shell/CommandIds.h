@@ -28,6 +28,11 @@ inline constexpr int EditCopy = 57634;
 inline constexpr int EditCut = 57635;
 inline constexpr int EditPaste = 57637;
 inline constexpr int EditUndo = 57643;
+// The annotation marks; no menu item, button or key.
+inline constexpr int DeleteSelectedMarks = 127;
+inline constexpr int SelectAllMarks = 155;
+inline constexpr int BurnInAnnotations = 162;
+inline constexpr int MarkProperties = 31772;
 
 // ---- window --------------------------------------------------------------------
 inline constexpr int WindowNew = 57648;

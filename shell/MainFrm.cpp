@@ -1,5 +1,6 @@
 #include "shell/MainFrm.h"
 
+#include "platform/annotation/AnnotationKit.h"
 #include "shell/ChildFrm.h"
 #include "shell/CommandIds.h"
 #include "shell/RecentFileList.h"
@@ -22,6 +23,8 @@
 #include <QToolBar>
 
 #include <algorithm>
+#include <cstdint>
+#include <utility>
 
 namespace zelvora {
 
@@ -517,8 +520,47 @@ void MainFrm::rebuildRecentFiles()
     }
 }
 
+namespace {
+
+// The annotation kit's count that offers a mark command: nothing without an image.
+using MarkCount = int (*)(imaging::ImageHandle image, std::int32_t& count);
+
+int undoCount(imaging::ImageHandle image, std::int32_t& count)
+{
+    return annotation::ANN_edit_undo_count(image, count);
+}
+int pasteCount(imaging::ImageHandle image, std::int32_t& count)
+{
+    return annotation::ANN_edit_paste_count(image, count);
+}
+int selectCount(imaging::ImageHandle image, std::int32_t& count)
+{
+    return annotation::ANN_mark_select_count(image, count);
+}
+int markCount(imaging::ImageHandle image, std::int32_t& count)
+{
+    return annotation::ANN_mark_count(image, count);
+}
+
+constexpr std::pair<int, MarkCount> kMarkCommandCounts[] = {
+    {cmd::EditUndo, &undoCount},           {cmd::EditPaste, &pasteCount},
+    {cmd::EditCut, &selectCount},          {cmd::EditCopy, &selectCount},
+    {cmd::DeleteSelectedMarks, &selectCount}, {cmd::MarkProperties, &selectCount},
+    {cmd::SelectAllMarks, &markCount},     {cmd::BurnInAnnotations, &markCount},
+};
+
+}  // namespace
+
 void MainFrm::applyMenuRule(int id, CommandState& state) const
 {
+    for (const auto& [command, count] : kMarkCommandCounts) {
+        if (command != id)
+            continue;
+        // Offered while the image drawn last has something for the command to work on.
+        std::int32_t n = 0;
+        state.enable(imaging::ImageIsValid(app_.drawnImage) && count(app_.drawnImage, n) == 0 && n != 0);
+        return;
+    }
     if (id != cmd::SaveAnalysis && id != cmd::PrintImage)
         return;
     // Saving or printing needs an image: the one last drawn must still exist.

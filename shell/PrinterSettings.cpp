@@ -44,6 +44,8 @@ PrinterSettings::PrinterSettings(QString iniPath, DialogRunner& dialogs, Default
 {
 }
 
+PrinterSettings::~PrinterSettings() = default;
+
 std::optional<QString> PrinterSettings::SystemDefaultPrinter()
 {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
@@ -142,6 +144,13 @@ std::unique_ptr<QPrinter> PrinterSettings::CreatePrinterDC()
     if (!printer->isValid())
         return nullptr;
     return printer;
+}
+
+QPrinter& PrinterSettings::FrameworkPrinter()
+{
+    if (!frameworkPrinter_)
+        frameworkPrinter_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *frameworkPrinter_;
 }
 
 void PrinterSettings::OnPrintSettings(QWidget* parent)

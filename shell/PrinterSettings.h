@@ -35,6 +35,7 @@ public:
     // dialogs runs the print dialog; defaultPrinter finds the system's default
     // printer (by default QPrinterInfo's).
     PrinterSettings(QString iniPath, DialogRunner& dialogs, DefaultPrinterQuery defaultPrinter = SystemDefaultPrinter);
+    ~PrinterSettings();
 
     [[nodiscard]] static std::optional<QString> SystemDefaultPrinter();
 
@@ -56,6 +57,10 @@ public:
     [[nodiscard]] std::unique_ptr<QPrinter> CreatePrinterDC();
     // The print settings command: settings to the printer, dialog, and back.
     void OnPrintSettings(QWidget* parent);
+    // The printer of the view's standard printing (Ctrl+P), apart from the
+    // application's printer above: the system's default printer until its print
+    // dialog chooses another, and what was chosen there is kept for the next time.
+    [[nodiscard]] QPrinter& FrameworkPrinter();
 
     [[nodiscard]] const QString& iniPath() const { return iniPath_; }
 
@@ -72,6 +77,7 @@ private:
     QString iniPath_;
     DialogRunner& dialogs_;
     DefaultPrinterQuery defaultPrinter_;
+    std::unique_ptr<QPrinter> frameworkPrinter_;  // made on first use
 };
 
 }  // namespace zelvora

@@ -5,6 +5,7 @@
 #include "analysis/core/AnalysisState.h"
 #include "analysis/core/DisplayToggles.h"
 #include "analysis/core/Methods.h"
+#include "analysis/core/NucleusTags.h"
 #include "shell/CommandIds.h"
 #include "shell/ImageOpen.h"
 #include "shell/MainFrm.h"
@@ -166,6 +167,21 @@ void ViewAnalysis::SetUpView(ZelvoraApp& app, ZelvoraView& view)
                     state.setCheck(pressed(app.state(), guarded->fields()));
             });
     }
+    // Show/Hide Nuclei Tag is offered while a group holds a nucleus and shown
+    // pressed while the view shows the tags.
+    view.commands().set(
+        cmd::ShowHideNucleiTag,
+        [guarded] {
+            if (!guarded)
+                return;
+            guarded->prepareEngine();
+            guarded->engine().tags().OnShowHideNucleiTag();
+        },
+        [&app, guarded](CommandState& state) {
+            state.enable(app.state().lastNucleiA >= 0 || app.state().lastNucleiB >= 0);
+            if (guarded)
+                state.setCheck(guarded->fields().showNucleiTag != 0);
+        });
     // Each help window is owned by the main window and shown modally; what it
     // answers does not matter.
     for (const auto& [id, topic] : kHelpCommands) {

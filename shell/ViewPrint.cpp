@@ -1,15 +1,21 @@
 #include "shell/ViewPrint.h"
 
 #include "shell/CommandIds.h"
+#include "shell/PrinterSettings.h"
 #include "shell/ShellToolHost.h"
 #include "shell/ZelvoraApp.h"
 #include "shell/ZelvoraDoc.h"
 #include "shell/ZelvoraView.h"
 #include "tools/PrintImage.h"
 
+#include <QMessageBox>
+#include <QPaintDevice>
+#include <QPainter>
 #include <QPointer>
 #include <QPrinter>
 #include <QPrinterInfo>
+
+#include <algorithm>
 
 namespace zelvora {
 
@@ -28,6 +34,14 @@ PrintImageRequest viewRequest(ZelvoraView& view)
     return request;
 }
 
+// Ctrl+P needs the document's image, and waits for an image print job to end: that
+// job has put the image's display onto its page and lets events through meanwhile.
+bool canPrintView(const ZelvoraView& view)
+{
+    const ZelvoraDoc* document = view.GetDocument();
+    return document != nullptr && imaging::ImageIsValid(document->image) && !PrintJobRunning();
+}
+
 }  // namespace
 
 void ViewPrint::SetUpView(ZelvoraApp& app, ZelvoraView& view)
@@ -39,6 +53,75 @@ void ViewPrint::SetUpView(ZelvoraApp& app, ZelvoraView& view)
     };
     view.commands().set(cmd::PrintImage, print);
     view.commands().set(cmd::ToolbarPrint, print);
+    view.commands().set(
+        cmd::FilePrint,
+        [&app, guarded] {
+            if (guarded)
+                (void)PrintView(app, *guarded);
+        },
+        [guarded](CommandState& state) { state.enable(guarded && canPrintView(*guarded)); });
+}
+
+bool ViewPrint::PrintView(ZelvoraApp& app, ZelvoraView& view)
+{
+    PrinterSettings* settings = app.printerSettings();
+    if (settings == nullptr || !canPrintView(view))
+        return false;
+    QPointer<ZelvoraView> guarded(&view);
+    QPrinter& printer = settings->FrameworkPrinter();
+    // Printer, orientation and copies stay as last chosen; the range starts as all.
+    printer.setPrintRange(QPrinter::AllPages);
+    printer.setDocName(view.GetDocument()->title());
+    if (app.dialogs().runPrintDialog(printer, &view) != QDialog::Accepted || !guarded || !canPrintView(view))
+        return false;
+    // The view fills one page: a range without the first page prints nothing.
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 1)
+        return false;
+
+    const auto message = [&app, &view](const char* text) {
+        QMessageBox box(QMessageBox::NoIcon, QString(), QString::fromLatin1(text), QMessageBox::Ok, &view);
+        (void)app.dialogs().runModal(box);
+    };
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        message(kStartJobFailedText);
+        return false;
+    }
+    // A printer that cannot make copies itself gets each copy as a page of its own.
+    const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
+    for (int copy = 0; copy < copies; ++copy) {
+        if (copy > 0 && !printer.newPage())
+            break;
+        DrawViewOnPage(view, painter);
+    }
+    if (!painter.end() || printer.printerState() == QPrinter::Error) {
+        message(kEndDocFailedText);
+        return false;
+    }
+    return true;
+}
+
+void ViewPrint::DrawViewOnPage(ZelvoraView& view, QPainter& painter)
+{
+    // The view draws in its own pixels over its drawing area, which starts at the
+    // top left of the page's printable area as it starts at the top left of the
+    // window. A screen pixel becomes as large on paper as it is on the screen (the
+    // two devices' dots per inch), so the page shows the image at the zoom, scroll
+    // position and size the user sees, marks included; a drawing area larger than
+    // the page is shrunk, keeping its proportions, until it fits.
+    const QPaintDevice* page = painter.device();
+    const QRect client = view.clientRect();
+    if (page == nullptr || client.isEmpty() || page->width() <= 0 || page->height() <= 0)
+        return;
+    const double scaleX = double(page->logicalDpiX()) / std::max(1, view.logicalDpiX());
+    const double scaleY = double(page->logicalDpiY()) / std::max(1, view.logicalDpiY());
+    const double fit = std::min({1.0, page->width() / (client.width() * scaleX),
+                                 page->height() / (client.height() * scaleY)});
+    painter.save();
+    painter.scale(scaleX * fit, scaleY * fit);
+    painter.translate(-client.topLeft());
+    view.OnDraw(painter);
+    painter.restore();
 }
 
 bool ViewPrint::PrintFromCommandLine(ZelvoraApp& app, ZelvoraView& view, const QString& printerName)

@@ -18,6 +18,7 @@
 #include "shell/ShellToolHost.h"
 #include "shell/ViewImageTools.h"
 #include "shell/ViewAnalysis.h"
+#include "shell/ViewAnnotation.h"
 #include "shell/ViewPrint.h"
 #include "shell/ZelvoraDoc.h"
 #include "shell/ZelvoraView.h"
@@ -69,6 +70,7 @@ ZelvoraApp::ZelvoraApp(QString profilePath, std::unique_ptr<DialogRunner> dialog
         ViewAnalysis::SetUpView(*this, view);
         ViewImageTools::SetUpView(*this, view);
         ViewPrint::SetUpView(*this, view);
+        ViewAnnotation::SetUpView(view);
     };
     // Every image open makes the annotation kit's palette for its window, hidden.
     setToolPalette(std::make_unique<AnnotationToolPalette>());

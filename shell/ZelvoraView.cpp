@@ -12,6 +12,8 @@
 #include "shell/CommandIds.h"
 #include "shell/MainFrm.h"
 #include "shell/ZelvoraDoc.h"
+#include "tools/AnnotationEdit.h"
+#include "tools/WidgetMarkWindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -23,6 +25,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <utility>
 
 namespace zelvora {
 
@@ -278,13 +281,18 @@ void ZelvoraView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.fillRect(event->rect(), palette().color(QPalette::Base));
+    // A new image, or one rotated or zoomed by the tools, may need other bars.
+    if (imaging::ImageIsValid(documentImage()) && currentScrollLayout() != scrollLayout_)
+        updateScrollRanges();
+    OnDraw(painter);
+}
+
+void ZelvoraView::OnDraw(QPainter& painter)
+{
     const imaging::ImageHandle image = documentImage();
     engine_.setCurrentImage(image);
     if (!imaging::ImageIsValid(image))
         return;
-    // A new image, or one rotated or zoomed by the tools, may need other bars.
-    if (currentScrollLayout() != scrollLayout_)
-        updateScrollRanges();
     (void)imaging::DisplaySetDeviceRect(image, clientRect());
     showScrollPosition();
     emit imageDrawn(image);
@@ -471,13 +479,29 @@ void ZelvoraView::mousePressEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton) {
         buttonDownTime = clock_();
         setCursor(Qt::CrossCursor);
-        if (fields_.zoomMode)
-            zoomTool(imaging::MouseEvent::LeftDown, event);
+        pressOnMark_ = false;
+        if (fields_.zoomMode) {
+            // A press on an annotation mark selects it instead of zooming.
+            pressOnMark_ = selectMarkAt(event->position().toPoint(), event->modifiers() & Qt::ControlModifier);
+            if (!pressOnMark_)
+                zoomTool(imaging::MouseEvent::LeftDown, event);
+        }
     } else if (event->button() == Qt::RightButton && fields_.zoomMode) {
         // The right button zooms back out; without it zoom mode could only zoom in.
         zoomTool(imaging::MouseEvent::RightDown, event);
     }
     QWidget::mousePressEvent(event);
+}
+
+bool ZelvoraView::selectMarkAt(QPoint device, bool addToSelection)
+{
+    QPoint pixel;
+    if (engineBlocked() || !MapToImage(device, pixel))
+        return false;
+    const imaging::ImageHandle image = documentImage();
+    engine_.setCurrentImage(image);
+    WidgetMarkWindow window(*this);
+    return SelectMarkAt(image, pixel, addToSelection, &window);
 }
 
 void ZelvoraView::zoomTool(imaging::MouseEvent press, const QMouseEvent* event)
@@ -502,14 +526,22 @@ void ZelvoraView::mouseDoubleClickEvent(QMouseEvent* event)
 {
     // The double click stands in for the second press: it neither restarts the
     // press time nor reaches the zoom tool (the base would run the press handler).
-    if (event->button() == Qt::LeftButton)
+    // On a mark in zoom mode it is a second press on the mark, whose release again
+    // selects no nucleus.
+    if (event->button() == Qt::LeftButton) {
+        pressOnMark_ = fields_.zoomMode != 0 &&
+                       selectMarkAt(event->position().toPoint(), event->modifiers() & Qt::ControlModifier);
         spotPrompt();
+    }
     event->accept();
 }
 
 void ZelvoraView::leftRelease(QPoint device)
 {
     buttonUpTime = clock_();
+    // The click that selected a mark is done with it.
+    if (std::exchange(pressOnMark_, false))
+        return;
     if (fields_.zoomMode && (buttonUpTime - buttonDownTime) > kZoomClickMs)
         return;
     if (engineBlocked())

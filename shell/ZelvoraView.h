@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 
+class QPainter;
 class QScrollBar;
 
 namespace zelvora {
@@ -105,6 +106,12 @@ public:
     // Set Spot Thresholds: the green and then the red spot threshold.
     void OnSetSpotThresholds();
 
+    // Draws what the view shows (the document's image at the view's zoom and
+    // scroll position, over the drawing area, with its marks) on painter, in the
+    // view's own pixels: the window's paint and the standard printing. Without a
+    // valid image it draws nothing.
+    void OnDraw(QPainter& painter);
+
     void OnZoomIn();
     void OnZoomOut();
     // A scroll bar moved: the library shows the image from that position.
@@ -146,6 +153,9 @@ private:
     // A press in zoom mode: the library's zoom tool zooms in (left) or out (right)
     // around the pointer, and the views are redrawn at the new zoom.
     void zoomTool(imaging::MouseEvent press, const QMouseEvent* event);
+    // A left press in zoom mode on an annotation mark of the document image: the
+    // mark becomes the selection, or joins it with Ctrl. False when no mark is there.
+    bool selectMarkAt(QPoint device, bool addToSelection);
     void leftRelease(QPoint device);
     void rightRelease(QPoint device);
     // A click of the button of groupCode selects or removes the nucleus under device.
@@ -163,6 +173,8 @@ private:
     CommandTable commands_;
     std::function<void(const QString&)> imageOpen_;
     std::function<std::int64_t()> clock_;
+    // The last left press selected a mark: its release selects no nucleus.
+    bool pressOnMark_ = false;
     // Wheel turn not yet making a whole notch (a touchpad sends small parts).
     int wheelAngle_ = 0;
     // What the scroll bars were laid out for; any change lays them out again.

@@ -33,6 +33,9 @@ void quitWhenIdle(QApplication& application)
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
+    // The caption of a message box that names none (the program's name, not the
+    // file name it was started by).
+    QCoreApplication::setApplicationName(QStringLiteral("Zelvora"));
     // Qt sets the C library's locale from the environment; numbers are always
     // written the C way.
     std::setlocale(LC_NUMERIC, "C");

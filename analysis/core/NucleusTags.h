@@ -1,8 +1,12 @@
 #pragma once
-// The number tags of the nuclei on the document image: a text mark at each stored
-// nucleus' loop start showing its index in its group. The marks belong to the
-// annotation kit; until it is part of the program no tag is made (handle 0) and the
-// group operations have nothing to do. Virtual so that tests can watch the calls.
+// The number tags of the nuclei on the document image: a Typed Text mark of the
+// annotation kit at each stored nucleus' loop start showing its index in its group.
+// The kit owns the marks; each record keeps only its tag's handle. Virtual so that
+// tests can watch the calls.
+
+#include "platform/annotation/MarkAttributes.h"
+
+#include <QByteArray>
 
 #include <cstdint>
 
@@ -20,17 +24,34 @@ public:
     // A tag mark at (x, y) of the document image, neither numbered nor painted yet;
     // its handle, 0 when none was made.
     virtual std::int32_t CreateNucleiTag(int x, int y, int visible);
-    // Gives the tag its number and paints it.
+    // Gives the tag its number. The caller redraws the views.
     virtual void SetNucleiTagText(std::int32_t mark, std::int16_t index);
-    // Deletes the tag of every record of the group.
+    // Deletes the tag of every record of the group, then redraws the views.
     virtual void DeleteGroupTags(int groupCode);
-    // Makes a new tag for every record of the group, numbered by position.
+    // Makes a new tag for every record of the group, numbered by position, then
+    // redraws the views.
     virtual void RebuildGroupTags(int groupCode);
+
+    // All tags of both groups hidden or shown, then the views redrawn.
+    void HideNucleiTags();
+    void ShowNucleiTags();
+    // Show/Hide Nuclei Tag: the view's flag flips and the tags follow it.
+    void OnShowHideNucleiTag();
+
+    // The record of a tag at (x, y): every field not named here is 0.
+    [[nodiscard]] static annotation::MarkAttributes TagAttributes(int x, int y, int visible);
+    // The "OiAnText" block showing a nucleus number.
+    [[nodiscard]] static QByteArray TagText(int index);
 
 protected:
     [[nodiscard]] AnalysisEngine& engine() { return engine_; }
 
 private:
+    // A handle stored as a tag may since name another mark (the tag was cut and its
+    // number reused by a paste): only a Typed Text mark is taken for a tag.
+    [[nodiscard]] bool namesTag(std::int32_t mark) const;
+    void setAllVisible(int visible);
+
     AnalysisEngine& engine_;
 };
 

@@ -18,7 +18,8 @@ namespace annotation {
 
 namespace {
 
-// Room around a mark's bounds in a repaint, for anti-aliased edges.
+// Room around a mark's bounds in a repaint, for anti-aliased edges and the
+// selection frame.
 constexpr int kPaintMargin = 2;
 
 imaging::ErrorStack& stack()

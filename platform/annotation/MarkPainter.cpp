@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPen>
 #include <QString>
 
 #include <algorithm>
@@ -128,13 +129,34 @@ QRect MarkDeviceRect(const MarkAttributes& attributes, const imaging::DisplayTra
 void PaintMarks(const ImageMarks& marks, QPainter& painter, const imaging::DisplayTransform& transform)
 {
     // Fonts need the application's font database.
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr)
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
+        for (const Mark& mark : marks.marks()) {
+            if (mark.attributes.visible == 0)
+                continue;
+            if (mark.attributes.markType == mark_type::kTypedText)
+                drawTypedText(painter, mark, transform);
+        }
+    }
+    if (!transform.onScreen)
         return;
-    for (const Mark& mark : marks.marks()) {
-        if (mark.attributes.visible == 0)
+    // Selected marks get a dotted frame one device pixel outside their bounds, black
+    // dots on white so that it shows on any image; never on paper.
+    for (const MarkHandle handle : marks.selection()) {
+        const Mark* mark = marks.find(handle);
+        if (mark == nullptr || mark->attributes.visible == 0)
             continue;
-        if (mark.attributes.markType == mark_type::kTypedText)
-            drawTypedText(painter, mark, transform);
+        const QRect area = MarkDeviceRect(mark->attributes, transform);
+        if (area.isEmpty())
+            continue;
+        const QRect frame(area.left() - 1, area.top() - 1, area.width() + 1, area.height() + 1);
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(Qt::white, 0, Qt::SolidLine));
+        painter.drawRect(frame);
+        painter.setPen(QPen(Qt::black, 0, Qt::DotLine));
+        painter.drawRect(frame);
+        painter.restore();
     }
 }
 

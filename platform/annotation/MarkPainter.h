@@ -7,7 +7,8 @@
 // Typed Text marks are drawn: their text in the record's font and primary colour,
 // turned by the text block's orientation, scaled with the display and clipped to
 // the mark's bounds. Hidden marks, marks with empty bounds and the other mark types
-// draw nothing.
+// draw nothing. On screen (not on a printed page) each selected, visible mark gets a
+// dotted frame just outside its bounds, within the margin of the kit's paint call.
 
 #include "platform/annotation/ImageMarks.h"
 #include "platform/imaging/ImageLibrary.h"

@@ -30,6 +30,7 @@ DisplayTransform transformOf(const DisplayState& display)
     transform.deviceRect = display.deviceRect;
     transform.scrollX = display.scrollX;
     transform.scrollY = display.scrollY;
+    transform.onScreen = true;
     return transform;
 }
 

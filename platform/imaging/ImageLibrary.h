@@ -227,6 +227,8 @@ struct DisplayTransform {
     QRect deviceRect;      // where the image is shown
     int scrollX = 0;       // image pixels scrolled off the left edge
     int scrollY = 0;       // image pixels scrolled off the top edge
+    bool onScreen = false; // a window's drawing, not a printed page (what is only
+                           // for the user at the screen, such as a selection, shows)
 };
 
 inline constexpr int kMinZoomPercent = 1;

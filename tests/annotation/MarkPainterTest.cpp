@@ -140,3 +140,59 @@ TEST_F(MarkDrawing, MarksAreDrawnOnPrintedPagesToo)
     painter.end();
     EXPECT_FALSE(ink(page).isEmpty());
 }
+
+TEST_F(MarkDrawing, ASelectedMarkIsFramedOnScreenButNotOnPaper)
+{
+    (void)imaging::ImageDelete(image);
+    constexpr QRgb kGrey = 0xff808080;
+    image = zelvora::test::MakeImage(40, 30, kGrey);
+    // A rectangle mark draws nothing itself: only its frame shows.
+    MarkAttributes record = TextRecord(10, 8, 20, 16);
+    record.markType = mark_type::kHollowRectangle;
+    const MarkHandle mark = addText(record, "");
+    const auto drawn = [&] {
+        QImage device(100, 80, QImage::Format_RGB32);
+        device.fill(kGrey);
+        QPainter painter(&device);
+        EXPECT_EQ(imaging::DisplayDrawImage(image, painter), 0);
+        return device;
+    };
+    QRect rect(0, 0, 100, 80);
+    ASSERT_EQ(imaging::DisplaySetZoom(image, 200, rect), 0);
+    const QImage unselected = drawn();
+
+    ASSERT_EQ(ANN_mark_select(image, mark, 1), 0);
+    const QImage selected = drawn();
+    // At 200 % the bounds cover device columns 20..39 and rows 16..31: the frame runs
+    // one pixel outside, black dots on white.
+    const QRect frame(19, 15, 22, 18);
+    int black = 0;
+    int white = 0;
+    for (int y = 0; y < 80; ++y) {
+        for (int x = 0; x < 100; ++x) {
+            const QRgb pixel = selected.pixel(x, y);
+            const bool onFrame = frame.contains(x, y) && !frame.adjusted(1, 1, -1, -1).contains(x, y);
+            if (!onFrame) {
+                EXPECT_EQ(pixel, unselected.pixel(x, y)) << x << "," << y;
+                continue;
+            }
+            black += pixel == 0xff000000 ? 1 : 0;
+            white += pixel == 0xffffffff ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(black + white, 2 * (22 + 18) - 4);
+    EXPECT_GT(black, 20);
+    EXPECT_GT(white, 20);
+
+    // Printed, or hidden, it has no frame.
+    QImage page(80, 60, QImage::Format_RGB32);
+    page.fill(kGrey);
+    QPainter painter(&page);
+    ASSERT_EQ(imaging::PrintImageToDevice(image, painter), 0);
+    painter.end();
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 80; ++x)
+            ASSERT_EQ(page.pixel(x, y), kGrey) << x << "," << y;
+    ASSERT_EQ(ANN_mark_visible(image, mark, 0), 0);
+    EXPECT_EQ(drawn(), unselected);
+}

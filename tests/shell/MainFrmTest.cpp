@@ -246,11 +246,12 @@ TEST(MainFrmToolBar, AButtonIsEnabledOnlyWhileAHandlerTakesItsCommand)
         return enabled;
     };
     // Open (the document's, or the main window's with no window), the document's
-    // Save, the view's Print, About and the view's display toggles, which are always
-    // offered.
-    const std::vector<int> withWindow = {cmd::FileOpen,         cmd::FileSave,         cmd::ToolbarPrint,
-                                         cmd::AppAbout,         cmd::TurnOnRed,        cmd::TurnOnGreen,
-                                         cmd::TurnOnBlue,       cmd::Zoom,             cmd::ShowDoublePositive,
+    // Save, the view's Cut, Copy, Paste and Print, About and the view's display
+    // toggles, which are always offered.
+    const std::vector<int> withWindow = {cmd::FileOpen,      cmd::FileSave,         cmd::EditCut,
+                                         cmd::EditCopy,      cmd::EditPaste,        cmd::ToolbarPrint,
+                                         cmd::AppAbout,      cmd::TurnOnRed,        cmd::TurnOnGreen,
+                                         cmd::TurnOnBlue,    cmd::Zoom,             cmd::ShowDoublePositive,
                                          cmd::TagGreenPositive, cmd::TagRedPositive};
     EXPECT_EQ(enabledButtons(), withWindow);
     closeAllWindows(frame);
@@ -262,11 +263,13 @@ TEST(MainFrmToolBar, AButtonIsEnabledOnlyWhileAHandlerTakesItsCommand)
     view->commands().set(cmd::TurnOnRed, [&] { ++redToggles; }, [](CommandState& s) { s.setCheck(true); });
     view->commands().set(cmd::Top5Bot20, [] {}, [](CommandState& s) { s.enable(false); });
     view->commands().set(cmd::Zoom, [] {});
-    view->commands().set(cmd::ShowHideNucleiTag, [] {});
+    // Context help has no handler of its own; one given here offers its button.
+    view->commands().set(cmd::ContextHelp, [] {});
+    view->commands().remove(cmd::EditCut);
     EXPECT_THAT(enabledButtons(),
-                ElementsAre(cmd::FileOpen, cmd::FileSave, cmd::ToolbarPrint, cmd::AppAbout, cmd::TurnOnRed,
-                            cmd::TurnOnGreen, cmd::TurnOnBlue, cmd::ShowHideNucleiTag, cmd::Zoom,
-                            cmd::ShowDoublePositive, cmd::TagGreenPositive, cmd::TagRedPositive));
+                ElementsAre(cmd::FileOpen, cmd::FileSave, cmd::EditCopy, cmd::EditPaste, cmd::ToolbarPrint,
+                            cmd::AppAbout, cmd::ContextHelp, cmd::TurnOnRed, cmd::TurnOnGreen, cmd::TurnOnBlue,
+                            cmd::Zoom, cmd::ShowDoublePositive, cmd::TagGreenPositive, cmd::TagRedPositive));
 
     QAction* red = frame.registry().actions(cmd::TurnOnRed, CommandPlace::Toolbar).at(0);
     EXPECT_TRUE(red->isChecked());

@@ -37,6 +37,8 @@ public:
         int result = QDialog::Rejected;
         std::optional<QPageLayout::Orientation> orientation;
         std::optional<int> copies;
+        std::optional<QString> pdfFile = std::nullopt;  // "Print to File": a PDF file of this path
+        std::optional<int> fromPage = std::nullopt;     // a page range from this page to the next
     };
 
     // ---- the script, answers handed out in order ----------------------------------
@@ -83,6 +85,14 @@ public:
                 printer.setPageOrientation(*answer.orientation);
             if (answer.copies)
                 printer.setCopyCount(*answer.copies);
+            if (answer.pdfFile) {
+                printer.setOutputFormat(QPrinter::PdfFormat);
+                printer.setOutputFileName(*answer.pdfFile);
+            }
+            if (answer.fromPage) {
+                printer.setPrintRange(QPrinter::PageRange);
+                printer.setFromTo(*answer.fromPage, *answer.fromPage + 1);
+            }
         }
         return answer.result;
     }

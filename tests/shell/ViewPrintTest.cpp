@@ -1,15 +1,20 @@
 // File > Print, the print button and the command line's print switches, printed to
-// PDF files in place of the application's printer.
+// PDF files in place of the application's printer; Ctrl+P, the view printed as on
+// screen, to the PDF file its print dialog chooses and onto images.
 
 #include "tests/shell/FrameTestSupport.h"
 
 #include "shell/ChildFrm.h"
 #include "shell/CommandIds.h"
 #include "shell/MainFrm.h"
+#include "shell/ViewPrint.h"
 #include "shell/ZelvoraDoc.h"
 #include "tools/PrintImage.h"
 
+#include <QFile>
+#include <QKeyEvent>
 #include <QMdiArea>
+#include <QPainter>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -155,4 +160,166 @@ TEST(ViewPrint, PrintSwitchesPrintTheDocumentsImageWithoutADialogAndEndTheProgra
         EXPECT_EQ(messages, c.messages);
         EXPECT_EQ(pdfPageCount(readFile(printers.file(1))), c.pages);
     }
+}
+
+namespace {
+
+// An image whose every pixel has a colour of its own.
+void giveGradient(ZelvoraDoc& document, QSize size)
+{
+    QImage pixels(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            pixels.setPixel(x, y, qRgb(x * 4, y * 4, 128));
+    imaging::ImageHandle image = 0;
+    ASSERT_EQ(imaging::ImageCreate(pixels, image), 0);
+    ASSERT_EQ(document.AttachImage(image), 0);
+}
+
+// A white page of the size given at dpi dots per inch.
+QImage whitePage(QSize size, int dpi)
+{
+    QImage page(size, QImage::Format_RGB32);
+    page.setDotsPerMeterX(qRound(dpi / 0.0254));
+    page.setDotsPerMeterY(qRound(dpi / 0.0254));
+    page.fill(Qt::white);
+    return page;
+}
+
+}  // namespace
+
+TEST(StandardPrint, CtrlPPrintsOnePageToWhatTheDialogChoseAndNothingOnCancel)
+{
+    StartedApp app;
+    ASSERT_TRUE(app.started);
+    MainFrm& frame = *app->mainFrame();
+    frame.activateWindow();
+    QApplication::setActiveWindow(&frame);
+    processEvents();
+    ZelvoraView* view = frame.currentView();
+    ASSERT_NE(view, nullptr);
+    view->setFocus();
+    const auto pressCtrlP = [&] {
+        frame.refreshCommands();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_P, Qt::ControlModifier);
+        QCoreApplication::sendEvent(view, &press);
+    };
+
+    // Without an image there is nothing to print: the key asks nothing.
+    pressCtrlP();
+    EXPECT_TRUE(app.dialogs().printDialogs.empty());
+
+    giveImage(*view->GetDocument(), QSize(100, 50), QStringLiteral("/data/wide.tif"));
+    view->repaint();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("view.pdf"));
+    const std::size_t shown = app.dialogs().modals.size();  // the start-up's
+    app.dialogs().prints.push_back({QDialog::Accepted, std::nullopt, std::nullopt, pdf, std::nullopt});
+    pressCtrlP();
+    ASSERT_EQ(app.dialogs().printDialogs.size(), 1u);
+    const QByteArray printed = readFile(pdf);
+    EXPECT_EQ(pdfPageCount(printed), 1);
+    EXPECT_TRUE(printed.contains("/Subtype /Image"));
+
+    // The printer keeps printing to that file; neither Cancel nor a range past the
+    // one page prints anything.
+    ASSERT_TRUE(QFile::remove(pdf));
+    const std::vector<ScriptedDialogs::PrintAnswer> nothing = {
+        {QDialog::Rejected, std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+        {QDialog::Accepted, std::nullopt, std::nullopt, std::nullopt, 2},
+    };
+    for (const ScriptedDialogs::PrintAnswer& answer : nothing) {
+        SCOPED_TRACE(answer.result);
+        app.dialogs().prints.push_back(answer);
+        const std::size_t asked = app.dialogs().printDialogs.size();
+        EXPECT_TRUE(frame.registry().execute(cmd::FilePrint));
+        EXPECT_EQ(app.dialogs().printDialogs.size(), asked + 1);
+        EXPECT_FALSE(QFile::exists(pdf));
+    }
+    // A PDF file cannot hold copies: each is a page of its own.
+    app.dialogs().prints.push_back({QDialog::Accepted, std::nullopt, 2, pdf, std::nullopt});
+    EXPECT_TRUE(frame.registry().execute(cmd::FilePrint));
+    EXPECT_EQ(pdfPageCount(readFile(pdf)), 2);
+    // Unlike File > Print: no progress window, no message.
+    EXPECT_EQ(app.dialogs().modals.size(), shown);
+}
+
+TEST(StandardPrint, WaitsForARunningImagePrintJob)
+{
+    StartedApp app;
+    ASSERT_TRUE(app.started);
+    PdfPrinters printers;
+    app->hooks().createPrinter = printers.factory();
+    MainFrm& frame = *app->mainFrame();
+    giveImage(*frame.children().front()->document(), QSize(100, 50), QStringLiteral("/data/wide.tif"));
+    app.dialogs().prints.push_back({QDialog::Accepted, std::nullopt, std::nullopt, std::nullopt, std::nullopt});
+
+    // The job has the image's display on its page: Ctrl+P must not draw it now.
+    bool ranDuringJob = false;
+    QTimer::singleShot(0, [&] { ranDuringJob = frame.registry().execute(cmd::FilePrint); });
+    ASSERT_TRUE(frame.registry().execute(cmd::PrintImage));
+    EXPECT_FALSE(ranDuringJob);
+    EXPECT_EQ(app.dialogs().printDialogs.size(), 1u);
+    EXPECT_EQ(pdfPageCount(readFile(printers.file(1))), 1);
+}
+
+TEST(StandardPrint, ThePageShowsTheViewAsOnScreenAtTheScreensSizeOrShrunkToFit)
+{
+    StartedApp app;
+    ASSERT_TRUE(app.started);
+    MainFrm& frame = *app->mainFrame();
+    ZelvoraView& view = *frame.currentView();
+    giveGradient(*view.GetDocument(), QSize(60, 40));
+    const imaging::ImageHandle image = view.GetDocument()->image;
+    QRect rect;
+    ASSERT_EQ(imaging::DisplaySetZoom(image, 400, rect), 0);
+    frame.currentChild()->resize(220, 170);  // smaller than the zoomed image
+    processEvents();
+    (void)view.grab();  // the bars the zoomed image needs
+    // Scrolled as far as it goes: the screen shows the image's bottom right part.
+    ASSERT_EQ(imaging::DisplayScroll(image, 0, 0, 1000), 0);
+    ASSERT_EQ(imaging::DisplayScroll(image, 1, 0, 1000), 0);
+    const QImage screen = view.grab().toImage();
+    const QRect client = view.clientRect();
+    const imaging::DisplayTransform shown = imaging::DisplayGetTransform(image);
+    ASSERT_GT(shown.scrollX, 0);
+    ASSERT_GT(shown.scrollY, 0);
+    const int screenDpi = view.logicalDpiX();
+    ASSERT_EQ(screenDpi, view.logicalDpiY());
+
+    struct Case {
+        const char* name;
+        QSize page;
+        int dpi;
+        double scale;  // page pixels per screen pixel
+    };
+    const QSize half = client.size() / 2;
+    const Case cases[] = {
+        {"a page of twice the screen's resolution", QSize(1000, 1000), 2 * screenDpi, 2.0},
+        {"a page too small for the view", half, screenDpi,
+         std::min(double(half.width()) / client.width(), double(half.height()) / client.height())},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage page = whitePage(c.page, c.dpi);
+        {
+            QPainter painter(&page);
+            ViewPrint::DrawViewOnPage(view, painter);
+        }
+        // The centre of every zoomed image pixel shows on the page what the screen
+        // shows there, from the page's top left corner.
+        for (int y = 2; y < client.height(); y += 4) {
+            for (int x = 2; x < client.width(); x += 4) {
+                const QPoint onPage(int((x + 0.5) * c.scale), int((y + 0.5) * c.scale));
+                ASSERT_EQ(page.pixel(onPage), screen.pixel(x, y)) << x << "," << y;
+            }
+        }
+        // Nothing is drawn beyond the view's area.
+        const QPoint beyond(int(client.width() * c.scale) + 2, int(client.height() * c.scale) + 2);
+        if (page.rect().contains(beyond)) {
+            EXPECT_EQ(page.pixel(beyond), qRgb(255, 255, 255));
+        }
+    }
+    // Printing moved nothing: the view still shows what it showed.
+    EXPECT_EQ(view.grab().toImage(), screen);
 }

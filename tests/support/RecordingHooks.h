@@ -1,12 +1,11 @@
 #pragma once
-// Records, in order, every call the engine makes to the entry points of the parts
-// still to come, as a line of text: the nucleus tags ("CreateNucleiTag 10 12 1 -> 1",
-// "SetNucleiTagText 1 0", "DeleteGroupTags 2", "RebuildGroupTags 2") and the threshold
-// workflow ("CommitRedThreshold"). attach() puts recording tags and workflow into an
-// engine, and makes `view` the fields of the view the engine works for. Tag handles
-// are handed out from 1 up. Given the analysis state, it also keeps, at each
-// RebuildGroupTags, the tag handle and loop start of every record of the group, in
-// slot order.
+// Records, in order and instead of running them, the engine's calls to the nucleus
+// tags ("CreateNucleiTag 10 12 1 -> 1", "SetNucleiTagText 1 0", "DeleteGroupTags 2",
+// "RebuildGroupTags 2") and the threshold workflow ("CommitRedThreshold"), each as a
+// line of text. attach() puts recording tags and workflow into an engine, and makes
+// `view` the fields of the view the engine works for. Tag handles are handed out from
+// 1 up. Given the analysis state, it also keeps, at each RebuildGroupTags, the tag
+// handle and loop start of every record of the group, in slot order.
 
 #include "analysis/core/AnalysisEngine.h"
 #include "analysis/core/AnalysisState.h"
