@@ -31,6 +31,8 @@ inline constexpr int EditUndo = 57643;
 // The annotation marks; no menu item, button or key.
 inline constexpr int DeleteSelectedMarks = 127;
 inline constexpr int SelectAllMarks = 155;
+inline constexpr int ExportAnnotations = 160;
+inline constexpr int ImportAnnotations = 161;
 inline constexpr int BurnInAnnotations = 162;
 inline constexpr int MarkProperties = 31772;
 
@@ -97,6 +99,30 @@ inline constexpr int LoadPalette = 31124;
 inline constexpr int SavePalette = 31125;
 inline constexpr int PaletteEditor = 31126;
 inline constexpr int TestPattern = 31774;
+
+// ---- mark commands (view); no menu item, button or key -----------------------------
+// Each puts one mark of one type where "Position Mark" says.
+inline constexpr int CreateFilledRectangle = 107;
+inline constexpr int CreateHollowRectangle = 108;
+inline constexpr int CreateStraightLine = 109;
+inline constexpr int CreateStar = 110;
+inline constexpr int CreateRandomWalk = 31771;
+inline constexpr int CreateFilledEllipse = 112;
+inline constexpr int CreateHollowEllipse = 113;
+inline constexpr int CreateFilledPolygon = 114;
+inline constexpr int CreateHollowPolygon = 115;
+inline constexpr int CreateHotSpot = 116;
+inline constexpr int CreateArrow = 118;
+inline constexpr int CreateTextStamp = 122;
+inline constexpr int CreateButton = 123;
+inline constexpr int CreateNote = 159;
+inline constexpr int CreatePinUpText = 164;
+inline constexpr int CreateEncryption = 177;
+inline constexpr int CreateRuler = 179;
+inline constexpr int CreateProtractor = 181;
+// A one-pixel highlight on every pixel of a chosen value, or of it and above.
+inline constexpr int MarkPixelsAtLeast = 31777;
+inline constexpr int MarkPixelsEqual = 31778;
 
 // The main toolbar from left to right; 0 is a separator.
 inline constexpr std::array<int, 35> kToolbar = {

@@ -253,4 +253,35 @@ bool PromptSaveFile(DialogRunner& dialogs, QWidget* parent, QString& path, std::
     return answer.accepted;
 }
 
+namespace {
+
+bool promptAnnotationFile(DialogRunner& dialogs, QWidget* parent, QString& path, bool save)
+{
+    IniFile toolkit(IniFile::toolkitPath());
+    const QString& section = save ? kSaveOptions : kLoadOptions;
+    FileDialogRequest request;
+    request.save = save;
+    request.filters = {QStringLiteral("Annotation files (*.ann)")};
+    request.filterIndex = 1;
+    request.folder = toolkit.readString(section, kInitialDirectory, QString());
+    const FileDialogAnswer answer = dialogs.chooseFile(parent, request);
+    if (!answer.accepted)
+        return false;
+    (void)toolkit.writeString(section, kInitialDirectory, RememberedFolder(answer.path));
+    path = answer.path;
+    return true;
+}
+
+}  // namespace
+
+bool PromptAnnotationOpenFile(DialogRunner& dialogs, QWidget* parent, QString& path)
+{
+    return promptAnnotationFile(dialogs, parent, path, false);
+}
+
+bool PromptAnnotationSaveFile(DialogRunner& dialogs, QWidget* parent, QString& path)
+{
+    return promptAnnotationFile(dialogs, parent, path, true);
+}
+
 }  // namespace zelvora

@@ -46,4 +46,10 @@ inline constexpr int kZlvFilterIndex = 49;  // "Zelvora (*.zlv)", 1-based
 // format code (untouched after Cancel).
 [[nodiscard]] bool PromptSaveFile(DialogRunner& dialogs, QWidget* parent, QString& path, std::int32_t& formatCode);
 
+// The annotation file dialogs: one filter "Annotation files (*.ann)", starting in
+// (and remembering) the folder that the image open ("Load Options") or save ("Save
+// Options") dialogs use. True when the user chose a file; path then holds it.
+[[nodiscard]] bool PromptAnnotationOpenFile(DialogRunner& dialogs, QWidget* parent, QString& path);
+[[nodiscard]] bool PromptAnnotationSaveFile(DialogRunner& dialogs, QWidget* parent, QString& path);
+
 }  // namespace zelvora

@@ -17,13 +17,18 @@
 #include "shell/QtDialogRunner.h"
 #include "shell/ShellToolHost.h"
 #include "shell/ViewImageTools.h"
+#include "shell/ViewMarkCommands.h"
 #include "shell/ViewAnalysis.h"
 #include "shell/ViewAnnotation.h"
+#include "shell/ViewAnnotationFiles.h"
+#include "shell/ViewMarkProperties.h"
 #include "shell/ViewPrint.h"
 #include "shell/ZelvoraDoc.h"
 #include "shell/ZelvoraView.h"
+#include "tools/AnnotationToolCallback.h"
 #include "tools/AnnotationToolPalette.h"
 #include "tools/ImageTools.h"
+#include "tools/MarkCommands.h"
 #include "tools/ToolPalette.h"
 
 #include <QApplication>
@@ -66,14 +71,38 @@ ZelvoraApp::ZelvoraApp(QString profilePath, std::unique_ptr<DialogRunner> dialog
     hooks_.openDocument = [](ZelvoraDoc& document, const QString& path) { return document.OnOpenDocument(path); };
 
     // Every view gets its image open and commands.
-    hooks_.setUpView = [this](ZelvoraView& view) {
+    // The mark commands keep their Pin-Up count for the whole run.
+    hooks_.setUpView = [this, marks = std::make_shared<MarkCommands>(*toolHost_, imageTools_->state())](
+                           ZelvoraView& view) {
         ViewAnalysis::SetUpView(*this, view);
         ViewImageTools::SetUpView(*this, view);
+        ViewMarkCommands::SetUpView(*marks, view);
         ViewPrint::SetUpView(*this, view);
         ViewAnnotation::SetUpView(view);
+        ViewAnnotationFiles::SetUpView(*this, view);
+        ViewMarkProperties::SetUpView(*this, view);
     };
     // Every image open makes the annotation kit's palette for its window, hidden.
-    setToolPalette(std::make_unique<AnnotationToolPalette>());
+    // Its tools give the kit their templates; they work on the latest palette's
+    // image and window.
+    {
+        auto palette = std::make_unique<AnnotationToolPalette>();
+        AnnotationToolCallback::Context context;
+        context.dialogImage = [this] {
+            const auto* latest = dynamic_cast<const AnnotationToolPalette*>(toolPalette());
+            return latest != nullptr ? latest->dialogImage() : imaging::ImageHandle{0};
+        };
+        context.toolWindow = [this]() -> QWidget* {
+            const auto* latest = dynamic_cast<const AnnotationToolPalette*>(toolPalette());
+            return latest != nullptr ? latest->toolWindow() : nullptr;
+        };
+        context.undoFlagCopy = &annotationUndoFlag;
+        context.programPath = QCoreApplication::applicationFilePath();
+        palette->setToolCallback(
+            [callback = std::make_shared<AnnotationToolCallback>(std::move(context))](
+                std::intptr_t user, std::int32_t type, int state) { return (*callback)(user, type, state); });
+        setToolPalette(std::move(palette));
+    }
     // The command line's print switches print the image as File > Print does.
     hooks_.printView = [this](ZelvoraView& view, const QString& printer) {
         return ViewPrint::PrintFromCommandLine(*this, view, printer);

@@ -96,6 +96,9 @@ public:
 
     // ---- the palette's tool template (type 0: the selection tool) ------------
     MarkAttributes toolTemplate;
+    // The first word of the stream the marks were read from (0 when none), written
+    // back with them.
+    std::int32_t streamWord = 0;
 
 private:
     struct Action {

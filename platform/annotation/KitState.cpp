@@ -1,13 +1,16 @@
 #include "platform/annotation/KitState.h"
 
+#include "platform/annotation/AnnotationFiles.h"
 #include "platform/annotation/AnnotationKit.h"
 #include "platform/annotation/MarkPainter.h"
+#include "platform/imaging/ImageRecord.h"
 #include "platform/imaging/LibraryState.h"
 
 #include <QDateTime>
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace annotation {
 
@@ -49,19 +52,45 @@ ImageMarks* KitState::beginCall(imaging::ImageHandle image, imaging::SourceLine 
 {
     if (imaging::libraryState().beginCall(image, where) == nullptr)
         return nullptr;
+    return stateOf(image);
+}
+
+ImageMarks* KitState::stateOf(imaging::ImageHandle image) const
+{
+    imaging::ImageRecord* record = imaging::libraryState().images.find(image);
+    if (record == nullptr)
+        return nullptr;
     auto it = images_.find(image);
     if (it == images_.end()) {
         // Image handles are never reused, so the states of deleted images can go.
         std::erase_if(images_, [](const auto& entry) { return !imaging::ImageIsValid(entry.first); });
-        it = images_.emplace(image, std::make_unique<ImageMarks>()).first;
+        std::unique_ptr<ImageMarks> state;
+        // The annotation tag of the file this image was loaded from, read once.
+        const QByteArray tag = std::exchange(record->annotationTag, QByteArray());
+        if (!tag.isEmpty()) {
+            std::vector<NamedBlock> globals;
+            state = BuildStateFromStream(tag, false, globals);
+            if (state) {
+                for (NamedBlock& block : globals)
+                    const_cast<KitState*>(this)->setGlobal(block.name, std::move(block.data));
+            }
+        }
+        if (!state)
+            state = std::make_unique<ImageMarks>();
+        it = images_.emplace(image, std::move(state)).first;
     }
     return it->second.get();
 }
 
+void KitState::replaceState(imaging::ImageHandle image, std::unique_ptr<ImageMarks> state)
+{
+    if (stateOf(image) != nullptr)
+        images_[image] = std::move(state);
+}
+
 const ImageMarks* KitState::existing(imaging::ImageHandle image) const
 {
-    const auto it = images_.find(image);
-    return it != images_.end() && imaging::ImageIsValid(image) ? it->second.get() : nullptr;
+    return imaging::ImageIsValid(image) ? stateOf(image) : nullptr;
 }
 
 MarkHandle KitState::createMark(ImageMarks& marks, const MarkAttributes& attributes)

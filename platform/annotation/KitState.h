@@ -32,6 +32,8 @@ public:
     // The state of a live image that has one, leaving the error stack alone (for
     // drawing); nullptr otherwise.
     [[nodiscard]] const ImageMarks* existing(imaging::ImageHandle image) const;
+    // Puts a whole new state in place of the image's (a file import, a TIFF tag).
+    void replaceState(imaging::ImageHandle image, std::unique_ptr<ImageMarks> state);
 
     // Creates a mark on top as every creation does (also from a stream or the
     // clipboard): a copy of the record with the kit's mark flags and, when the
@@ -47,7 +49,11 @@ public:
     void setGlobal(const BlockName& name, QByteArray data);
 
 private:
-    std::unordered_map<imaging::ImageHandle, std::unique_ptr<ImageMarks>> images_;
+    // The state of a live image, made on first use from the annotation tag its file
+    // carried (or empty); mutable so that drawing, too, finds a TIFF's marks.
+    ImageMarks* stateOf(imaging::ImageHandle image) const;
+
+    mutable std::unordered_map<imaging::ImageHandle, std::unique_ptr<ImageMarks>> images_;
     std::vector<NamedBlock> globals_;
     std::int32_t marksCreated_ = 0;  // the global "OiIndex" counts them
 };

@@ -4,9 +4,8 @@
 // with the image library, which calls it after the pixels whenever it draws or
 // prints an image.
 //
-// Typed Text marks are drawn: their text in the record's font and primary colour,
-// turned by the text block's orientation, scaled with the display and clipped to
-// the mark's bounds. Hidden marks, marks with empty bounds and the other mark types
+// Every visible mark is drawn as its type asks (MarkRenderers.h), scaled with the
+// display and clipped to the mark's bounds; hidden marks and marks with empty bounds
 // draw nothing. On screen (not on a printed page) each selected, visible mark gets a
 // dotted frame just outside its bounds, within the margin of the kit's paint call.
 

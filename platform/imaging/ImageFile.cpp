@@ -24,6 +24,8 @@
 #include <QHash>
 #include <QImageReader>
 
+#include <tiffio.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -341,6 +343,35 @@ bool decodeFile(const QString& path, Decoded& decoded)
     return true;
 }
 
+// The bytes of the annotation tag (32932) of a TIFF's first directory; empty when
+// it has none. libtiff knows the tag as an anonymous field of any count, which it
+// has checked against the file.
+QByteArray tiffAnnotationTag(const QString& path)
+{
+    static const bool quiet = [] {
+        // The image itself was read already; libtiff's warnings about odd tags go nowhere.
+        TIFFSetWarningHandler(nullptr);
+        TIFFSetErrorHandler(nullptr);
+        return true;
+    }();
+    (void)quiet;
+    TIFF* tiff = TIFFOpen(QFile::encodeName(path).constData(), "r");
+    if (tiff == nullptr)
+        return {};
+    QByteArray bytes;
+    std::uint32_t count = 0;
+    void* data = nullptr;
+    const TIFFField* field = TIFFFindField(tiff, kAnnotationTiffTag, TIFF_ANY);
+    if (field != nullptr && TIFFFieldPassCount(field) && TIFFFieldReadCount(field) == TIFF_VARIABLE2 &&
+        TIFFFieldDataType(field) != TIFF_ASCII && TIFFDataWidth(TIFFFieldDataType(field)) == 1 &&
+        TIFFGetField(tiff, kAnnotationTiffTag, &count, &data) == 1 && data != nullptr &&
+        count <= static_cast<std::uint32_t>(std::numeric_limits<int>::max())) {
+        bytes = QByteArray(static_cast<const char*>(data), static_cast<qsizetype>(count));
+    }
+    TIFFClose(tiff);
+    return bytes;
+}
+
 // Counted with a reader of its own, as counting may move through the whole file.
 int pageCount(const QString& path)
 {
@@ -360,6 +391,10 @@ int ImageLoadFile(const QString& path, ImageHandle& image)
         return stack.count();
     }
     auto record = std::make_unique<ImageRecord>(std::move(decoded.pixels.pixels), decoded.pixels.bitsPerPixel);
+    // A TIFF's marks belong to the image of this load, which the annotation kit
+    // reads them into on its first call for it.
+    if (decoded.format == "TIFF")
+        record->annotationTag = tiffAnnotationTag(path);
     // The pixel-map build reads a loaded image column by column at once; the
     // column copy costs far less here than in that first build.
     (void)record->prepareColumns();  // without it columns are read down the rows

@@ -149,6 +149,9 @@ int PixelWriteLine(ImageHandle image, int x0, int y0, int x1, int y1, const std:
                                 int mode);
 
 // Channels and modes of PixelAreaStatistic.
+// The TIFF tag that carries an image's annotation marks (BYTE, one annotation stream).
+inline constexpr unsigned kAnnotationTiffTag = 32932;
+
 inline constexpr int kChannelRed = 1;
 inline constexpr int kChannelGreen = 2;
 inline constexpr int kChannelBlue = 4;

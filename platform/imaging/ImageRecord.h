@@ -17,6 +17,7 @@
 
 #include "platform/imaging/DisplayState.h"
 
+#include <QByteArray>
 #include <QImage>
 
 #include <cstdint>
@@ -48,6 +49,10 @@ public:
         }
         return revision_;
     }
+
+    // The annotation tag (32932) of the TIFF file the image was loaded from, until
+    // the annotation kit takes it as the image's marks.
+    QByteArray annotationTag;
 
     [[nodiscard]] int width() const noexcept { return width_; }
     [[nodiscard]] int height() const noexcept { return height_; }

@@ -73,12 +73,13 @@ TEST_F(MarkDrawing, TypedTextIsDrawnInItsColourWithinItsBoundsOnly)
     MarkAttributes record = TextRecord(4, 3, 24, 17);
     record.font.underline = 1;
     addText(record, "8888888888888\r\n88888888");
-    // hidden, and a type that draws nothing yet, both where nothing else is
+    // hidden marks, text and shape, where nothing else is
     MarkAttributes hidden = TextRecord(28, 18, 38, 28);
     hidden.visible = 0;
     addText(hidden, "8888");
     MarkAttributes rectangle = TextRecord(4, 18, 20, 28);
     rectangle.markType = mark_type::kFilledRectangle;
+    rectangle.visible = 0;
     addText(rectangle, "8888");
 
     // zoom 200 %, scrolled by (2, 1), shown from device point (5, 5): the bounds
@@ -146,10 +147,8 @@ TEST_F(MarkDrawing, ASelectedMarkIsFramedOnScreenButNotOnPaper)
     (void)imaging::ImageDelete(image);
     constexpr QRgb kGrey = 0xff808080;
     image = zelvora::test::MakeImage(40, 30, kGrey);
-    // A rectangle mark draws nothing itself: only its frame shows.
-    MarkAttributes record = TextRecord(10, 8, 20, 16);
-    record.markType = mark_type::kHollowRectangle;
-    const MarkHandle mark = addText(record, "");
+    // A text mark without text draws nothing itself: only its frame shows.
+    const MarkHandle mark = addText(TextRecord(10, 8, 20, 16), "");
     const auto drawn = [&] {
         QImage device(100, 80, QImage::Format_RGB32);
         device.fill(kGrey);

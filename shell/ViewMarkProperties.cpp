@@ -1,0 +1,31 @@
+#include "shell/ViewMarkProperties.h"
+
+#include "analysis/core/AnalysisEngine.h"
+#include "shell/CommandIds.h"
+#include "shell/ShellToolHost.h"
+#include "shell/ZelvoraApp.h"
+#include "shell/ZelvoraDoc.h"
+#include "shell/ZelvoraView.h"
+#include "tools/MarkPropertySheet.h"
+#include "tools/WidgetMarkWindow.h"
+
+#include <QPointer>
+
+namespace zelvora {
+
+void ViewMarkProperties::SetUpView(ZelvoraApp& app, ZelvoraView& view)
+{
+    QPointer<ZelvoraView> guarded(&view);
+    view.commands().set(cmd::MarkProperties, [&app, guarded] {
+        if (!guarded || guarded->GetDocument() == nullptr)
+            return;
+        const imaging::ImageHandle image = guarded->GetDocument()->image;
+        if (image == 0)
+            return;
+        guarded->engine().setCurrentImage(image);
+        WidgetMarkWindow window(*guarded);
+        OnMarkProperties(app.toolHost(), image, &window);
+    });
+}
+
+}  // namespace zelvora

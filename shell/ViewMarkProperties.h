@@ -1,0 +1,17 @@
+#pragma once
+// The mark-properties command of every view: the "Attributes" sheet of the first
+// selected mark of the view's document image.
+
+namespace zelvora {
+
+class ZelvoraApp;
+class ZelvoraView;
+
+class ViewMarkProperties {
+public:
+    // Binds the command to view; the sheet runs through the application's dialog
+    // runner.
+    static void SetUpView(ZelvoraApp& app, ZelvoraView& view);
+};
+
+}  // namespace zelvora

@@ -1,0 +1,98 @@
+#include "tests/shell/ZelvoraViewTestSupport.h"
+
+#include "platform/annotation/AnnotationKit.h"
+#include "platform/system/IniFile.h"
+#include "shell/CommandIds.h"
+#include "shell/CommandRegistry.h"
+#include "tools/AnnotationToolbar.h"
+#include "tools/MarkCommands.h"
+#include "tools/PositionMarkDlg.h"
+
+#include <QLineEdit>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using namespace zelvora;
+using namespace zelvora::test;
+
+namespace {
+
+constexpr int kMarkCommandIds[] = {
+    cmd::CreateFilledRectangle, cmd::CreateHollowRectangle, cmd::CreateStraightLine, cmd::CreateStar,
+    cmd::CreateRandomWalk,      cmd::CreateFilledEllipse,   cmd::CreateHollowEllipse, cmd::CreateFilledPolygon,
+    cmd::CreateHollowPolygon,   cmd::CreateHotSpot,         cmd::CreateArrow,        cmd::CreateTextStamp,
+    cmd::CreateButton,          cmd::CreateNote,            cmd::CreatePinUpText,    cmd::CreateEncryption,
+    cmd::CreateRuler,           cmd::CreateProtractor,
+};
+
+}  // namespace
+
+TEST(ViewMarkCommands, EveryMarkCommandIsHandledByTheView)
+{
+    ViewFixture f;
+    ZelvoraView* view = f.open(FourNuclei());
+    ASSERT_NE(view, nullptr);
+    for (const int id : kMarkCommandIds)
+        EXPECT_EQ(f.frame().registry().handlerFor(id), view->commands().find(id)) << id;
+    for (const int id : {cmd::MarkPixelsAtLeast, cmd::MarkPixelsEqual})
+        EXPECT_EQ(f.frame().registry().handlerFor(id), view->commands().find(id)) << id;
+    // The shell's names and the commands' own table are the same ids.
+    const auto ids = MarkCommands::CreateMarkCommands();
+    EXPECT_EQ(std::set<int>(ids.begin(), ids.end()), std::set<int>(std::begin(kMarkCommandIds), std::end(kMarkCommandIds)));
+}
+
+TEST(ViewMarkCommands, AMarkCommandPutsItsMarkOnTheViewsImage)
+{
+    ViewFixture f;
+    ZelvoraView* view = f.open(FourNuclei());
+    ASSERT_NE(view, nullptr);
+    const imaging::ImageHandle image = view->GetDocument()->image;
+    std::int32_t before = 0;
+    ASSERT_EQ(annotation::ANN_mark_count(image, before), 0);
+
+    f.app.dialogs().whileShown = [](QDialog& dialog) {
+        if (auto* position = qobject_cast<PositionMarkDlg*>(&dialog)) {
+            position->xEdit().setText(QStringLiteral("10"));
+            position->yEdit().setText(QStringLiteral("20"));
+            position->widthEdit().setText(QStringLiteral("30"));
+            position->heightEdit().setText(QStringLiteral("40"));
+            position->accept();
+        }
+    };
+    f.app.dialogs().modalResults.push_back(QDialog::Accepted);
+    ASSERT_TRUE(f.frame().registry().execute(cmd::CreateStraightLine));
+
+    std::int32_t after = 0;
+    ASSERT_EQ(annotation::ANN_mark_count(image, after), 0);
+    ASSERT_EQ(after, before + 1);
+    annotation::MarkHandle top = annotation::kNoMark;
+    annotation::MarkAttributes record;
+    ASSERT_EQ(annotation::ANN_mark_first(image, top, &record), 0);
+    EXPECT_EQ(record.markType, annotation::mark_type::kStraightLine);
+    EXPECT_EQ(record.left, 10);
+    EXPECT_EQ(record.bottom, 60);
+    EXPECT_EQ(IniFile(IniFile::toolkitPath()).value("ANN", "DefaultMarkHeight"), QStringLiteral("40"));
+    ViewFixture::settle(view);  // the view draws the new mark without trouble
+}
+
+TEST(ViewMarkCommands, ThePalettesToolsSetTheKitsTemplate)
+{
+    ViewFixture f;
+    ZelvoraView* view = f.open(FourNuclei());
+    ASSERT_NE(view, nullptr);
+    const imaging::ImageHandle image = view->GetDocument()->image;
+    auto* palette = f.frame().findChild<AnnotationToolbar*>();
+    if (palette == nullptr)
+        palette = view->window()->findChild<AnnotationToolbar*>();
+    ASSERT_NE(palette, nullptr);
+    QToolButton* button = palette->button(annotation::mark_type::kHighlighter);
+    ASSERT_NE(button, nullptr);
+    button->click();
+    annotation::MarkAttributes tool;
+    ASSERT_EQ(annotation::ANN_GUI_tool_get(image, tool), 0);
+    EXPECT_EQ(tool.markType, annotation::mark_type::kHighlighter);
+    EXPECT_EQ(tool.highlight, 1);
+}
