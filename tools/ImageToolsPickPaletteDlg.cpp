@@ -1,6 +1,6 @@
 #include "tools/ImageToolsPickPaletteDlg.h"
 
-#include "tools/ImageToolsPaletteList.h"
+#include "tools/ImageToolsDialogLayout.h"
 
 #include <QDialogButtonBox>
 #include <QGroupBox>
@@ -18,20 +18,12 @@ ImageToolsPickPaletteDlg::ImageToolsPickPaletteDlg(ImageToolsState& state, Match
                                 ? QStringLiteral("All pixels with same RGB choosen as below will be marked :")
                                 : QStringLiteral("All pixels with same or greater than RGB choosen as below will be marked :"),
                             this);
-    auto* group = new QGroupBox(QStringLiteral("Palette (R,G,B)"), this);
-    list_ = new QListWidget(group);
+    QGroupBox* group = PaletteGroup(*this, state.dialogImage, list_);
     list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    auto* groupLayout = new QVBoxLayout(group);
-    groupLayout->addWidget(list_);
-    fillPaletteList(*list_, state.dialogImage);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(text);
-    layout->addWidget(group);
-    layout->addWidget(buttons);
+    auto* top = new QVBoxLayout;
+    top->addWidget(text);
+    LayOutPixelDialog(*this, top, group);
 }
 
 void ImageToolsPickPaletteDlg::accept()

@@ -1,5 +1,6 @@
 #include "tools/ImageToolsPickRgbDlg.h"
 
+#include "tools/ImageToolsDialogLayout.h"
 #include "tools/ImageToolsFields.h"
 
 #include <QDialogButtonBox>
@@ -23,19 +24,9 @@ ImageToolsPickRgbDlg::ImageToolsPickRgbDlg(ImageToolsState& state, QWidget* pare
     auto* position = new QFormLayout;
     position->addRow(QStringLiteral("X pos"), x_);
     position->addRow(QStringLiteral("Y pos"), y_);
-    auto* group = new QGroupBox(QStringLiteral("RGB"), this);
-    auto* rgb = new QFormLayout(group);
-    rgb->addRow(QStringLiteral("R"), red_);
-    rgb->addRow(QStringLiteral("G"), green_);
-    rgb->addRow(QStringLiteral("B"), blue_);
+    QGroupBox* group = RgbGroup(*this, red_, green_, blue_);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(position);
-    layout->addWidget(group);
-    layout->addWidget(buttons);
+    LayOutPixelDialog(*this, position, group);
 }
 
 void ImageToolsPickRgbDlg::accept()

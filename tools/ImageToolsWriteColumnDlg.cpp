@@ -1,5 +1,6 @@
 #include "tools/ImageToolsWriteColumnDlg.h"
 
+#include "tools/ImageToolsDialogLayout.h"
 #include "tools/ImageToolsFields.h"
 
 #include <QDialogButtonBox>
@@ -25,19 +26,9 @@ ImageToolsWriteColumnDlg::ImageToolsWriteColumnDlg(ImageToolsState& state, QWidg
     position->addRow(QStringLiteral("X pos"), x_);
     position->addRow(QStringLiteral("Start Y pos"), startY_);
     position->addRow(QStringLiteral("Second Y pos"), endY_);
-    auto* group = new QGroupBox(QStringLiteral("RGB"), this);
-    auto* rgb = new QFormLayout(group);
-    rgb->addRow(QStringLiteral("R"), red_);
-    rgb->addRow(QStringLiteral("G"), green_);
-    rgb->addRow(QStringLiteral("B"), blue_);
+    QGroupBox* group = RgbGroup(*this, red_, green_, blue_);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(position);
-    layout->addWidget(group);
-    layout->addWidget(buttons);
+    LayOutPixelDialog(*this, position, group);
 }
 
 void ImageToolsWriteColumnDlg::accept()

@@ -1,7 +1,7 @@
 #include "tools/ImageToolsWriteLineDlg.h"
 
 #include "tools/ImageToolsFields.h"
-#include "tools/ImageToolsPaletteList.h"
+#include "tools/ImageToolsDialogLayout.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -29,19 +29,9 @@ ImageToolsWriteLineDlg::ImageToolsWriteLineDlg(ImageToolsState& state, QWidget* 
     ends->addWidget(end(QStringLiteral("First End"), state.lineX0, state.lineY0, x0_, y0_));
     ends->addWidget(end(QStringLiteral("Second End"), state.lineX1, state.lineY1, x1_, y1_));
 
-    auto* group = new QGroupBox(QStringLiteral("Palette (R,G,B)"), this);
-    list_ = new QListWidget(group);
-    auto* groupLayout = new QVBoxLayout(group);
-    groupLayout->addWidget(list_);
-    fillPaletteList(*list_, state.dialogImage);
+    QGroupBox* group = PaletteGroup(*this, state.dialogImage, list_);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(ends);
-    layout->addWidget(group);
-    layout->addWidget(buttons);
+    LayOutPixelDialog(*this, ends, group);
 }
 
 void ImageToolsWriteLineDlg::accept()
