@@ -102,7 +102,8 @@ MarkPoint MarkExtent(const MarkAttributes& bounds)
 QByteArray LineBlock(const MarkAttributes& bounds)
 {
     const MarkPoint e = MarkExtent(bounds);
-    return PointListBlock({{e.x, 0}, {0, e.y}}, 2);
+    // Two points in room for three: the kit's line block is 32 bytes.
+    return PointListBlock({{e.x, 0}, {0, e.y}}, 3);
 }
 
 QByteArray StarBlock(const MarkAttributes& bounds)

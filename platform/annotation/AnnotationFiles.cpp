@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <set>
 
 namespace annotation {
@@ -96,7 +97,8 @@ std::int32_t clampToInt32(std::int64_t value)
 
 // A point mark's bounds from its points: the smallest x and y to one past the
 // largest, the points rebased to the new corner. A point list that does not fit its
-// block is left alone.
+// block is left alone, and so is one whose bounds or span would not fit in 32 bits:
+// clamping them would move its points.
 void boundsFromPoints(MarkAttributes& attributes, QByteArray& data)
 {
     if (data.size() < 8)
@@ -117,16 +119,22 @@ void boundsFromPoints(MarkAttributes& attributes, QByteArray& data)
         maxX = std::max(maxX, x);
         maxY = std::max(maxY, y);
     }
+    constexpr std::int64_t kLowest = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t kHighest = std::numeric_limits<std::int32_t>::max();
+    if (minX < kLowest || minY < kLowest || maxX + 1 > kHighest || maxY + 1 > kHighest ||
+        maxX + 1 - minX > kHighest || maxY + 1 - minY > kHighest)
+        return;
     const std::int64_t oldLeft = attributes.left;
     const std::int64_t oldTop = attributes.top;
-    attributes.left = clampToInt32(minX);
-    attributes.top = clampToInt32(minY);
-    attributes.right = clampToInt32(maxX + 1);
-    attributes.bottom = clampToInt32(maxY + 1);
+    attributes.left = static_cast<std::int32_t>(minX);
+    attributes.top = static_cast<std::int32_t>(minY);
+    attributes.right = static_cast<std::int32_t>(maxX + 1);
+    attributes.bottom = static_cast<std::int32_t>(maxY + 1);
+    // Each rebased point lies in 0 to the span, which fits.
     for (std::int32_t i = 0; i < count; ++i) {
         const qsizetype at = 8 + 8 * qsizetype{i};
-        putInt32At(data, at, clampToInt32(oldLeft + int32At(data, at) - attributes.left));
-        putInt32At(data, at + 4, clampToInt32(oldTop + int32At(data, at + 4) - attributes.top));
+        putInt32At(data, at, static_cast<std::int32_t>(oldLeft + int32At(data, at) - minX));
+        putInt32At(data, at + 4, static_cast<std::int32_t>(oldTop + int32At(data, at + 4) - minY));
     }
 }
 
@@ -146,11 +154,13 @@ MarkHandle indexOf(const Mark& mark)
 }
 
 // Every mark takes the handle its "OiIndex" names when no mark before it took that
-// number, else the next free number above it, whose text then replaces the block.
+// number, else the next free number above it (the smallest free number when none is
+// left above it), whose text then replaces the block.
 void renumberByIndex(ImageMarks& state)
 {
     std::vector<std::pair<MarkHandle, MarkHandle>> moves;  // current -> wanted
     std::set<MarkHandle> taken;
+    MarkHandle lowestFree = 1;  // only rises, as numbers are only taken
     for (const Mark& mark : state.marks()) {
         MarkHandle wanted = indexOf(mark);
         const MarkHandle named = wanted;
@@ -158,6 +168,11 @@ void renumberByIndex(ImageMarks& state)
             wanted = 1;
         while (taken.contains(wanted) && wanted < std::numeric_limits<MarkHandle>::max())
             ++wanted;
+        if (taken.contains(wanted)) {
+            while (taken.contains(lowestFree))
+                ++lowestFree;
+            wanted = lowestFree;
+        }
         taken.insert(wanted);
         moves.emplace_back(mark.handle, wanted);
         if (wanted != named)
@@ -286,23 +301,20 @@ int FindAnnotationPage(QByteArrayView file, std::int32_t page, QByteArray& strea
     return 0;
 }
 
-std::unique_ptr<ImageMarks> BuildStateFromStream(QByteArrayView bytes, bool keepTextValue,
-                                                 std::vector<NamedBlock>& globals)
+BuiltState BuildStateFromStream(QByteArrayView bytes, bool keepTextValue)
 {
-    std::optional<AnnotationStream> decoded = DecodeStream(bytes);
-    if (!decoded)
-        return nullptr;
+    BuiltState built;
     auto state = std::make_unique<ImageMarks>();
     state->setRecording(false);
-    state->streamWord = decoded->streamWord;
     KitState& kit = kitState();
-    for (StreamMark& read : decoded->marks) {
-        const MarkHandle handle = kit.createMark(*state, read.attributes);
-        if (handle == kNoMark)
-            return nullptr;
-        Mark* mark = state->find(handle);
-        // The stream holds the newest block first.
-        for (auto it = read.blocks.rbegin(); it != read.blocks.rend(); ++it) {
+    MarkHandle last = kNoMark;          // the mark created last
+    std::vector<NamedBlock> lastBlocks;  // its blocks so far, newest first as the stream holds them
+    std::optional<QByteArray> group;     // the stream's global group, once it sets one
+    bool full = false;                   // no handle left: nothing more is built
+
+    const auto attachBlocks = [&] {
+        Mark* mark = state->find(last);
+        for (auto it = lastBlocks.rbegin(); mark != nullptr && it != lastBlocks.rend(); ++it) {
             QByteArray data = std::move(it->data);
             if (it->name == block_name::kMarkData && isPointMark(mark->attributes.markType))
                 boundsFromPoints(mark->attributes, data);
@@ -310,17 +322,41 @@ std::unique_ptr<ImageMarks> BuildStateFromStream(QByteArrayView bytes, bool keep
                 putInt32At(data, 4, 0);
             mark->setBlock(it->name, std::move(data));
         }
+        lastBlocks.clear();
+    };
+    const StreamEnd end = WalkStream(bytes, state->streamWord, [&](StreamRecord& record) {
+        if (full)
+            return;
+        if (record.type == record_type::kGlobalBlock) {
+            if (record.block.name == block_name::kGroup)
+                group = record.block.data;
+            built.globals.push_back(std::move(record.block));
+        } else if (record.type == record_type::kMark) {
+            attachBlocks();
+            last = kit.createMark(*state, record.attributes);
+            full = last == kNoMark;
+            // The kit gave it the group the kit had before this read.
+            if (!full && group)
+                state->find(last)->setBlock(block_name::kGroup, *group);
+        } else {
+            lastBlocks.push_back(std::move(record.block));
+        }
+    });
+    attachBlocks();
+    built.cut = end != StreamEnd::Complete || full;
+    if (end == StreamEnd::NoHeader || (built.cut && state->count() == 0)) {
+        built.globals.clear();
+        return built;
     }
     renumberByIndex(*state);
-    globals.clear();
-    for (NamedBlock& block : decoded->globals) {
-        // The orientation is not kept; the stream's own index is only for the read.
-        if (block.name != block_name::kOrientation && block.name != block_name::kStreamIndex)
-            globals.push_back(std::move(block));
-    }
+    // The orientation is not kept; the stream's own index is only for the read.
+    std::erase_if(built.globals, [](const NamedBlock& block) {
+        return block.name == block_name::kOrientation || block.name == block_name::kStreamIndex;
+    });
     state->setRecording(true);
     state->clearUndo();
-    return state;
+    built.state = std::move(state);
+    return built;
 }
 
 namespace {
@@ -540,29 +576,28 @@ int ANN_file_import(imaging::ImageHandle image, const QString& path, std::int32_
         if (headerError != 0)
             return stack().push(headerError);
     }
-    std::vector<NamedBlock> globals;
-    std::unique_ptr<ImageMarks> state = BuildStateFromStream(stream, keepTextValue, globals);
-    if (!state) {
-        // Nothing could be built: the image gets an empty state.
-        kitState().replaceState(image, std::make_unique<ImageMarks>());
+    BuiltState built = BuildStateFromStream(stream, keepTextValue);
+    // Nothing could be built: the image keeps the marks it has.
+    if (!built.state)
         return stack().push(kCannotCreateState);
-    }
-    for (NamedBlock& block : globals)
+    for (NamedBlock& block : built.globals)
         kitState().setGlobal(block.name, std::move(block.data));
-    state->toolTemplate = kitState().existing(image)->toolTemplate;
-    kitState().replaceState(image, std::move(state));
+    built.state->toolTemplate = kitState().existing(image)->toolTemplate;
+    kitState().replaceState(image, std::move(built.state));
+    // The marks after a cut record are lost: said, though the ones before it stand.
+    if (built.cut)
+        return stack().push(kCannotCreateState);
     return 0;
 }
 
 bool ApplyTagStream(imaging::ImageHandle image, QByteArrayView tag)
 {
-    std::vector<NamedBlock> globals;
-    std::unique_ptr<ImageMarks> state = BuildStateFromStream(tag, false, globals);
-    if (!state || !imaging::ImageIsValid(image))
+    BuiltState built = BuildStateFromStream(tag, false);
+    if (!built.state || !imaging::ImageIsValid(image))
         return false;
-    for (NamedBlock& block : globals)
+    for (NamedBlock& block : built.globals)
         kitState().setGlobal(block.name, std::move(block.data));
-    kitState().replaceState(image, std::move(state));
+    kitState().replaceState(image, std::move(built.state));
     return true;
 }
 

@@ -11,9 +11,9 @@
 // 4) are read as well.
 //
 // Every length, count and page size read from a file or tag is checked against the
-// bytes that are there. A file or tag that does not parse is refused whole and the
-// image keeps the marks it had: the new state is built aside and swapped in only
-// when complete.
+// bytes that are there. A file that does not parse is refused whole and the image
+// keeps the marks it had: the new state is built aside and swapped in only when
+// built. A stream that ends in a cut record gives the marks before it.
 
 #include "platform/annotation/AnnotationStream.h"
 #include "platform/annotation/ImageMarks.h"
@@ -54,7 +54,9 @@ inline constexpr int kSelected = 16;  // selected marks
 int ANN_file_export(imaging::ImageHandle image, const QString& path, std::int32_t page, int replace);
 
 // Replaces the image's marks, selection and undo steps by page n of the file (0 and
-// 1 both mean the first). A refused file leaves the image as it was.
+// 1 both mean the first). A refused file leaves the image as it was; so does a page
+// whose stream builds nothing (-1013). A stream cut short gives the marks before the
+// cut and -1013 all the same, so that the loss is reported.
 int ANN_file_import(imaging::ImageHandle image, const QString& path, std::int32_t page);
 
 // Draws the marks chosen by flags (burn_in) into the image's pixels, bottom first;
@@ -85,19 +87,30 @@ int FindAnnotationPage(QByteArrayView file, std::int32_t page, QByteArray& strea
 // the bytes are no such file.
 int SplitAnnotationPages(QByteArrayView file, std::vector<QByteArrayView>& pages);
 
-// Builds an image's annotation state from a stream. keepTextValue: the stream comes
-// from a file whose version keeps the second field of "OiAnText" blocks. Nothing
-// when the bytes do not parse; the global blocks the stream sets are returned in
-// `globals` for the caller to apply with the state.
-[[nodiscard]] std::unique_ptr<ImageMarks> BuildStateFromStream(QByteArrayView bytes, bool keepTextValue,
-                                                               std::vector<NamedBlock>& globals);
+// An image's annotation state built from a stream.
+struct BuiltState {
+    // nullptr when nothing could be built: no header, or a cut record before any mark.
+    std::unique_ptr<ImageMarks> state;
+    // The global blocks the stream sets, in the order it sets them, for the caller to
+    // apply with the state.
+    std::vector<NamedBlock> globals;
+    // The stream ends in a cut record; the state holds the marks before it.
+    bool cut = false;
+};
+
+// Builds an image's annotation state from a stream, record by record: a global
+// "OiGroup" is the group of the marks after it that bring none of their own.
+// keepTextValue: the stream comes from a file whose version keeps the second field
+// of "OiAnText" blocks.
+[[nodiscard]] BuiltState BuildStateFromStream(QByteArrayView bytes, bool keepTextValue);
 
 // Reads the kit's older file layout into a stream (coordinates scaled to the image's
 // size). Pushes -2030/-2100 and answers nonzero when the bytes are not such a file.
 int ReadOldAnnotationFile(QByteArrayView file, int imageWidth, int imageHeight, QByteArray& stream);
 
 // The marks of a TIFF's annotation tag (32932) for a freshly loaded image: builds and
-// swaps in its state. False (image untouched) when the bytes do not parse.
+// swaps in its state (the marks before a cut record when it ends in one). False
+// (image untouched) when nothing could be built.
 bool ApplyTagStream(imaging::ImageHandle image, QByteArrayView tag);
 
 }  // namespace annotation

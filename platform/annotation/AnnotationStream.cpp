@@ -2,6 +2,8 @@
 
 #include "platform/annotation/LittleEndian.h"
 
+#include <algorithm>
+
 namespace annotation {
 
 namespace {
@@ -37,6 +39,16 @@ public:
         raw(block.name.bytes().data(), BlockName::kSize);
         int32(static_cast<std::int32_t>(block.data.size()));
         out_.append(block.data);
+    }
+    // A mark record and its blocks, a password masked.
+    void markWithBlocks(const StreamMark& mark)
+    {
+        this->mark(mark.attributes);
+        for (const NamedBlock& named : mark.blocks) {
+            NamedBlock stored = named;  // shares the data unless the mask writes to it
+            MaskEncryptionPassword(mark.attributes.markType, stored);
+            block(record_type::kMarkBlock, stored);
+        }
     }
     [[nodiscard]] QByteArray take() { return std::move(out_); }
 
@@ -97,6 +109,17 @@ private:
 
 }  // namespace
 
+void MaskEncryptionPassword(std::int32_t markType, NamedBlock& block)
+{
+    if (markType != mark_type::kEncryption || block.name != block_name::kMarkData)
+        return;
+    const qsizetype end = std::min(block.data.size(), kPasswordOffset + static_cast<qsizetype>(kPasswordMask.size()));
+    for (qsizetype at = kPasswordOffset; at < end; ++at) {
+        const std::uint8_t mask = kPasswordMask[static_cast<std::size_t>(at - kPasswordOffset)];
+        block.data[at] = static_cast<char>(static_cast<std::uint8_t>(block.data[at]) ^ mask);
+    }
+}
+
 QByteArray EncodeStream(const AnnotationStream& stream)
 {
     Writer out;
@@ -104,41 +127,57 @@ QByteArray EncodeStream(const AnnotationStream& stream)
     out.int32(kStreamVersion);
     for (const NamedBlock& global : stream.globals)
         out.block(record_type::kGlobalBlock, global);
-    for (const StreamMark& mark : stream.marks) {
-        out.mark(mark.attributes);
-        for (const NamedBlock& block : mark.blocks)
-            out.block(record_type::kMarkBlock, block);
-    }
+    for (const StreamMark& mark : stream.marks)
+        out.markWithBlocks(mark);
     return out.take();
+}
+
+StreamEnd WalkStream(QByteArrayView bytes, std::int32_t& streamWord, const std::function<void(StreamRecord&)>& visit)
+{
+    Reader in(bytes);
+    std::int32_t version = 0;
+    if (!in.int32(streamWord) || !in.int32(version))
+        return StreamEnd::NoHeader;
+    bool markSeen = false;
+    std::int32_t markType = 0;
+    StreamRecord record;
+    while (in.left() > 0) {
+        std::int32_t length = 0;
+        if (!in.int32(record.type) || !in.int32(length))
+            return StreamEnd::Cut;
+        if (record.type == record_type::kMark) {
+            if (!in.attributes(record.attributes))
+                return StreamEnd::Cut;
+            markSeen = true;
+            markType = record.attributes.markType;
+            visit(record);
+        } else if (record.type == record_type::kGlobalBlock || record.type == record_type::kMarkBlock) {
+            if (!in.blockBody(record.block))
+                return StreamEnd::Cut;
+            if (record.type == record_type::kMarkBlock) {
+                if (!markSeen)
+                    continue;
+                MaskEncryptionPassword(markType, record.block);  // stored masked: back to the clear text
+            }
+            visit(record);
+        }
+    }
+    return StreamEnd::Complete;
 }
 
 std::optional<AnnotationStream> DecodeStream(QByteArrayView bytes)
 {
-    Reader in(bytes);
     AnnotationStream stream;
-    std::int32_t version = 0;
-    if (!in.int32(stream.streamWord) || !in.int32(version))
+    const StreamEnd end = WalkStream(bytes, stream.streamWord, [&stream](StreamRecord& record) {
+        if (record.type == record_type::kMark)
+            stream.marks.push_back({record.attributes, {}});
+        else if (record.type == record_type::kGlobalBlock)
+            stream.globals.push_back(std::move(record.block));
+        else
+            stream.marks.back().blocks.push_back(std::move(record.block));
+    });
+    if (end != StreamEnd::Complete)
         return std::nullopt;
-    while (in.left() > 0) {
-        std::int32_t type = 0;
-        std::int32_t length = 0;
-        if (!in.int32(type) || !in.int32(length))
-            return std::nullopt;
-        if (type == record_type::kMark) {
-            StreamMark mark;
-            if (!in.attributes(mark.attributes))
-                return std::nullopt;
-            stream.marks.push_back(std::move(mark));
-        } else if (type == record_type::kGlobalBlock || type == record_type::kMarkBlock) {
-            NamedBlock block;
-            if (!in.blockBody(block))
-                return std::nullopt;
-            if (type == record_type::kGlobalBlock)
-                stream.globals.push_back(std::move(block));
-            else if (!stream.marks.empty())
-                stream.marks.back().blocks.push_back(std::move(block));
-        }
-    }
     return stream;
 }
 
@@ -148,11 +187,8 @@ QByteArray EncodeClipboardBlock(const ClipboardBlock& block)
     for (const std::int32_t word : kClipboardWords)
         out.int32(word);
     out.int32(static_cast<std::int32_t>(block.marks.size()));
-    for (const StreamMark& mark : block.marks) {
-        out.mark(mark.attributes);
-        for (const NamedBlock& named : mark.blocks)
-            out.block(record_type::kMarkBlock, named);
-    }
+    for (const StreamMark& mark : block.marks)
+        out.markWithBlocks(mark);
     out.int32(kClipboardEnd);
     return out.take();
 }
@@ -190,6 +226,7 @@ std::optional<ClipboardBlock> DecodeClipboardBlock(QByteArrayView bytes)
             NamedBlock named;
             if (!in.int32(length) || length != kBlockHeadLength || !in.blockBody(named))
                 return std::nullopt;
+            MaskEncryptionPassword(mark.attributes.markType, named);
             mark.blocks.push_back(std::move(named));
         }
         block.marks.push_back(std::move(mark));

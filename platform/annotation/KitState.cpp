@@ -65,14 +65,16 @@ ImageMarks* KitState::stateOf(imaging::ImageHandle image) const
         // Image handles are never reused, so the states of deleted images can go.
         std::erase_if(images_, [](const auto& entry) { return !imaging::ImageIsValid(entry.first); });
         std::unique_ptr<ImageMarks> state;
-        // The annotation tag of the file this image was loaded from, read once.
+        // The annotation tag of the file this image was loaded from, read once; a tag
+        // cut short gives the marks before the cut. Nothing is reported: this runs
+        // inside whichever call comes first, whose own errors these are not.
         const QByteArray tag = std::exchange(record->annotationTag, QByteArray());
         if (!tag.isEmpty()) {
-            std::vector<NamedBlock> globals;
-            state = BuildStateFromStream(tag, false, globals);
-            if (state) {
-                for (NamedBlock& block : globals)
+            BuiltState built = BuildStateFromStream(tag, false);
+            if (built.state) {
+                for (NamedBlock& block : built.globals)
                     const_cast<KitState*>(this)->setGlobal(block.name, std::move(block.data));
+                state = std::move(built.state);
             }
         }
         if (!state)

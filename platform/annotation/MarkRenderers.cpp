@@ -71,15 +71,16 @@ public:
 
     [[nodiscard]] const QRect& area() const { return area_; }
     [[nodiscard]] double scale() const { return transform_.scale; }
-    [[nodiscard]] int width() const { return attributes_.right - attributes_.left; }
-    [[nodiscard]] int height() const { return attributes_.bottom - attributes_.top; }
+    // In 64 bits: the edges of a record may lie further apart than an int reaches.
+    [[nodiscard]] std::int64_t width() const { return std::int64_t{attributes_.right} - attributes_.left; }
+    [[nodiscard]] std::int64_t height() const { return std::int64_t{attributes_.bottom} - attributes_.top; }
 
     // The device position of the centre of a pixel given relative to the mark's
     // top-left corner; points outside the bounds are pulled onto their edge.
     [[nodiscard]] QPointF pixelCentre(QPoint point) const
     {
-        const double px = std::clamp<double>(point.x(), 0.0, std::max(0, width() - 1));
-        const double py = std::clamp<double>(point.y(), 0.0, std::max(0, height() - 1));
+        const double px = std::clamp<double>(point.x(), 0.0, lastPixel(width()));
+        const double py = std::clamp<double>(point.y(), 0.0, lastPixel(height()));
         return {device(attributes_.left + px + 0.5, transform_.deviceRect.left(), transform_.scrollX),
                 device(attributes_.top + py + 0.5, transform_.deviceRect.top(), transform_.scrollY)};
     }
@@ -96,6 +97,10 @@ public:
     }
 
 private:
+    [[nodiscard]] static double lastPixel(std::int64_t extent)
+    {
+        return static_cast<double>(std::max<std::int64_t>(0, extent - 1));
+    }
     [[nodiscard]] double device(double u, int origin, int scroll) const
     {
         return std::clamp(origin + (u - scroll) * transform_.scale, -kDeviceLimit, kDeviceLimit);

@@ -7,13 +7,19 @@
 #include "platform/annotation/KitState.h"
 #include "platform/annotation/TextBlock.h"
 
+#include <QClipboard>
 #include <QFile>
+#include <QMimeData>
 #include <QTemporaryDir>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <tiffio.h>
+
+#include <cstring>
+#include <limits>
+#include <tuple>
 
 namespace {
 
@@ -251,9 +257,10 @@ TEST_F(AnnotationFiles, StreamsRebuildBoundsFromPointsAndRenumberByIndex)
                                   .i32(5).i32(164).record(TextRecord(1, 1, 4, 4))
                                   .i32(6).i32(12).name("OiIndex").i32(2).raw(QByteArray("7\0", 2))
                                   .bytes();
-    std::vector<NamedBlock> globals;
-    std::unique_ptr<ImageMarks> state = BuildStateFromStream(stream, false, globals);
+    BuiltState built = BuildStateFromStream(stream, false);
+    std::unique_ptr<ImageMarks>& state = built.state;
     ASSERT_NE(state, nullptr);
+    EXPECT_FALSE(built.cut);
     EXPECT_EQ(state->streamWord, 0x55);
     ASSERT_EQ(state->count(), 2u);
     const Mark& polyline = state->marks()[0];
@@ -276,11 +283,164 @@ TEST_F(AnnotationFiles, StreamsRebuildBoundsFromPointsAndRenumberByIndex)
                                    .i32(5).i32(164).record(line)
                                    .i32(6).i32(12).name("OiAnoDat").i32(wild.size()).raw(wild)
                                    .bytes();
-    state = BuildStateFromStream(stream2, false, globals);
+    built = BuildStateFromStream(stream2, false);
     ASSERT_NE(state, nullptr);
     EXPECT_EQ(state->marks()[0].attributes.left, 5);
-    EXPECT_EQ(BuildStateFromStream(stream2.left(stream2.size() - 1), false, globals), nullptr);
+
+    // So is one whose bounds would not fit in 32 bits: clamped bounds would move its
+    // points, on every export and import again.
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    struct Wide {
+        const char* name;
+        std::int32_t left, top;
+        QByteArray points;
+    };
+    const Wide wide[] = {
+        {"span wider than 32 bits", 0, 0, Bytes().i32(2).i32(2).i32(kMin).i32(0).i32(kMax).i32(0).bytes()},
+        {"span taller than 32 bits", 0, 0, Bytes().i32(2).i32(2).i32(0).i32(kMin).i32(0).i32(kMax).bytes()},
+        {"right edge beyond 32 bits", kMax - 5, 0, Bytes().i32(2).i32(2).i32(0).i32(0).i32(10).i32(0).bytes()},
+    };
+    for (const Wide& w : wide) {
+        SCOPED_TRACE(w.name);
+        MarkAttributes far = line;
+        far.left = w.left;
+        far.top = w.top;
+        far.right = w.left + 1;
+        far.bottom = w.top + 1;
+        const QByteArray farStream = Bytes().i32(0).i32(1)
+                                         .i32(5).i32(164).record(far)
+                                         .i32(6).i32(12).name("OiAnoDat").i32(w.points.size()).raw(w.points)
+                                         .bytes();
+        built = BuildStateFromStream(farStream, false);
+        ASSERT_NE(state, nullptr);
+        const Mark& read = state->marks()[0];
+        EXPECT_EQ(std::tie(read.attributes.left, read.attributes.top, read.attributes.right, read.attributes.bottom),
+                  std::tie(far.left, far.top, far.right, far.bottom));
+        EXPECT_EQ(read.block(block_name::kMarkData)->data, w.points);
+        // and the stream it writes reads back the same
+        const BuiltState again = BuildStateFromStream(ImageStreamBytes(*state), false);
+        ASSERT_NE(again.state, nullptr);
+        EXPECT_EQ(again.state->marks()[0].attributes, read.attributes);
+        EXPECT_EQ(again.state->marks()[0].block(block_name::kMarkData)->data, w.points);
+    }
 }
+
+TEST_F(AnnotationFiles, MarksNamingTakenNumbersGetFreeOnes)
+{
+    constexpr MarkHandle kMax = std::numeric_limits<MarkHandle>::max();
+    struct Case {
+        const char* name;
+        std::vector<const char*> indices;  // bottom first
+        std::vector<MarkHandle> handles;
+    };
+    const Case cases[] = {
+        {"the highest number twice", {"2147483647", "2147483647"}, {kMax, 1}},
+        {"the highest number three times", {"2147483647", "1", "2147483647", "2147483647"}, {kMax, 1, 2, 3}},
+        {"a taken number below the highest", {"5", "5", "6"}, {5, 6, 7}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes stream;
+        stream.i32(0).i32(1);
+        for (const char* index : c.indices) {
+            const QByteArray text(index, static_cast<qsizetype>(std::strlen(index)) + 1);
+            stream.i32(5).i32(164).record(TextRecord(1, 1, 4, 4))
+                .i32(6).i32(12).name("OiIndex").i32(text.size()).raw(text);
+        }
+        const BuiltState built = BuildStateFromStream(stream.bytes(), false);
+        ASSERT_NE(built.state, nullptr);
+        std::vector<MarkHandle> handles;
+        for (const Mark& mark : built.state->marks()) {
+            handles.push_back(mark.handle);
+            // each mark's block names the mark itself
+            EXPECT_EQ(mark.block(block_name::kIndex)->data, NumberText(mark.handle));
+        }
+        EXPECT_EQ(handles, c.handles);
+    }
+}
+
+TEST_F(AnnotationFiles, AGlobalGroupIsTheGroupOfTheMarksAfterIt)
+{
+    const NamedBlock kept = *kitState().global(block_name::kGroup);
+    // The group left by some earlier read is not the one these marks get.
+    kitState().setGlobal(block_name::kGroup, QByteArray("Earlier\0", 8));
+    const QByteArray first("First\0", 6);
+    const QByteArray second("Second\0", 7);
+    const QByteArray own("Own\0", 4);
+    const QByteArray stream = Bytes()
+                                  .i32(0).i32(1)
+                                  .i32(2).i32(12).name("OiGroup").i32(first.size()).raw(first)
+                                  .i32(5).i32(164).record(TextRecord(1, 1, 4, 4))
+                                  .i32(2).i32(12).name("OiGroup").i32(second.size()).raw(second)
+                                  .i32(5).i32(164).record(TextRecord(2, 1, 4, 4))
+                                  .i32(5).i32(164).record(TextRecord(3, 1, 4, 4))
+                                  .i32(6).i32(12).name("OiGroup").i32(own.size()).raw(own)
+                                  .bytes();
+    const BuiltState built = BuildStateFromStream(stream, false);
+    kitState().setGlobal(kept.name, kept.data);
+    ASSERT_NE(built.state, nullptr);
+    std::vector<QByteArray> groups;
+    for (const Mark& mark : built.state->marks())
+        groups.push_back(mark.block(block_name::kGroup)->data);
+    EXPECT_THAT(groups, ElementsAre(first, second, own));
+    // Both global records go to the kit, in their order.
+    EXPECT_THAT(built.globals, ElementsAre(NamedBlock{"OiGroup", first}, NamedBlock{"OiGroup", second}));
+}
+
+TEST_F(AnnotationFiles, AStreamCutShortGivesTheMarksBeforeTheCut)
+{
+    const ImageHandle source = zelvora::test::MakeImage(64, 48);
+    addText(source, 3, "one");
+    addText(source, 17, "two");
+    const QByteArray good = ImageStreamBytes(*kitState().existing(source));
+    imaging::ImageDelete(source);
+    const QByteArray refusedGroup("Refused\0", 8);
+    const QByteArray groupRecord =
+        Bytes().i32(2).i32(12).name("OiGroup").i32(refusedGroup.size()).raw(refusedGroup).bytes();
+    const QByteArray markCut = Bytes().i32(5).i32(164).raw(QByteArray(100, '\0')).bytes();
+
+    struct Case {
+        const char* name;
+        QByteArray stream;
+        std::vector<std::int32_t> lefts;  // top first; {11}: the image's own mark kept
+        std::vector<int> codes;
+    };
+    const std::vector<Case> cases = {
+        {"a mark record cut", good + markCut, {17, 3}, {-1013}},
+        {"block data cut", good + Bytes().i32(6).i32(12).name("OiAnText").i32(40).raw("abc").bytes(), {17, 3}, {-1013}},
+        {"a record head cut", good + QByteArray("\5\0\0", 3), {17, 3}, {-1013}},
+        {"the second mark cut", good.left(good.size() - 3), {17, 3}, {-1013}},
+        {"nothing but a cut mark", Bytes().i32(0).i32(1).raw(groupRecord).raw(markCut).bytes(), {11}, {-1013}},
+        {"a header cut", QByteArray(5, '\0'), {11}, {-1013}},
+        {"no stream at all", QByteArray(), {11}, {-1013}},
+        {"whole, with no marks", Bytes().i32(0).i32(1).bytes(), {}, {}},
+    };
+    const QByteArray groupBefore = kitState().global(block_name::kGroup)->data;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = path("cut.ann");
+        QByteArray page = MakeAnnotationPage(c.stream);
+        page[16] = 1;  // page count
+        writeAll(file, page);
+        const ImageHandle target = zelvora::test::MakeImage(64, 48);
+        addText(target, 11, "mine");
+        std::int32_t undoBefore = 0;
+        ASSERT_EQ(ANN_edit_undo_count(target, undoBefore), 0);
+        const int result = ANN_file_import(target, file, 1);
+        EXPECT_EQ(result, static_cast<int>(c.codes.size()));
+        EXPECT_THAT(ErrorCodes(), ElementsAreArray(c.codes));
+        EXPECT_THAT(lefts(target), ElementsAreArray(c.lefts));
+        std::int32_t undo = -1;
+        ASSERT_EQ(ANN_edit_undo_count(target, undo), 0);
+        // A refused stream leaves the image as it was, its undo steps too.
+        EXPECT_EQ(undo, c.lefts == std::vector<std::int32_t>{11} ? undoBefore : 0);
+        // and sets none of its global blocks
+        EXPECT_EQ(kitState().global(block_name::kGroup)->data, groupBefore);
+        imaging::ImageDelete(target);
+    }
+}
+
 
 // A small RGB TIFF, with the annotation tag when tag is not empty.
 bool writeTiff(const QString& file, int width, int height, const QByteArray& tag)
@@ -316,10 +476,12 @@ TEST_F(AnnotationFiles, ATiffsAnnotationTagGivesItsImageTheMarks)
     const QByteArray stream = ImageStreamBytes(*kitState().existing(image));
     const QString tagged = path("tagged.tif");
     const QString plain = path("plain.tif");
-    const QString broken = path("broken.tif");
+    const QString cut = path("cut.tif");
+    const QString refused = path("refused.tif");
     ASSERT_TRUE(writeTiff(tagged, 8, 6, stream));
     ASSERT_TRUE(writeTiff(plain, 8, 6, {}));
-    ASSERT_TRUE(writeTiff(broken, 8, 6, stream.left(stream.size() - 5)));
+    ASSERT_TRUE(writeTiff(cut, 8, 6, stream + Bytes().i32(5).i32(164).raw(QByteArray(30, '\0')).bytes()));
+    ASSERT_TRUE(writeTiff(refused, 8, 6, Bytes().i32(0).i32(1).i32(5).i32(164).raw(QByteArray(30, '\0')).bytes()));
 
     ImageHandle loaded = 0;
     ASSERT_EQ(imaging::ImageLoadFile(tagged, loaded), 0);
@@ -333,7 +495,13 @@ TEST_F(AnnotationFiles, ATiffsAnnotationTagGivesItsImageTheMarks)
     EXPECT_EQ(DecodeTextBlock(text)->text, "two");
     EXPECT_TRUE(lefts(other).empty());
 
-    for (const QString& file : {plain, broken}) {
+    // A tag that ends in a cut record gives the marks before it.
+    ImageHandle partly = 0;
+    ASSERT_EQ(imaging::ImageLoadFile(cut, partly), 0);
+    EXPECT_THAT(lefts(partly), ElementsAre(12, 4));
+    imaging::ImageDelete(partly);
+
+    for (const QString& file : {plain, refused}) {
         ImageHandle none = 0;
         ASSERT_EQ(imaging::ImageLoadFile(file, none), 0);
         EXPECT_TRUE(lefts(none).empty());
@@ -341,6 +509,79 @@ TEST_F(AnnotationFiles, ATiffsAnnotationTagGivesItsImageTheMarks)
     }
     imaging::ImageDelete(loaded);
     imaging::ImageDelete(other);
+}
+
+TEST_F(AnnotationFiles, AnEncryptionPasswordIsStoredMaskedInEveryForm)
+{
+    QByteArray field("open sesame");
+    field.resize(32, '\0');
+    const QByteArray clear = QByteArray(20, '\0') + field;
+    QByteArray masked = clear;
+    for (int i = 0; i < 32; ++i)
+        masked[20 + i] = static_cast<char>(static_cast<std::uint8_t>(field[i]) ^ kPasswordMask[static_cast<std::size_t>(i)]);
+    ASSERT_NE(masked, clear);
+
+    MarkAttributes record = TextRecord(2, 3, 30, 20);
+    record.markType = mark_type::kEncryption;
+    record.visible = 0;
+    MarkHandle mark = kNoMark;
+    ASSERT_EQ(ANN_mark_create(image, record, mark), 0);
+    ASSERT_EQ(ANN_mark_block_create(image, mark, block_name::kMarkData, clear), 0);
+    // Another type's block of the same name and bytes is stored as it stands.
+    MarkHandle line = kNoMark;
+    MarkAttributes lineRecord = TextRecord(2, 3, 30, 20);
+    lineRecord.markType = mark_type::kStraightLine;
+    ASSERT_EQ(ANN_mark_create(image, lineRecord, line), 0);
+    ASSERT_EQ(ANN_mark_block_create(image, line, block_name::kMarkData, clear), 0);
+
+    const auto stored = [&](const QByteArray& bytes) {
+        EXPECT_EQ(bytes.count("open sesame"), 1);  // in the line's block only
+        EXPECT_EQ(bytes.count(Bytes().name("OiAnoDat").i32(52).raw(masked).bytes()), 1);
+        EXPECT_EQ(bytes.count(Bytes().name("OiAnoDat").i32(52).raw(clear).bytes()), 1);  // the line's
+    };
+    const auto readBack = [&](ImageHandle target) {
+        MarkHandle top = kNoMark;
+        ASSERT_EQ(ANN_mark_first(target, top, nullptr), 0);
+        ASSERT_EQ(ANN_mark_next(target, top, nullptr), 0);  // the encryption mark, under the line
+        QByteArray data;
+        std::int32_t size = 0;
+        ASSERT_EQ(ANN_mark_block_query(target, top, block_name::kMarkData, &data, size), 0);
+        EXPECT_EQ(data, clear);
+    };
+
+    {
+        SCOPED_TRACE("annotation file");
+        const QString file = path("secret.ann");
+        ASSERT_EQ(ANN_file_export(image, file, 1, 0), 0);
+        stored(readAll(file));
+        const ImageHandle target = zelvora::test::MakeImage(64, 48);
+        ASSERT_EQ(ANN_file_import(target, file, 1), 0);
+        readBack(target);
+        imaging::ImageDelete(target);
+    }
+    {
+        SCOPED_TRACE("TIFF tag");
+        const QByteArray tag = ImageStreamBytes(*kitState().existing(image));
+        stored(tag);
+        const QString file = path("secret.tif");
+        ASSERT_TRUE(writeTiff(file, 8, 6, tag));
+        ImageHandle loaded = 0;
+        ASSERT_EQ(imaging::ImageLoadFile(file, loaded), 0);
+        readBack(loaded);
+        imaging::ImageDelete(loaded);
+    }
+    {
+        SCOPED_TRACE("clipboard");
+        const MarkHandle both[] = {mark, line};
+        ASSERT_EQ(ANN_edit_copy(image, both), 0);
+        const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+        ASSERT_NE(mime, nullptr);
+        stored(mime->data(QString::fromLatin1(kClipboardFormat)));
+        const ImageHandle target = zelvora::test::MakeImage(64, 48);
+        ASSERT_EQ(ANN_edit_paste(target), 0);
+        readBack(target);
+        imaging::ImageDelete(target);
+    }
 }
 
 TEST_F(AnnotationFiles, BurnInDrawsTheVisibleMarksAndKeepsTheDepth)

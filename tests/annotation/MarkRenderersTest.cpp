@@ -15,6 +15,7 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <random>
 
 using namespace annotation;
@@ -504,6 +505,22 @@ TEST_F(MarkRendering, MalformedBlocksDrawNothing)
         const Mark mark = markOf(record(c.type), {{c.name, c.data}});
         EXPECT_TRUE(allWhite(render(mark, zoomed(true))));
     }
+}
+
+TEST_F(MarkRendering, PointsStayInPlaceInBoundsWiderThanAnInt)
+{
+    // From the lowest column to the highest: right - left does not fit in an int.
+    MarkAttributes a = record(mark_type::kStraightLine, std::numeric_limits<std::int32_t>::min(), 2,
+                              std::numeric_limits<std::int32_t>::max(), 42);
+    const Mark line = markOf(a, {{block_name::kMarkData, pointList(2, {{5, 10}, {40, 10}})}});
+    imaging::DisplayTransform transform;
+    transform.deviceRect = QRect(0, 0, kDeviceSize, kDeviceSize);
+    transform.scrollX = std::numeric_limits<int>::min();  // the mark's left edge at device 0
+    const QImage device = render(line, transform);
+    // A level line from column 5 to 40 along row 12, not pulled onto the left edge.
+    const auto red = [](QRgb c) { return qRed(c) > 200 && qGreen(c) < 60; };
+    EXPECT_GT(count(device, red, QRect(20, 11, 10, 3)), 0);
+    EXPECT_EQ(count(device, red, QRect(0, 0, 4, kDeviceSize)), 0);
 }
 
 // Random bytes in every block of every type, at any zoom: whatever is drawn stays
