@@ -42,6 +42,36 @@ bool canPrintView(const ZelvoraView& view)
     return document != nullptr && imaging::ImageIsValid(document->image) && !PrintJobRunning();
 }
 
+// A message of the view's standard printing, over the view.
+void showPrintMessage(ZelvoraApp& app, ZelvoraView& view, const char* text)
+{
+    QMessageBox box(QMessageBox::NoIcon, QString(), QString::fromLatin1(text), QMessageBox::Ok, &view);
+    (void)app.dialogs().runModal(box);
+}
+
+// The standard printing's job on a printer already chosen: one page showing the
+// view as on screen (a page per copy where the printer cannot make copies). False,
+// after a message, when the job could not be started or ended.
+bool printViewPage(ZelvoraApp& app, ZelvoraView& view, QPrinter& printer)
+{
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        showPrintMessage(app, view, kStartJobFailedText);
+        return false;
+    }
+    const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
+    for (int copy = 0; copy < copies; ++copy) {
+        if (copy > 0 && !printer.newPage())
+            break;
+        ViewPrint::DrawViewOnPage(view, painter);
+    }
+    if (!painter.end() || printer.printerState() == QPrinter::Error) {
+        showPrintMessage(app, view, kEndDocFailedText);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void ViewPrint::SetUpView(ZelvoraApp& app, ZelvoraView& view)
@@ -77,28 +107,7 @@ bool ViewPrint::PrintView(ZelvoraApp& app, ZelvoraView& view)
     // The view fills one page: a range without the first page prints nothing.
     if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 1)
         return false;
-
-    const auto message = [&app, &view](const char* text) {
-        QMessageBox box(QMessageBox::NoIcon, QString(), QString::fromLatin1(text), QMessageBox::Ok, &view);
-        (void)app.dialogs().runModal(box);
-    };
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        message(kStartJobFailedText);
-        return false;
-    }
-    // A printer that cannot make copies itself gets each copy as a page of its own.
-    const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
-    for (int copy = 0; copy < copies; ++copy) {
-        if (copy > 0 && !printer.newPage())
-            break;
-        DrawViewOnPage(view, painter);
-    }
-    if (!painter.end() || printer.printerState() == QPrinter::Error) {
-        message(kEndDocFailedText);
-        return false;
-    }
-    return true;
+    return printViewPage(app, view, printer);
 }
 
 void ViewPrint::DrawViewOnPage(ZelvoraView& view, QPainter& painter)
@@ -126,15 +135,26 @@ void ViewPrint::DrawViewOnPage(ZelvoraView& view, QPainter& painter)
 
 bool ViewPrint::PrintFromCommandLine(ZelvoraApp& app, ZelvoraView& view, const QString& printerName)
 {
-    PrintImageRequest request = viewRequest(view);
-    request.confirm = false;
-    if (!printerName.isEmpty()) {
-        request.printerGiven = true;
-        const QPrinterInfo info = QPrinterInfo::printerInfo(printerName);
+    // Ctrl+P's printing without its dialog: the view as on screen, one page on the
+    // printer named, or on the system's default printer.
+    if (!canPrintView(view))
+        return false;
+    std::unique_ptr<QPrinter> printer;
+    if (app.hooks().commandLinePrinter) {
+        printer = app.hooks().commandLinePrinter(printerName);
+    } else {
+        const QPrinterInfo info =
+            printerName.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(printerName);
         if (!info.isNull())
-            request.printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+            printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
     }
-    return PrintImage(app.toolHost(), std::move(request)) == PrintResult::Printed;
+    if (!printer) {
+        // No such printer, or none at all: the job cannot start.
+        showPrintMessage(app, view, kStartJobFailedText);
+        return false;
+    }
+    printer->setDocName(view.GetDocument()->title());
+    return printViewPage(app, view, *printer);
 }
 
 }  // namespace zelvora

@@ -1,6 +1,6 @@
 #pragma once
-// The view's image printing: File > Print and the print button, and the command
-// line's print switches.
+// The view's printing: File > Print and the print button print its image; Ctrl+P
+// and the command line's print switches print the view as on screen.
 
 #include <QString>
 
@@ -25,8 +25,10 @@ public:
     // device): each screen pixel as large as on the screen, shrunk only where the
     // view would not fit on the page.
     static void DrawViewOnPage(ZelvoraView& view, QPainter& painter);
-    // The print switches: prints the view's document image without a dialog, on the
-    // printer named ("" the application's printer); false when nothing was printed.
+    // The print switches: Ctrl+P's printing without its dialog, one page showing the
+    // view as on screen on the printer named ("" the system's default printer).
+    // False when nothing was printed (no image; no such printer or the job failed:
+    // then a message).
     static bool PrintFromCommandLine(ZelvoraApp& app, ZelvoraView& view, const QString& printerName);
 };
 

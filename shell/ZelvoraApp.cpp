@@ -22,6 +22,7 @@
 #include "shell/ViewAnnotation.h"
 #include "shell/ViewAnnotationFiles.h"
 #include "shell/ViewMarkProperties.h"
+#include "shell/ViewPixelMap.h"
 #include "shell/ViewPrint.h"
 #include "shell/ZelvoraDoc.h"
 #include "shell/ZelvoraView.h"
@@ -36,6 +37,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QMdiArea>
+#include <QScreen>
 #include <QThread>
 
 // The pictures live in a static library: their registration must be referenced.
@@ -81,6 +83,7 @@ ZelvoraApp::ZelvoraApp(QString profilePath, std::unique_ptr<DialogRunner> dialog
         ViewAnnotation::SetUpView(view);
         ViewAnnotationFiles::SetUpView(*this, view);
         ViewMarkProperties::SetUpView(*this, view);
+        ViewPixelMap::SetUpView(view);
     };
     // Every image open makes the annotation kit's palette for its window, hidden.
     // Its tools give the kit their templates; they work on the latest palette's
@@ -103,7 +106,7 @@ ZelvoraApp::ZelvoraApp(QString profilePath, std::unique_ptr<DialogRunner> dialog
                 std::intptr_t user, std::int32_t type, int state) { return (*callback)(user, type, state); });
         setToolPalette(std::move(palette));
     }
-    // The command line's print switches print the image as File > Print does.
+    // The command line's print switches print the view as Ctrl+P does.
     hooks_.printView = [this](ZelvoraView& view, const QString& printer) {
         return ViewPrint::PrintFromCommandLine(*this, view, printer);
     };
@@ -207,8 +210,23 @@ bool ZelvoraApp::ProcessShellCommand(const CommandLineInfo& info)
     if (info.shellCommand == Command::FileOpen)
         return true;
 
-    // The print switches print the document and end the program.
-    ZelvoraView* view = doc->views().empty() ? nullptr : doc->views().front();
+    // The print switches print the document and end the program. An analysis
+    // file's own window shows nothing: its image came up in the window the open
+    // left current. That window is printed, made current again as the idle step
+    // would (the file's window took that from it).
+    ZelvoraView* view = nullptr;
+    if (surplusDocument != doc) {
+        view = doc->views().empty() ? nullptr : doc->views().front();
+    } else if (ChildFrm* shown = analysisWindow) {
+        mainFrame_->mdiArea()->setActiveSubWindow(shown);
+        view = shown->view();
+    }
+    // The page shows the view as on screen, so the windows are laid out as they
+    // would be there (the main window maximised) without ever being shown.
+    mainFrame_->setAttribute(Qt::WA_DontShowOnScreen);
+    if (const QScreen* screen = mainFrame_->screen())
+        mainFrame_->setGeometry(screen->availableGeometry());
+    mainFrame_->show();
     const bool printed = view != nullptr && hooks_.printView && hooks_.printView(*view, info.printerName);
     exitCode_ = printed ? 0 : 1;
     return false;

@@ -45,9 +45,13 @@ public:
         // Reads an analysis file into a new document (the recent-file list and the
         // command line open documents this way); false when it could not be read.
         std::function<bool(ZelvoraDoc& document, const QString& path)> openDocument;
-        // Prints a view on the named printer ("" the application's printer) for the
-        // print switches of the command line; false when printing failed.
+        // Prints a view as on screen on the named printer ("" the system's default
+        // printer) for the print switches of the command line; false when printing
+        // failed.
         std::function<bool(ZelvoraView& view, const QString& printer)> printView;
+        // The printer the print switches print on, by the name given ("" the
+        // default); nullptr when there is none. Unset: the system's printers.
+        std::function<std::unique_ptr<QPrinter>(const QString& name)> commandLinePrinter;
         // The printer image printing prints on; unset: the one of the printer
         // settings.
         std::function<std::unique_ptr<QPrinter>()> createPrinter;

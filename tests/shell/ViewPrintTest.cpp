@@ -1,14 +1,17 @@
-// File > Print, the print button and the command line's print switches, printed to
-// PDF files in place of the application's printer; Ctrl+P, the view printed as on
-// screen, to the PDF file its print dialog chooses and onto images.
+// File > Print and the print button, printed to PDF files in place of the
+// application's printer; Ctrl+P and the command line's print switches, the view
+// printed as on screen, to PDF files and onto images.
 
 #include "tests/shell/FrameTestSupport.h"
 
+#include "analysis/core/AnalysisFile.h"
 #include "shell/ChildFrm.h"
 #include "shell/CommandIds.h"
+#include "shell/ErrorReport.h"
 #include "shell/MainFrm.h"
 #include "shell/ViewPrint.h"
 #include "shell/ZelvoraDoc.h"
+#include "tests/support/ImageWriter.h"
 #include "tools/PrintImage.h"
 
 #include <QFile>
@@ -126,39 +129,99 @@ TEST(ViewPrint, NeitherClosingNorQuittingEndsARunningJob)
     EXPECT_TRUE(frame.children().empty());
 }
 
-TEST(ViewPrint, PrintSwitchesPrintTheDocumentsImageWithoutADialogAndEndTheProgram)
+TEST(ViewPrint, PrintSwitchesPrintTheAnalysisFilesImageAsOnScreenWithoutADialogAndEndTheProgram)
 {
+    // A real analysis file beside its image, and one whose image is gone. The image
+    // at its opening zoom is larger than a maximised window.
+    ImageWriter writer;
+    QImage pixels(720, 640, QImage::Format_RGB32);
+    pixels.fill(qRgb(90, 30, 200));
+    const QString imagePath = writer.write(pixels, ImageFileKind::Bmp24, QStringLiteral("cells"));
+    ASSERT_FALSE(imagePath.isEmpty());
+    const std::unique_ptr<AnalysisState> empty = AnalysisState::create();
+    const auto analysisFile = [&](const QString& name, const QString& image) {
+        const std::optional<QByteArray> bytes = WriteAnalysisFile(*empty, image.toUtf8());
+        return bytes ? writer.writeBytes(name, *bytes) : QString();
+    };
+    const QString zlv = analysisFile(QStringLiteral("cells.bmp.zlv"), imagePath);
+    const QString orphan = analysisFile(QStringLiteral("gone.bmp.zlv"), writer.path(QStringLiteral("gone.bmp")));
+    ASSERT_FALSE(zlv.isEmpty());
+    ASSERT_FALSE(orphan.isEmpty());
+
     struct Case {
+        const char* name;
         QStringList arguments;
+        bool pdfPrinters;  // else the system's printers
         int exitCode;
+        std::vector<std::string> printersAsked;
         std::vector<std::string> messages;
         int pages;
+        bool imageFailureReported = false;
     };
     const Case cases[] = {
-        {{QStringLiteral("/p"), QStringLiteral("/data/a.zlv")}, 0, {}, 1},
-        {{QStringLiteral("/pt"), QStringLiteral("/data/a.zlv"), QStringLiteral("No Such Printer"), QStringLiteral("drv"),
-          QStringLiteral("port")},
+        {"the default printer", {QStringLiteral("/p"), zlv}, true, 0, {""}, {}, 1},
+        {"a named printer",
+         {QStringLiteral("/pt"), zlv, QStringLiteral("Office"), QStringLiteral("drv"), QStringLiteral("port")},
+         true,
+         0,
+         {"Office"},
+         {},
+         1},
+        {"a printer that does not exist",
+         {QStringLiteral("/pt"), zlv, QStringLiteral("No Such Printer"), QStringLiteral("drv"), QStringLiteral("port")},
+         false,
          1,
-         {kNoAbortFunctionText, kStartJobFailedText},
+         {},
+         {kStartJobFailedText},
          0},
+        // The image's failure is reported where it happens; there is nothing to print.
+        {"an image that cannot be read", {QStringLiteral("/p"), orphan}, true, 1, {}, {}, 0, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
+        SCOPED_TRACE(c.name);
         StartedApp app({}, false);
         PdfPrinters printers;
-        app->hooks().createPrinter = printers.factory();
-        app->hooks().openDocument = [](ZelvoraDoc& document, const QString&) {
-            giveImage(document, QSize(100, 50), QStringLiteral("/data/a.tif"));
-            return true;
+        std::vector<std::string> asked;
+        if (c.pdfPrinters) {
+            app->hooks().commandLinePrinter = [&, make = printers.factory()](const QString& name) {
+                asked.push_back(name.toStdString());
+                return make();
+            };
+        }
+        // File > Print's printer must not be the one used.
+        int imagePrinters = 0;
+        app->hooks().createPrinter = [&imagePrinters] {
+            ++imagePrinters;
+            return std::unique_ptr<QPrinter>();
         };
+
         EXPECT_FALSE(app->InitInstance(c.arguments));
         EXPECT_EQ(app->exitCode(), c.exitCode);
+        EXPECT_EQ(asked, c.printersAsked);
+        EXPECT_EQ(imagePrinters, 0);
         EXPECT_TRUE(app.dialogs().printDialogs.empty());
         std::vector<std::string> messages;
         for (const ScriptedDialogs::Modal& modal : app.dialogs().modals)
             messages.push_back(modal.text.toStdString());
         EXPECT_EQ(messages, c.messages);
-        EXPECT_EQ(pdfPageCount(readFile(printers.file(1))), c.pages);
+        const ErrorReportWindow* report = ErrorReportWindow::current();
+        EXPECT_EQ(report != nullptr && report->logText().contains(QStringLiteral("File open failed")),
+                  c.imageFailureReported);
+        const QByteArray pdf = readFile(printers.file(1));
+        EXPECT_EQ(pdfPageCount(pdf), c.pages);
+        if (c.pages > 0) {
+            // The page shows the image window's view, not the analysis file's own
+            // empty one, laid out as on screen: current and maximised, its whole
+            // drawing area filled with the image.
+            const ChildFrm* shown = app->mainFrame()->currentChild();
+            ASSERT_NE(shown, nullptr);
+            EXPECT_EQ(shown->document()->imagePath, imagePath);
+            EXPECT_EQ(shown->view()->size(), app->mainFrame()->mdiArea()->viewport()->size());
+            const QRect client = shown->view()->clientRect();
+            const QRegularExpression drawn(
+                QStringLiteral("/Width %1\\s*/Height %2").arg(client.width()).arg(client.height()));
+            EXPECT_TRUE(QString::fromLatin1(pdf).contains(drawn)) << client.width() << "x" << client.height();
+        }
     }
 }
 
