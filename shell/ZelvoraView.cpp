@@ -454,10 +454,14 @@ void ZelvoraView::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint device = event->position().toPoint();
     updateStatusText(device);
+    // Every move starts from the window's own cursor (the arrow), so the cross of a
+    // press or the resize cursor of a click lasts only until the mouse moves on.
     if (event->buttons() & Qt::LeftButton)
         setCursor(Qt::CrossCursor);
     else if (engine_.state().adjustingThreshold())
         setCursor(Qt::SizeVerCursor);
+    else
+        unsetCursor();
     QWidget::mouseMoveEvent(event);
 }
 
@@ -486,10 +490,8 @@ void ZelvoraView::mousePressEvent(QMouseEvent* event)
             if (!pressOnMark_)
                 zoomTool(imaging::MouseEvent::LeftDown, event);
         }
-    } else if (event->button() == Qt::RightButton && fields_.zoomMode) {
-        // The right button zooms back out; without it zoom mode could only zoom in.
-        zoomTool(imaging::MouseEvent::RightDown, event);
     }
+    // The right press goes nowhere, in zoom mode too: its release picks group B.
     QWidget::mousePressEvent(event);
 }
 
@@ -559,9 +561,6 @@ void ZelvoraView::leftRelease(QPoint device)
 
 void ZelvoraView::rightRelease(QPoint device)
 {
-    // In zoom mode the right button is the zoom tool's: its click selects nothing.
-    if (fields_.zoomMode)
-        return;
     if (engine_.state().adjustingThreshold())
         return;
     if (engineBlocked())

@@ -150,7 +150,7 @@ private:
     // Nothing may reach the engine now: an operation runs or a modal dialog is up.
     [[nodiscard]] bool engineBlocked() const;
     void updateStatusText(QPoint device);
-    // A press in zoom mode: the library's zoom tool zooms in (left) or out (right)
+    // A left press in zoom mode: the library's zoom tool zooms in (out with Shift)
     // around the pointer, and the views are redrawn at the new zoom.
     void zoomTool(imaging::MouseEvent press, const QMouseEvent* event);
     // A left press in zoom mode on an annotation mark of the document image: the

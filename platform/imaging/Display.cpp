@@ -386,22 +386,22 @@ QPoint DisplayImageToDevice(ImageHandle image, QPoint pixel)
             devicePixelAt(pixel.y(), origin.y(), display.scrollY, display.zoomPercent)};
 }
 
-int DisplayMouseInput(ImageHandle image, MouseEvent event, QPoint device, Qt::KeyboardModifiers /*modifiers*/)
+int DisplayMouseInput(ImageHandle image, MouseEvent event, QPoint device, Qt::KeyboardModifiers modifiers)
 {
     ImageRecord* record = findOrFail(image);
     if (record == nullptr) {
         return libraryState().errors.count();
     }
+    // The right button stays the caller's (it picks nuclei in zoom mode too), so the
+    // tool zooms out on Shift with the left press.
+    if (event != MouseEvent::LeftDown) {
+        return 0;
+    }
     const int zoom = record->display.zoomPercent;
-    switch (event) {
-    case MouseEvent::LeftDown:
-        zoomAround(*record, std::min(kMaxZoomPercent, zoom + kZoomToolStep), device);
-        break;
-    case MouseEvent::RightDown:
+    if (modifiers & Qt::ShiftModifier) {
         zoomAround(*record, std::max(std::min(zoom, kZoomToolMinimum), zoom - kZoomToolStep), device);
-        break;
-    default:
-        break;
+    } else {
+        zoomAround(*record, std::min(kMaxZoomPercent, zoom + kZoomToolStep), device);
     }
     return 0;
 }

@@ -281,10 +281,11 @@ using MarkPainter = std::function<void(ImageHandle image, QPainter& painter, con
 void DisplaySetMarkPainter(MarkPainter markPainter);
 
 enum class MouseEvent { LeftDown, LeftUp, Move, RightDown, RightUp };
-// The library's zoom tool (Zoom mode of the view): LeftDown zooms in by 25 % and
-// RightDown out by 25 % (not below 25 %), keeping the image pixel under the pointer
-// where it is as far as the scroll range allows. Other events do nothing. The caller
-// redraws afterwards and reads the new zoom with DisplayGetZoom.
+// The library's zoom tool (Zoom mode of the view): LeftDown zooms in by 25 %, and
+// with Shift held out by 25 % (not below 25 %), keeping the image pixel under the
+// pointer where it is as far as the scroll range allows. Other events, the right
+// button's among them, do nothing. The caller redraws afterwards and reads the new
+// zoom with DisplayGetZoom.
 [[nodiscard]] int DisplayMouseInput(ImageHandle image, MouseEvent event, QPoint device,
                                     Qt::KeyboardModifiers modifiers);
 

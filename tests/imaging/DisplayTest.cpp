@@ -313,18 +313,27 @@ TEST_F(Display, ZoomToolZoomsAroundThePointerAndStopsAt25)
     ASSERT_TRUE(DisplayDeviceToImage(large, pointer, after));
     EXPECT_EQ(after, before);
 
-    // moves and releases leave the zoom alone
-    for (const MouseEvent event : {MouseEvent::Move, MouseEvent::LeftUp, MouseEvent::RightUp}) {
-        ASSERT_EQ(DisplayMouseInput(large, event, pointer, Qt::NoModifier), 0);
+    // moves, releases and the right button (the caller's) leave the zoom alone, with
+    // or without Shift
+    for (const MouseEvent event : {MouseEvent::Move, MouseEvent::LeftUp, MouseEvent::RightDown, MouseEvent::RightUp}) {
+        for (const Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(Qt::NoModifier),
+                                                      Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
+            ASSERT_EQ(DisplayMouseInput(large, event, pointer, modifiers), 0);
+        }
     }
     ASSERT_EQ(DisplayGetZoom(large, zoom), 0);
     EXPECT_EQ(zoom, 125);
 
+    // Shift with the left press zooms out around the same pixel, down to 25 %.
     const int expected[] = {100, 75, 50, 25, 25};
     for (const int next : expected) {
-        ASSERT_EQ(DisplayMouseInput(large, MouseEvent::RightDown, pointer, Qt::NoModifier), 0);
+        ASSERT_EQ(DisplayMouseInput(large, MouseEvent::LeftDown, pointer, Qt::ShiftModifier), 0);
         ASSERT_EQ(DisplayGetZoom(large, zoom), 0);
         EXPECT_EQ(zoom, next);
+        if (next == 100) {
+            ASSERT_TRUE(DisplayDeviceToImage(large, pointer, after));
+            EXPECT_EQ(after, before);
+        }
     }
     (void)ImageDelete(large);
 }

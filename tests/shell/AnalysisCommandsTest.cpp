@@ -181,6 +181,14 @@ protected:
         EXPECT_LE(std::abs(pixel.y() - kCentre.y()), 1) << pixel.y();
     }
 
+    // A left press at the pointer held longer than a click, so that it only zooms.
+    void longPress(Qt::KeyboardModifiers modifiers)
+    {
+        ViewFixture::send(*view, QEvent::MouseButtonPress, device, Qt::LeftButton, Qt::LeftButton, modifiers);
+        now += 400;
+        ViewFixture::send(*view, QEvent::MouseButtonRelease, device, Qt::LeftButton, Qt::NoButton, modifiers);
+    }
+
     static constexpr QPoint kCentre{320, 240};
     ViewFixture f;
     ZelvoraView* view = nullptr;
@@ -188,23 +196,17 @@ protected:
     std::int64_t now = 1000;
 };
 
-TEST_F(ZoomMode, TheLeftButtonZoomsInAndTheRightOutAroundThePointerSelectingNothing)
+TEST_F(ZoomMode, TheLeftPressZoomsInAndWithShiftOutAroundThePointerSelectingNothing)
 {
     const int zoom = view->zoomPercent;
-    // A left press held longer than a click.
-    ViewFixture::send(*view, QEvent::MouseButtonPress, device, Qt::LeftButton, Qt::LeftButton);
-    now += 400;
-    ViewFixture::send(*view, QEvent::MouseButtonRelease, device, Qt::LeftButton);
+    longPress(Qt::NoModifier);
     EXPECT_EQ(view->zoomPercent, zoom + 25);
     expectCentreUnderThePointer();
 
-    // A right click of any length.
-    ViewFixture::send(*view, QEvent::MouseButtonPress, device, Qt::RightButton, Qt::RightButton);
-    ViewFixture::send(*view, QEvent::MouseButtonRelease, device, Qt::RightButton);
+    longPress(Qt::ShiftModifier);
     EXPECT_EQ(view->zoomPercent, zoom);
     expectCentreUnderThePointer();
-    ViewFixture::send(*view, QEvent::MouseButtonPress, device, Qt::RightButton, Qt::RightButton);
-    ViewFixture::send(*view, QEvent::MouseButtonRelease, device, Qt::RightButton);
+    longPress(Qt::ShiftModifier);
     EXPECT_EQ(view->zoomPercent, zoom - 25);
     expectCentreUnderThePointer();
 
@@ -212,25 +214,22 @@ TEST_F(ZoomMode, TheLeftButtonZoomsInAndTheRightOutAroundThePointerSelectingNoth
     EXPECT_EQ(f.state().lastNucleiB, -1);
     EXPECT_EQ(f.state().cell(kCentre.x(), kCentre.y()).group, kDna);
 
-    // Out of zoom mode the right button selects into group B and zooms nothing.
-    ASSERT_TRUE(f.frame().registry().execute(cmd::Zoom));
-    const QPoint at = ViewFixture::deviceOf(*view, kCentre);
-    ViewFixture::send(*view, QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
-    ViewFixture::send(*view, QEvent::MouseButtonRelease, at, Qt::RightButton);
+    // The right button zooms nothing: it selects into group B, as out of zoom mode.
+    ViewFixture::send(*view, QEvent::MouseButtonPress, device, Qt::RightButton, Qt::RightButton);
+    now += 400;
+    ViewFixture::send(*view, QEvent::MouseButtonRelease, device, Qt::RightButton);
     EXPECT_EQ(view->zoomPercent, zoom - 25);
     EXPECT_EQ(f.state().lastNucleiB, 0);
 }
 
-TEST_F(ZoomMode, TheRightButtonStopsAtTwentyFivePercent)
+TEST_F(ZoomMode, ShiftWithTheLeftPressStopsAtTwentyFivePercent)
 {
-    for (int i = 0; i < 60 && view->zoomPercent > 25; ++i) {
-        ViewFixture::send(*view, QEvent::MouseButtonPress, device, Qt::RightButton, Qt::RightButton);
-        ViewFixture::send(*view, QEvent::MouseButtonRelease, device, Qt::RightButton);
-    }
+    for (int i = 0; i < 60 && view->zoomPercent > 25; ++i)
+        longPress(Qt::ShiftModifier);
     EXPECT_EQ(view->zoomPercent, 25);
-    ViewFixture::send(*view, QEvent::MouseButtonPress, device, Qt::RightButton, Qt::RightButton);
+    longPress(Qt::ShiftModifier);
     EXPECT_EQ(view->zoomPercent, 25);
-    EXPECT_EQ(f.state().lastNucleiB, -1);
+    EXPECT_EQ(f.state().lastNucleiA, -1);
 }
 
 }  // namespace

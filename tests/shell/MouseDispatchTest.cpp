@@ -306,5 +306,61 @@ TEST_F(MouseDispatch, InZoomModeOnlyAShortPressSelects)
     EXPECT_EQ(f.state().lastNucleiA, 0);
 }
 
+TEST_F(MouseDispatch, InZoomModeTheRightButtonStillPicksGroupBAndZoomsNothing)
+{
+    // The right button has no press-time test: a long right press selects too.
+    std::int64_t now = 1000;
+    view->setClock([&now] { return now; });
+    view->fields().zoomMode = 1;
+    const std::int32_t zoom = view->zoomPercent;
+    const QPoint device = ViewFixture::deviceOf(*view, kNucleus[1]);
+    const auto rightClick = [&] {
+        ViewFixture::send(*view, QEvent::MouseButtonPress, device, Qt::RightButton, Qt::RightButton);
+        now += 1000;
+        ViewFixture::send(*view, QEvent::MouseButtonRelease, device, Qt::RightButton);
+        ViewFixture::settle(view);
+        EXPECT_EQ(view->zoomPercent, zoom);
+        EXPECT_EQ(ViewFixture::deviceOf(*view, kNucleus[1]), device) << "the image did not move";
+    };
+    rightClick();
+    ASSERT_EQ(f.state().lastNucleiB, 0);
+    EXPECT_EQ(f.state().cell(kNucleus[1].x(), kNucleus[1].y()).group, kGroupB);
+    EXPECT_EQ(f.state().lastNucleiA, -1);
+    rightClick();
+    EXPECT_EQ(f.state().lastNucleiB, -1);
+    EXPECT_EQ(f.state().cell(kNucleus[1].x(), kNucleus[1].y()).group, kDna);
+}
+
+TEST_F(MouseDispatch, ThePressAndClickCursorsLastOnlyUntilTheNextMove)
+{
+    const auto shape = [this] { return view->cursor().shape(); };
+    const QPoint device = ViewFixture::deviceOf(*view, kNucleus[0]);
+    ViewFixture::send(*view, QEvent::MouseButtonPress, device, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(shape(), Qt::CrossCursor);
+    ViewFixture::send(*view, QEvent::MouseMove, device + QPoint(1, 0), Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(shape(), Qt::CrossCursor) << "dragging keeps the cross";
+    ViewFixture::send(*view, QEvent::MouseButtonRelease, device, Qt::LeftButton);
+    ASSERT_EQ(f.state().lastNucleiA, 0);
+    EXPECT_EQ(shape(), Qt::SizeHorCursor);
+
+    ViewFixture::move(*view, QPoint(2, 2));
+    EXPECT_EQ(shape(), Qt::ArrowCursor);
+    EXPECT_FALSE(view->testAttribute(Qt::WA_SetCursor)) << "the window's own cursor, not a copy of it";
+
+    // While a threshold is adjusted every move shows the vertical resize cursor, and
+    // the first move after the commit gives the arrow back.
+    f.state().adjustingBlue = 1;
+    ViewFixture::move(*view, QPoint(3, 3));
+    EXPECT_EQ(shape(), Qt::SizeVerCursor);
+    f.state().adjustingBlue = 0;
+    ViewFixture::move(*view, QPoint(4, 4));
+    EXPECT_EQ(shape(), Qt::ArrowCursor);
+
+    // The right button leaves the cursor alone.
+    ViewFixture::click(*view, kNucleus[1], Qt::RightButton);
+    ASSERT_EQ(f.state().lastNucleiB, 0);
+    EXPECT_EQ(shape(), Qt::ArrowCursor);
+}
+
 }  // namespace
 }  // namespace zelvora::test

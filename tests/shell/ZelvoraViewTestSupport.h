@@ -158,10 +158,9 @@ public:
     }
 
     static void send(ZelvoraView& view, QEvent::Type type, QPoint device, Qt::MouseButton button,
-                     Qt::MouseButtons buttons = Qt::NoButton)
+                     Qt::MouseButtons buttons = Qt::NoButton, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QMouseEvent event(type, QPointF(device), QPointF(view.mapToGlobal(device)), button, buttons,
-                          Qt::NoModifier);
+        QMouseEvent event(type, QPointF(device), QPointF(view.mapToGlobal(device)), button, buttons, modifiers);
         QCoreApplication::sendEvent(&view, &event);
     }
     // A press and a release of button over an image pixel.
