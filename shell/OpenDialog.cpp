@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
 
 namespace zelvora {
 
@@ -180,6 +181,20 @@ std::span<const SaveFilter> SaveFilters()
     return kSaveFilters;
 }
 
+QStringList ListedPatterns(const QString& filter)
+{
+    QStringView inside(filter);
+    const qsizetype open = filter.lastIndexOf(QLatin1Char('('));
+    if (open >= 0 && filter.endsWith(QLatin1Char(')')))
+        inside = inside.sliced(open + 1, filter.size() - open - 2);
+    QStringList patterns;
+    for (const QStringView part : inside.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        for (const QStringView pattern : part.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            patterns << (pattern == QLatin1String("*.*") ? QStringLiteral("*") : pattern.toString());
+    }
+    return patterns;
+}
+
 std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* parent, const FileDialogRequest& request)
 {
     auto dialog = std::make_unique<QFileDialog>(parent);
@@ -200,6 +215,15 @@ std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* parent, const FileDialogReq
     const int index = shownFilterIndex(request.filterIndex, request.filters.size());
     if (index <= request.filters.size())
         dialog->selectNameFilter(request.filters.at(index - 1));
+    // Qt's wildcard "*.*" wants a dot, so "All files (*.*)" would hide a file named
+    // without an extension. The filters keep their texts; the listing takes the
+    // patterns that mean what the texts say, also when the user picks another filter
+    // (the dialog has applied its own patterns by the time it tells of the choice).
+    if (auto* listing = dialog->findChild<QFileSystemModel*>()) {
+        const auto listBy = [listing](const QString& filter) { listing->setNameFilters(ListedPatterns(filter)); };
+        listBy(dialog->selectedNameFilter());
+        QObject::connect(dialog.get(), &QFileDialog::filterSelected, listing, listBy);
+    }
     if (!request.folder.isEmpty())
         dialog->setDirectory(request.folder);
     if (!request.defaultSuffix.isEmpty())

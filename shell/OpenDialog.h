@@ -35,6 +35,11 @@ inline constexpr int kZlvFilterIndex = 49;  // "Zelvora (*.zlv)", 1-based
 [[nodiscard]] std::span<const OpenFilter> OpenFilters();
 [[nodiscard]] std::span<const SaveFilter> SaveFilters();
 
+// The patterns a filter's text lists files by, as the file dialog shows them: those
+// in its last parentheses (the whole text when it has none), with "*.*" meaning
+// every file, a name without a dot included.
+[[nodiscard]] QStringList ListedPatterns(const QString& filter);
+
 // The file dialog the program's runner shows: not the desktop's own, so that
 // "*.tif" also lists "IMG.TIF".
 [[nodiscard]] std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* parent, const FileDialogRequest& request);

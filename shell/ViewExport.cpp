@@ -89,25 +89,22 @@ void OnWriteDataToExcel(ZelvoraApp& app, ZelvoraView& view)
     if (!guarded || !document || !ChooseSummaryFile(app, view, document->imagePath, folder, fileName))
         return;
 
+    // Each file and the analysis save report their own failure; the export goes on
+    // with its next question, and once it has run nothing waits any more, whatever
+    // became of the files (a failure would otherwise reopen the save dialog after
+    // every later refresh).
     TextExport text = exporter();
-    bool written = text.WriteSummaryFile(folder, fileName);
+    (void)text.WriteSummaryFile(folder, fileName);
     if (Asked(*prompts, kWriteRawText, kWriteRawCaption))
-        written = text.WriteRawFile(folder, fileName) && written;
-    if (Asked(*prompts, kSaveAnalysisText, kSaveAnalysisCaption)) {
-        if (!document) {
-            written = false;
-        } else if (const char* refusal = document->saveRefusal()) {
+        (void)text.WriteRawFile(folder, fileName);
+    if (Asked(*prompts, kSaveAnalysisText, kSaveAnalysisCaption) && document) {
+        if (const char* refusal = document->saveRefusal())
             prompts->messageBox(QString::fromLatin1(refusal), QString::fromLatin1(ZelvoraDoc::kMessageCaption),
                                 UserPrompts::Buttons::Ok, UserPrompts::Icon::Warning);
-            written = false;
-        } else {
-            written = document->SaveAnalysis(ZelvoraDoc::MakeAnalysisFileName(fileName)) && written;
-        }
+        else
+            (void)document->SaveAnalysis(ZelvoraDoc::MakeAnalysisFileName(fileName));
     }
-    // A file that did not get its text keeps the export waiting: the next successful
-    // refresh offers it again.
-    if (written)
-        text.Finish();
+    text.Finish();
 }
 
 void OnUpdateWriteDataToExcel(const AnalysisState& state, CommandState& command)

@@ -78,7 +78,7 @@ public:
     // The statistics could not be produced: the export runs after the next
     // successful refresh of the Statistic Summary.
     void Defer();
-    // The export ran through with every file written: nothing waits any more.
+    // The export ran through, whatever became of its files: nothing waits any more.
     void Finish();
 
 private:

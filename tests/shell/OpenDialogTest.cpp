@@ -10,6 +10,8 @@
 #include "platform/imaging/ImageLibrary.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
@@ -180,6 +182,26 @@ TEST_F(OpenDialogTest, SaveHandsBackTheFormatCode)
     EXPECT_EQ(setting(kSave, QStringLiteral("FilterIndex")), QStringLiteral("2"));
 }
 
+// The names the real dialog lists in its folder, sorted, once they are what is
+// expected (the folder is read in the background) or a while has passed.
+QStringList listedOnceSettled(QFileDialog& dialog, const QStringList& expected)
+{
+    auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (view == nullptr)
+        return {QStringLiteral("<no list>")};
+    QStringList shown;
+    QDeadlineTimer deadline(20000);
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        shown.clear();
+        const QModelIndex root = view->rootIndex();
+        for (int r = 0; r < view->model()->rowCount(root); ++r)
+            shown << view->model()->index(r, 0, root).data().toString();
+        shown.sort();
+    } while (shown != expected && !deadline.hasExpired());
+    return shown;
+}
+
 TEST_F(OpenDialogTest, RealDialogListsUpperCaseExtensions)
 {
     QTemporaryDir dir;
@@ -197,22 +219,74 @@ TEST_F(OpenDialogTest, RealDialogListsUpperCaseExtensions)
     EXPECT_EQ(dialog->windowModality(), Qt::ApplicationModal);
     dialog->show();
 
-    // The folder is read in the background: wait until the listing has come.
+    const QStringList expected({QStringLiteral("IMG.TIF"), QStringLiteral("b.tif")});
+    EXPECT_EQ(listedOnceSettled(*dialog, expected), expected);
+}
+
+TEST_F(OpenDialogTest, ListedPatternsTakeStarDotStarForEveryFile)
+{
+    const struct {
+        const char* filter;
+        QStringList patterns;
+    } cases[] = {
+        {"All files (*.*)", {QStringLiteral("*")}},
+        {"From File Extension (*.*)", {QStringLiteral("*")}},
+        {"AFX  (*.afx)", {QStringLiteral("*.afx")}},
+        {"Tiff (*.tif)", {QStringLiteral("*.tif")}},
+        {"Images (*.png *.tif;*.*)", {QStringLiteral("*.png"), QStringLiteral("*.tif"), QStringLiteral("*")}},
+        {"*.*", {QStringLiteral("*")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.filter);
+        EXPECT_EQ(ListedPatterns(QString::fromLatin1(c.filter)), c.patterns);
+    }
+}
+
+TEST_F(OpenDialogTest, RealOpenDialogListsAFileWithoutExtensionUnderAllFiles)
+{
+    QTemporaryDir dir;
+    for (const char* name : {"cells", "IMG.TIF", "saved.zlv"}) {
+        QFile f(dir.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    // The dialog exactly as File Open asks for it on a first start.
+    answers.push_back(FileDialogAnswer{});
+    QString unused;
+    EXPECT_FALSE(PromptOpenFile(dialogs, nullptr, unused));
+    ASSERT_EQ(requests.size(), 1u);
+    FileDialogRequest request = requests[0];
+    request.folder = dir.path();
+    const auto dialog = MakeFileDialog(nullptr, request);
+    EXPECT_EQ(dialog->selectedNameFilter(), QStringLiteral("All files (*.*)"));
+    dialog->show();
+
+    const QStringList everything({QStringLiteral("IMG.TIF"), QStringLiteral("cells"), QStringLiteral("saved.zlv")});
+    EXPECT_EQ(listedOnceSettled(*dialog, everything), everything);
+
+    // The user picks the last filter and then the first again, as with the keys.
+    auto* filters = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    ASSERT_NE(filters, nullptr);
+    const auto press = [filters](Qt::Key key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(filters, &event);
+    };
+    press(Qt::Key_End);
+    EXPECT_EQ(dialog->selectedNameFilter(), QStringLiteral("Zelvora (*.zlv)"));
+    EXPECT_EQ(listedOnceSettled(*dialog, {QStringLiteral("saved.zlv")}), QStringList{QStringLiteral("saved.zlv")});
+    press(Qt::Key_Home);
+    EXPECT_EQ(dialog->selectedNameFilter(), QStringLiteral("All files (*.*)"));
+    EXPECT_EQ(listedOnceSettled(*dialog, everything), everything);
+
+    // The file can be chosen there, as a click on it does.
     auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
     ASSERT_NE(view, nullptr);
-    QStringList shown;
-    QDeadlineTimer deadline(20000);
-    while (!deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        shown.clear();
-        const QModelIndex root = view->rootIndex();
-        for (int r = 0; r < view->model()->rowCount(root); ++r)
-            shown << view->model()->index(r, 0, root).data().toString();
-        if (shown.size() >= 2)
-            break;
-    }
-    shown.sort();
-    EXPECT_EQ(shown, QStringList({QStringLiteral("IMG.TIF"), QStringLiteral("b.tif")}));
+    const QModelIndexList found = view->model()->match(view->model()->index(0, 0, view->rootIndex()),
+                                                       Qt::DisplayRole, QStringLiteral("cells"), 1, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);
+    view->setCurrentIndex(found.front());  // refused for an item that is not enabled
+    static_cast<QDialog&>(*dialog).accept();  // the file dialog's own accept (virtual)
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(dialog->selectedFiles(), QStringList{dir.filePath(QStringLiteral("cells"))});
 }
 
 // File Info on small files made here.

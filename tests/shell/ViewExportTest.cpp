@@ -1,6 +1,6 @@
 // Write Data to Excel from a real view: the save dialog it asks, the files it appends,
 // its two questions, the export that waits for statistics, and what a failed write
-// leaves behind.
+// or analysis save leaves behind.
 
 #include "tests/shell/ZelvoraViewTestSupport.h"
 
@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace zelvora::test {
 namespace {
@@ -156,34 +158,61 @@ TEST_F(ViewExport, WithoutStatisticsTheExportWaitsForTheNextSuccessfulRefresh)
     EXPECT_EQ(f.app.dialogs().fileRequests.size(), 2u);
 }
 
-TEST_F(ViewExport, AFailedWriteIsReportedAndTheExportKeepsWaiting)
+TEST_F(ViewExport, AFailedExportIsReportedAndWaitsNoLongerAfterIt)
 {
     selectNuclei();
-    f.state().exportPending = 1;
-    // A folder where the file should be: it cannot be opened.
+    // Folders where the files should be: they cannot be opened.
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("taken.xls")));
-    chooseFile(folder.filePath(QStringLiteral("taken.xls")));
-    f.prompts->answers = {UserPrompts::Answer::Ok, UserPrompts::Answer::Cancel, UserPrompts::Answer::Cancel};
-    std::size_t before = f.prompts->messages.size();
-    ASSERT_TRUE(runExport());
-    EXPECT_EQ(questionsFrom(before),
-              (QStringList{QStringLiteral("Error|taken.xls Can not be created/accessed/opened. Is file already "
-                                          "opened? Close it if so."),
-                           QStringLiteral("Write Raw ?|Write Raw data also? [Y]/N? "),
-                           QStringLiteral("Save Analysis (*.zlv)?|Save Analysis also? [Y]/N? ")}));
-    EXPECT_EQ(f.state().exportPending, 1);
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("second.raw.xls")));
+    const QString raw = QStringLiteral("Write Raw ?|Write Raw data also? [Y]/N? ");
+    const QString zlv = QStringLiteral("Save Analysis (*.zlv)?|Save Analysis also? [Y]/N? ");
+    const auto Ok = UserPrompts::Answer::Ok;
+    const auto Cancel = UserPrompts::Answer::Cancel;
+    struct Case {
+        const char* name;
+        QString path;
+        std::vector<UserPrompts::Answer> answers;  // one for each message, in order
+        bool withoutImagePath;                     // the window's analysis cannot be saved
+        QStringList messages;
+    };
+    const Case cases[] = {
+        {"a summary file that cannot be opened", folder.filePath(QStringLiteral("taken.xls")), {Ok, Cancel, Cancel}, false,
+         {QStringLiteral("Error|taken.xls Can not be created/accessed/opened. Is file already opened? Close it if "
+                         "so."),
+          raw, zlv}},
+        {"a raw file that cannot be opened", folder.filePath(QStringLiteral("second.xls")), {Ok, Ok, Cancel}, false,
+         {raw, QStringLiteral("Error|second.raw.xls Can not be created/accessed/opened. Is file already opened? "
+                              "Close it if so."),
+          zlv}},
+        {"a full disk", QStringLiteral("/dev/full"), {Ok, Cancel, Cancel}, false,
+         {QStringLiteral("Error|full") + QString::fromLatin1(TextExport::kNotWrittenText), raw, zlv}},
+        {"a refused Save Analysis", folder.filePath(QStringLiteral("report.xls")), {Cancel, Ok, Ok}, true,
+         {raw, zlv, QStringLiteral("Zelvora|") + QString::fromLatin1(ZelvoraDoc::kNoImageToSaveText)}},
+    };
+    ZelvoraDoc& document = *view->GetDocument();
+    const QString imagePath = document.imagePath;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.path == QStringLiteral("/dev/full") && !QFileInfo(c.path).isWritable())
+            continue;  // no full device here
+        document.imagePath = c.withoutImagePath ? QString() : imagePath;
+        f.state().exportPending = 1;
+        chooseFile(c.path);
+        f.prompts->answers.assign(c.answers.begin(), c.answers.end());
+        const std::size_t before = f.prompts->messages.size();
+        ASSERT_TRUE(runExport());
+        EXPECT_EQ(questionsFrom(before), c.messages);
+        EXPECT_EQ(f.state().exportPending, 0);
+        EXPECT_TRUE(f.app.dialogs().files.empty());
+        EXPECT_TRUE(f.prompts->answers.empty());
 
-    if (!QFileInfo(QStringLiteral("/dev/full")).isWritable())
-        GTEST_SKIP() << "no /dev/full here";
-    // A full disk: the summary is written but does not fit.
-    chooseFile(QStringLiteral("/dev/full"));
-    f.prompts->answers = {UserPrompts::Answer::Ok, UserPrompts::Answer::Cancel, UserPrompts::Answer::Cancel};
-    before = f.prompts->messages.size();
-    ASSERT_TRUE(runExport());
-    ASSERT_EQ(questionsFrom(before).size(), 3);
-    EXPECT_EQ(questionsFrom(before)[0],
-              QStringLiteral("Error|full") + QString::fromLatin1(TextExport::kNotWrittenText));
-    EXPECT_EQ(f.state().exportPending, 1);
+        // The next successful refresh (a method command) opens no save dialog.
+        const std::size_t asked = f.app.dialogs().fileRequests.size();
+        ASSERT_TRUE(f.frame().registry().execute(cmd::Top5Bot20));
+        EXPECT_EQ(f.app.dialogs().fileRequests.size(), asked);
+    }
+    document.imagePath = imagePath;
+    EXPECT_TRUE(QDir(zlvFolder.path()).isEmpty());  // the refused analysis was not stored
 }
 
 TEST(ExportSaveDialog, AppendsWithoutAskingAndAddsTheExtension)
