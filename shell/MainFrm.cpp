@@ -3,6 +3,7 @@
 #include "platform/annotation/AnnotationKit.h"
 #include "shell/ChildFrm.h"
 #include "shell/CommandIds.h"
+#include "shell/KeyIndicators.h"
 #include "shell/RecentFileList.h"
 #include "shell/ZelvoraApp.h"
 #include "shell/ZelvoraDoc.h"
@@ -45,6 +46,7 @@ constexpr CommandText kCommandTexts[] = {
     {cmd::EditCut, "Cut the selection and put it on the Clipboard", "Cut", "edit_cut"},
     {cmd::EditCopy, "Copy the selection and put it on the Clipboard", "Copy", "edit_copy"},
     {cmd::EditPaste, "Insert Clipboard contents", "Paste", "edit_paste"},
+    {cmd::EditUndo, "Undo the last action", "Undo", nullptr},  // keys only
     {cmd::ToolbarPrint, nullptr, nullptr, "print"},
     {cmd::AppAbout, "Show the program's version", "About", "app_about"},
     {cmd::ContextHelp, "Show help for a button, menu or window", "Help", "context_help"},
@@ -346,6 +348,11 @@ void MainFrm::createKeys()
     for (const Key& key : keys) {
         QAction* action = registry_->createAction(key.id, CommandPlace::Key, QString(), this);
         action->setShortcuts(key.keys);
+        // A command's prompt and tool tip go with it, a command reached by keys alone too.
+        if (const CommandText* texts = textOf(key.id)) {
+            action->setStatusTip(latin(texts->prompt));
+            action->setToolTip(latin(texts->tip));
+        }
         // Keys of the main window and everything in it, the views first of all; a
         // modeless window keeps its own keys.
         action->setShortcutContext(Qt::WindowShortcut);
@@ -358,6 +365,36 @@ void MainFrm::createStatusBar()
     messagePane_ = new QLabel(QStringLiteral("Ready"), this);
     messagePane_->setObjectName(QStringLiteral("messagePane"));
     statusBar()->addWidget(messagePane_, 1);
+    // Each indicator pane is as wide as its text and keeps its place when empty.
+    const auto addIndicator = [this](const char* name, const char* text) {
+        auto* pane = new QLabel(this);
+        pane->setObjectName(QLatin1String(name));
+        pane->setAlignment(Qt::AlignCenter);
+        pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(QLatin1String(text)) + 8);
+        statusBar()->addPermanentWidget(pane);
+        return pane;
+    };
+    capsPane_ = addIndicator("capsPane", "CAP");
+    numPane_ = addIndicator("numPane", "NUM");
+    scrollPane_ = addIndicator("scrollPane", "SCRL");
+    keyIndicators_ = CreateKeyIndicatorReader();
+}
+
+void MainFrm::setKeyIndicatorReader(std::unique_ptr<KeyIndicatorReader> reader)
+{
+    keyIndicators_ = std::move(reader);
+    updateKeyIndicators();
+}
+
+void MainFrm::updateKeyIndicators()
+{
+    if (capsPane_ == nullptr)
+        return;
+    const std::optional<KeyIndicatorState> state = keyIndicators_ ? keyIndicators_->read() : std::nullopt;
+    const KeyIndicatorTexts texts = state ? KeyIndicatorTextsFor(*state) : KeyIndicatorTexts{};
+    capsPane_->setText(texts.caps);
+    numPane_->setText(texts.num);
+    scrollPane_->setText(texts.scroll);
 }
 
 void MainFrm::setMessageText(const QString& text)
@@ -566,13 +603,19 @@ void MainFrm::applyMenuRule(int id, CommandState& state) const
     // Saving or printing needs an image: the one last drawn must still exist.
     const bool drawn = imaging::ImageIsValid(app_.drawnImage);
     state.enable(drawn);
-    if (id == cmd::PrintImage && toolMarkType_)
-        state.setCheck(drawn && toolMarkType_(app_.drawnImage) == 502);
+    if (id == cmd::PrintImage) {
+        // Checked while the annotation palette's tool of the image drawn last is the
+        // polyline.
+        annotation::MarkAttributes tool;
+        state.setCheck(drawn && annotation::ANN_GUI_tool_get(app_.drawnImage, tool) == 0
+                       && tool.markType == annotation::mark_type::kPolyline);
+    }
 }
 
 void MainFrm::refreshCommands()
 {
     registry_->refresh();
+    updateKeyIndicators();
 }
 
 void MainFrm::updateFrameTitle()
@@ -596,6 +639,14 @@ void MainFrm::OnFileOpen()
     if (ZelvoraView* view = currentView())
         if (const CommandHandler* open = view->commands().find(cmd::FileOpen); open != nullptr && open->run)
             open->run();
+}
+
+void MainFrm::changeEvent(QEvent* event)
+{
+    // A lock may have been toggled while another program had the keyboard.
+    if (event->type() == QEvent::ActivationChange)
+        updateKeyIndicators();
+    QMainWindow::changeEvent(event);
 }
 
 void MainFrm::closeEvent(QCloseEvent* event)

@@ -12,6 +12,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QLabel;
@@ -23,6 +24,7 @@ namespace zelvora {
 
 class ChildFrm;
 class DialogRunner;
+class KeyIndicatorReader;
 class ZelvoraApp;
 class ZelvoraView;
 
@@ -60,23 +62,23 @@ public:
     void setMessageText(const QString& text);
     [[nodiscard]] QString messageText() const;
 
+    // The key indicator panes, refreshed with the commands: "CAP", "NUM" and "SCRL"
+    // while that lock is on. Read from the X server's keyboard by default; with no
+    // reader (offscreen, Wayland) they stay empty.
+    void setKeyIndicatorReader(std::unique_ptr<KeyIndicatorReader> reader);
+    void updateKeyIndicators();
+
     // Recomputes the enabled and checked state of every menu item, button and key.
     void refreshCommands();
     // Rebuilds the recent-file entries of both File menus.
     void rebuildRecentFiles();
-
-    // The mark type of the annotation kit's tool template for an image; the Print
-    // menu item is checked while it is 502. Unset: never checked.
-    void setToolMarkTypeQuery(std::function<int(imaging::ImageHandle)> query)
-    {
-        toolMarkType_ = std::move(query);
-    }
 
     // File Open with no document window: a new window, then that view's File Open.
     void OnFileOpen();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void createMenus();
@@ -95,6 +97,10 @@ private:
     QMdiArea* mdiArea_ = nullptr;
     QToolBar* toolBar_ = nullptr;
     QLabel* messagePane_ = nullptr;
+    QLabel* capsPane_ = nullptr;
+    QLabel* numPane_ = nullptr;
+    QLabel* scrollPane_ = nullptr;
+    std::unique_ptr<KeyIndicatorReader> keyIndicators_;
     CommandRegistry* registry_ = nullptr;
     CommandTable commands_;
     QList<QMenu*> noWindowMenus_;
@@ -103,7 +109,6 @@ private:
     QMenu* windowMenu_ = nullptr;
     std::vector<QPointer<ChildFrm>> children_;
     int menuSet_ = 0;
-    std::function<int(imaging::ImageHandle)> toolMarkType_;
 };
 
 }  // namespace zelvora

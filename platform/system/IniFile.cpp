@@ -50,6 +50,15 @@ bool sameName(const QString& a, const QString& b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+// A stored line as text, without the carriage return of a CR LF line end.
+QString decodeLine(const QByteArray& raw)
+{
+    QString line = QString::fromUtf8(raw);
+    if (line.endsWith(QLatin1Char('\r')))
+        line.chop(1);
+    return line;
+}
+
 }  // namespace
 
 IniFile::IniFile(QString path) : path_(std::move(path)) {}
@@ -64,19 +73,22 @@ QString IniFile::programPath()
     return ConfigFolder() + QStringLiteral("/Zelvora.ini");
 }
 
-QStringList IniFile::readLines() const
+QList<QByteArray> IniFile::readRawLines() const
 {
     QFile file(path_);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    const QString text = QString::fromUtf8(file.readAll());
-    QStringList lines = text.split(QLatin1Char('\n'));
+    QList<QByteArray> lines = file.readAll().split('\n');
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
-    for (QString& line : lines) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-    }
+    return lines;
+}
+
+QStringList IniFile::readLines() const
+{
+    QStringList lines;
+    for (const QByteArray& raw : readRawLines())
+        lines << decodeLine(raw);
     return lines;
 }
 
@@ -138,7 +150,19 @@ std::int64_t IniFile::readInteger(const QString& section, const QString& key,
 
 bool IniFile::writeString(const QString& section, const QString& key, const QString& value)
 {
-    QStringList lines = readLines();
+    // The lines are read as text to find the place, but only the changed or added
+    // line is written from text: every other line goes back as it was stored, so a
+    // line that is not UTF-8 keeps its bytes.
+    QList<QByteArray> raw = readRawLines();
+    QStringList lines;
+    for (const QByteArray& bytes : raw)
+        lines << decodeLine(bytes);
+    // An added line ends as the file's lines do.
+    const QByteArray lineEnd = !raw.isEmpty() && raw.first().endsWith('\r') ? "\r" : "";
+    const auto insertLine = [&](qsizetype at, const QString& line) {
+        lines.insert(at, line);
+        raw.insert(at, line.toUtf8() + lineEnd);
+    };
     const QString entry = key + QLatin1Char('=') + value;
 
     qsizetype sectionLine = -1;
@@ -157,8 +181,9 @@ bool IniFile::writeString(const QString& section, const QString& key, const QStr
 
     if (sectionLine < 0) {
         if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
-            lines << QString();
-        lines << QLatin1Char('[') + section + QLatin1Char(']') << entry;
+            insertLine(lines.size(), QString());
+        insertLine(lines.size(), QLatin1Char('[') + section + QLatin1Char(']'));
+        insertLine(lines.size(), entry);
     } else {
         qsizetype found = -1;
         qsizetype lastFilled = sectionLine;
@@ -171,10 +196,10 @@ bool IniFile::writeString(const QString& section, const QString& key, const QStr
                 break;
             }
         }
-        if (found >= 0)
-            lines[found] = entry;
-        else
-            lines.insert(lastFilled + 1, entry);
+        if (found < 0)
+            insertLine(lastFilled + 1, entry);
+        else if (lines[found] != entry)  // set to the text it holds, a line keeps its bytes too
+            raw[found] = entry.toUtf8() + (raw[found].endsWith('\r') ? "\r" : "");
     }
 
     const QFileInfo info(path_);
@@ -183,8 +208,8 @@ bool IniFile::writeString(const QString& section, const QString& key, const QStr
     if (!file.open(QIODevice::WriteOnly))
         return false;
     QByteArray bytes;
-    for (const QString& line : lines)
-        bytes += line.toUtf8() + '\n';
+    for (const QByteArray& line : raw)
+        bytes += line + '\n';
     if (file.write(bytes) != bytes.size())
         return false;
     return file.commit();

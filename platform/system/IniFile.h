@@ -4,8 +4,11 @@
 // matched without regard to case; values are text. Every write rereads the file,
 // changes one line and replaces the file through a temporary file, so a failed
 // write never leaves half a file behind. Lines the reader does not understand are
-// kept as they are.
+// kept as they are, and every line a write does not change keeps its bytes (a
+// value in another encoding, a carriage return) even where it is not UTF-8 text.
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -42,6 +45,9 @@ public:
     [[nodiscard]] static std::optional<std::int64_t> parseInteger(const QString& text);
 
 private:
+    // The file's lines as stored, without their line feeds; empty when the file
+    // cannot be read.
+    [[nodiscard]] QList<QByteArray> readRawLines() const;
     [[nodiscard]] QStringList readLines() const;
 
     QString path_;

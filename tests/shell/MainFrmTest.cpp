@@ -3,9 +3,11 @@
 
 #include "tests/shell/FrameTestSupport.h"
 
+#include "platform/annotation/AnnotationKit.h"
 #include "platform/imaging/ImageLibrary.h"
 #include "shell/ChildFrm.h"
 #include "shell/CommandIds.h"
+#include "shell/KeyIndicators.h"
 #include "shell/MainFrm.h"
 #include "shell/ZelvoraDoc.h"
 #include "shell/ZelvoraView.h"
@@ -13,6 +15,7 @@
 #include <QAction>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -112,11 +115,6 @@ TEST(MainFrmMenus, SaveAnalysisAndPrintAreGreyedUntilAnImageIsDrawn)
 {
     StartedApp app;
     MainFrm& frame = *app->mainFrame();
-    int queries = 0;
-    frame.setToolMarkTypeQuery([&](imaging::ImageHandle) {
-        ++queries;
-        return 502;
-    });
     const auto fileMenuStates = [&] {
         QMenu* file = menuBarMenu(frame, QStringLiteral("&File"));
         emit file->aboutToShow();
@@ -126,15 +124,21 @@ TEST(MainFrmMenus, SaveAnalysisAndPrintAreGreyedUntilAnImageIsDrawn)
     };
 
     EXPECT_THAT(fileMenuStates(), ElementsAre(false, false, false));
-    EXPECT_EQ(queries, 0);  // the annotation tool is asked only while an image is drawn
 
+    // Print is checked while the annotation tool of the drawn image is the polyline.
     QImage pixels(4, 3, QImage::Format_RGB888);
     pixels.fill(Qt::darkBlue);
     imaging::ImageHandle image = 0;
     ASSERT_EQ(imaging::ImageCreate(pixels, image), 0);
     app->drawnImage = image;
-    EXPECT_THAT(fileMenuStates(), ElementsAre(true, true, true));
-    EXPECT_GT(queries, 0);
+    EXPECT_THAT(fileMenuStates(), ElementsAre(true, true, false));  // the selection tool
+    annotation::MarkAttributes tool;
+    for (const std::int32_t type : {annotation::mark_type::kPolyline, annotation::mark_type::kFreehandLine,
+                                    annotation::mark_type::kPolyline}) {
+        tool.markType = type;
+        ASSERT_EQ(annotation::ANN_GUI_tool_set(image, &tool), 0);
+        EXPECT_THAT(fileMenuStates(), ElementsAre(true, true, type == annotation::mark_type::kPolyline)) << type;
+    }
 
     // The image goes with its window; nothing else has been drawn since.
     imaging::ImageDelete(image);
@@ -231,6 +235,15 @@ TEST(MainFrmToolBar, ButtonsCarryTheirToolTipsAndStatusPrompts)
         EXPECT_EQ(button->toolTip(), QString::fromLatin1(c.tip));
         EXPECT_EQ(button->statusTip(), QString::fromLatin1(c.prompt));
     }
+}
+
+TEST(MainFrmKeys, UndoReachedByKeysAloneCarriesItsPromptAndToolTip)
+{
+    StartedApp app;
+    const std::vector<QAction*> keys = app->mainFrame()->registry().actions(cmd::EditUndo, CommandPlace::Key);
+    ASSERT_EQ(keys.size(), 1U);
+    EXPECT_EQ(keys[0]->statusTip(), QStringLiteral("Undo the last action"));
+    EXPECT_EQ(keys[0]->toolTip(), QStringLiteral("Undo"));
 }
 
 TEST(MainFrmToolBar, AButtonIsEnabledOnlyWhileAHandlerTakesItsCommand)
@@ -468,4 +481,108 @@ TEST(MainFrmWindows, ViewMenuTogglesTheToolbarAndStatusBar)
     EXPECT_FALSE(frame.statusBar()->isVisible());
     EXPECT_FALSE(menuItem(*view, cmd::ViewToolbar)->isChecked());
     EXPECT_FALSE(menuItem(*view, cmd::ViewStatusBar)->isChecked());
+}
+
+namespace {
+
+// A keyboard whose indicators the test sets; nullopt: it cannot be read.
+class ScriptedKeyIndicators final : public KeyIndicatorReader {
+public:
+    explicit ScriptedKeyIndicators(const std::optional<KeyIndicatorState>& state) : state_(state) {}
+    std::optional<KeyIndicatorState> read() override { return state_; }
+
+private:
+    const std::optional<KeyIndicatorState>& state_;
+};
+
+KeyIndicatorState keyboard(std::uint32_t on, std::vector<std::pair<int, const char*>> names)
+{
+    KeyIndicatorState state;
+    state.on = on;
+    for (const auto& [bit, name] : names)
+        state.names[std::size_t(bit)] = QString::fromLatin1(name);
+    return state;
+}
+
+}  // namespace
+
+TEST(MainFrmKeyIndicators, EachLockIsFoundByItsIndicatorName)
+{
+    const std::vector<std::pair<int, const char*>> usual = {
+        {0, "Caps Lock"}, {1, "Num Lock"}, {2, "Scroll Lock"}, {3, "Compose"}, {4, "Kana"}, {5, "Sleep"}};
+    const std::vector<std::pair<int, const char*>> moved = {{0, "Num Lock"}, {4, "Caps Lock"}, {31, "Scroll Lock"}};
+    struct Case {
+        const char* name;
+        KeyIndicatorState state;
+        KeyIndicatorTexts expected;
+    };
+    const Case cases[] = {
+        {"all off", keyboard(0, usual), {}},
+        {"all on", keyboard(0b111, usual), {"CAP", "NUM", "SCRL"}},
+        {"num lock only", keyboard(0b010, usual), {"", "NUM", ""}},
+        {"other lights are not locks", keyboard(0b111000, usual), {}},
+        {"names elsewhere", keyboard(1u << 4 | 1u << 31, moved), {"CAP", "", "SCRL"}},
+        {"the usual places mean nothing then", keyboard(0b111, moved), {"", "NUM", ""}},
+        {"a named keyboard without the light", keyboard(0b111, {{0, "Caps Lock"}, {1, "Num Lock"}}),
+         {"CAP", "NUM", ""}},
+        {"no names: the usual places", keyboard(0b101, {}), {"CAP", "", "SCRL"}},
+        {"no names, higher bits ignored", keyboard(0xFFFFFFF8u, {}), {}},
+    };
+    const auto shown = [](const KeyIndicatorTexts& texts) {
+        return (texts.caps + QLatin1Char('|') + texts.num + QLatin1Char('|') + texts.scroll).toStdString();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(shown(KeyIndicatorTextsFor(c.state)), shown(c.expected));
+    }
+}
+
+TEST(MainFrmKeyIndicators, PanesFollowTheKeyboardAtIdleTimeAndStayEmptyWithoutOne)
+{
+    // Declared first: the frame reads it until it is gone.
+    std::optional<KeyIndicatorState> state;
+    StartedApp app;
+    MainFrm& frame = *app->mainFrame();
+    processEvents();
+    const QLabel* message = frame.findChild<QLabel*>(QStringLiteral("messagePane"));
+    std::vector<const QLabel*> panes;
+    for (const char* name : {"capsPane", "numPane", "scrollPane"})
+        panes.push_back(frame.findChild<QLabel*>(QLatin1String(name)));
+    ASSERT_THAT(panes, ::testing::Each(::testing::NotNull()));
+    const auto texts = [&panes] {
+        std::vector<std::string> shown;
+        for (const QLabel* pane : panes)
+            shown.push_back(pane->text().toStdString());
+        return shown;
+    };
+
+    // Offscreen there is no keyboard to ask.
+    EXPECT_THAT(texts(), ElementsAre("", "", ""));
+    // Right of the message pane in this order, each wide enough for its text.
+    const char* const widest[] = {"CAP", "NUM", "SCRL"};
+    int left = message->geometry().right();
+    for (std::size_t i = 0; i < panes.size(); ++i) {
+        SCOPED_TRACE(widest[i]);
+        EXPECT_GT(panes[i]->geometry().left(), left);
+        left = panes[i]->geometry().right();
+        EXPECT_GE(panes[i]->contentsRect().width(),
+                  panes[i]->fontMetrics().horizontalAdvance(QLatin1String(widest[i])));
+    }
+
+    state = keyboard(0b001, {{0, "Caps Lock"}, {1, "Num Lock"}, {2, "Scroll Lock"}});
+    frame.setKeyIndicatorReader(std::make_unique<ScriptedKeyIndicators>(state));
+    EXPECT_THAT(texts(), ElementsAre("CAP", "", ""));
+
+    // Caps Lock off, Num Lock and Scroll Lock on: seen once a key release makes the
+    // program idle.
+    state->on = 0b110;
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_ScrollLock, Qt::NoModifier);
+    QCoreApplication::sendEvent(&frame, &release);
+    processEvents();
+    EXPECT_THAT(texts(), ElementsAre("", "NUM", "SCRL"));
+
+    // A keyboard that cannot be read shows no lock on.
+    state.reset();
+    app->OnIdle();
+    EXPECT_THAT(texts(), ElementsAre("", "", ""));
 }

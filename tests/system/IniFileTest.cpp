@@ -111,9 +111,50 @@ TEST_F(IniFileTest, RewriteReplacesOneValueAndKeepsEverythingElse)
     IniFile ini(path());
     ASSERT_TRUE(ini.writeString(QStringLiteral("ann"), QStringLiteral("defaultmarkxpos"), QStringLiteral("9")));
     ASSERT_TRUE(ini.writeString(QStringLiteral("ANN"), QStringLiteral("DefaultMarkYPos"), QStringLiteral("7")));
-    EXPECT_EQ(readRaw(), QByteArray("; kept comment\n[ANN]\ndefaultmarkxpos=9\nstray line\nDefaultMarkYPos=7\n\n"
-                                    "[PrintVars]\nCopies=2\n"));
+    EXPECT_EQ(readRaw(), QByteArray("; kept comment\r\n[ANN]\r\ndefaultmarkxpos=9\r\nstray line\r\n"
+                                    "DefaultMarkYPos=7\r\n\r\n[PrintVars]\r\nCopies=2\r\n"));
     EXPECT_EQ(ini.readInteger(QStringLiteral("ANN"), QStringLiteral("DefaultMarkXPos"), 0), 9);
+}
+
+TEST_F(IniFileTest, LinesAWriteDoesNotChangeKeepTheirBytesEvenWhenNotUtf8)
+{
+    // A Latin-1 path in the recent-file list (0xFC is u-umlaut) and a Latin-1 comment.
+    const QByteArray latin1 = "[Recent File List]\nFile1=/data/M\xfcller/cells.zlv\n; Gr\xfc\xdf" "e\n"
+                              "[Settings]\nPreviewPages=1\n";
+    struct Case {
+        const char* name;
+        QByteArray before;
+        const char* section;
+        const char* key;
+        const char* value;  // nullptr: the value as read back
+        QByteArray after;
+    };
+    const Case cases[] = {
+        {"another key changed", latin1, "Settings", "PreviewPages", "2",
+         "[Recent File List]\nFile1=/data/M\xfcller/cells.zlv\n; Gr\xfc\xdf" "e\n[Settings]\nPreviewPages=2\n"},
+        {"a section added", latin1, "PrintVars", "Copies", "3",
+         latin1 + "\n[PrintVars]\nCopies=3\n"},
+        {"a key added beside it", latin1, "Recent File List", "File2", "/b.zlv",
+         "[Recent File List]\nFile1=/data/M\xfcller/cells.zlv\n; Gr\xfc\xdf" "e\nFile2=/b.zlv\n"
+         "[Settings]\nPreviewPages=1\n"},
+        {"the key set to what it reads as", latin1, "Recent File List", "File1", nullptr, latin1},
+        {"the line itself replaced", "[A]\nk=\xe9t\xe9\nj=x\n", "A", "k", "\xc3\xa9t\xc3\xa9",
+         "[A]\nk=\xc3\xa9t\xc3\xa9\nj=x\n"},
+        {"CR LF line ends kept and followed", "[A]\r\nk=\xe9\r\n", "A", "n", "1", "[A]\r\nk=\xe9\r\nn=1\r\n"},
+        {"no line feed at the end", "[A]\nk=\xe9", "A", "j", "1", "[A]\nk=\xe9\nj=1\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeRaw(c.before);
+        IniFile ini(path());
+        const QString section = QString::fromUtf8(c.section);
+        const QString key = QString::fromUtf8(c.key);
+        const QString value = c.value != nullptr ? QString::fromUtf8(c.value)
+                                                 : ini.value(section, key).value_or(QStringLiteral("<missing>"));
+        ASSERT_TRUE(ini.writeString(section, key, value));
+        EXPECT_EQ(readRaw(), c.after);
+        EXPECT_EQ(ini.value(section, key), value);
+    }
 }
 
 TEST_F(IniFileTest, UnwritablePlaceIsReportedAndLeavesNothingBehind)
