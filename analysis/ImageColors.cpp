@@ -1,5 +1,7 @@
 #include "analysis/ImageColors.h"
 
+#include "analysis/HelpDialogs.h"
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
@@ -8,6 +10,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace zelvora {
 
@@ -67,6 +71,11 @@ ImageColors::ImageColors(AnalysisState& state, UserPrompts& prompts, QWidget* pa
     select(kTelomereGreen);
     centromereCheck_->setChecked(true);
     telomereCheck_->setChecked(true);
+
+    // 192 x 110 dialog units of its 8-point font, grown if this style needs more room.
+    const QSize designed = HelpPictureDialog::pixelsFor(kDialogUnits);
+    const QSize needed = sizeHint();
+    resize(std::max(designed.width(), needed.width()), std::max(designed.height(), needed.height()));
 }
 
 QRadioButton* ImageColors::radio(int id) const

@@ -6,6 +6,7 @@
 #include "analysis/core/UserPrompts.h"
 
 #include <QDialog>
+#include <QSize>
 
 class QAbstractButton;
 class QButtonGroup;
@@ -23,6 +24,9 @@ public:
         kTelomereCheck = 1041, kTelomereRed = 1035, kTelomereGreen = 1036, kTelomereBlue = 1037,
         kCentromereCheck = 1042, kCentromereRed = 1038, kCentromereGreen = 1039, kCentromereBlue = 1040,
     };
+
+    // The size the dialog is designed for.
+    static constexpr QSize kDialogUnits{192, 110};
 
     ImageColors(AnalysisState& state, UserPrompts& prompts, QWidget* parent = nullptr);
 

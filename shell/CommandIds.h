@@ -85,6 +85,9 @@ inline constexpr int ThresholdDown = 31808;
 inline constexpr int CommitThreshold = 31717;
 inline constexpr int ZoomIn = 31788;
 inline constexpr int ZoomOut = 31789;
+// The pixel map of the view's image; no menu item, button or key.
+inline constexpr int ScanColumn = 4124;
+inline constexpr int BuildPixelMap = 4132;
 
 // ---- image tools (view); no menu item, button or key ------------------------------
 inline constexpr int FlipImageMode0 = 171;

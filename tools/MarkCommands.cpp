@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 
 namespace zelvora {
@@ -127,20 +128,23 @@ bool MarkCommands::createMark(imaging::ImageHandle image)
     return false;
 }
 
-void MarkCommands::paintMark(imaging::ImageHandle image)
+int MarkCommands::paintMark(imaging::ImageHandle image)
 {
     if (QWidget* window = host_.dialogParent()) {
         WidgetMarkWindow markWindow(*window);
-        (void)annotation::ANN_GUI_mark_paint(image, currentMark_, &markWindow, 1);
+        return annotation::ANN_GUI_mark_paint(image, currentMark_, &markWindow, 1);
     }
+    return 0;
 }
 
 void MarkCommands::OnCreateMark(int commandId)
 {
     const MarkCommandRow* row = rowFor(commandId);
-    const imaging::ImageHandle image = host_.currentImage();
-    if (row == nullptr || !imaging::ImageIsValid(image))
+    if (row == nullptr)
         return;
+    // A view without an image still asks for the position; the creation then fails
+    // with "Invalid handle" and is reported.
+    const imaging::ImageHandle image = host_.currentImage();
 
     markRecord_ = {};
     markRecord_.markType = row->markType;
@@ -205,32 +209,57 @@ void MarkCommands::OnCreateMark(int commandId)
         attach(block_name::kText, annotation::EncodeTextBlock("#" + QByteArray::number(pinUpCount_), 0));
         break;
     }
-    paintMark(image);
+    // Drawn or not, the mark is there: the next repaint of the view shows it.
+    (void)paintMark(image);
+}
+
+int MarkCommands::CreateNumberTextMark(std::int32_t x, std::int32_t y, std::int16_t number, std::int32_t visible)
+{
+    constexpr std::int32_t kSide = 20;
+    constexpr std::int32_t kLargest = std::numeric_limits<std::int32_t>::max();
+    const imaging::ImageHandle image = host_.currentImage();
+    markRecord_ = {};
+    markRecord_.markType = mark_type::kTypedText;
+    markRecord_.primaryColor = kRed;
+    markRecord_.font = MarkFont(-5);
+    markRecord_.left = x;
+    markRecord_.top = y;
+    // A position at the end of the number range keeps its mark within it.
+    markRecord_.right = x > kLargest - kSide ? kLargest : x + kSide;
+    markRecord_.bottom = y > kLargest - kSide ? kLargest : y + kSide;
+    markRecord_.visible = visible;
+    if (const int errors = annotation::ANN_mark_create(image, markRecord_, currentMark_); errors != 0)
+        return errors;
+    // The mark is made; a text that does not attach leaves it blank, as the caller
+    // only learns of the creation and the paint.
+    (void)annotation::ANN_mark_block_create(image, currentMark_, block_name::kText,
+                                            annotation::EncodeTextBlock(QByteArray::number(number), 0));
+    return paintMark(image);
 }
 
 void MarkCommands::markPixels(bool atLeast)
 {
     const imaging::ImageHandle image = host_.currentImage();
-    if (!imaging::ImageIsValid(image))
-        return;
 
     markRecord_ = {};
     markRecord_.markType = mark_type::kFilledRectangle;
     markRecord_.primaryColor = kRed;
     markRecord_.highlight = 1;
     markRecord_.visible = 1;
-    if (imaging::ImageGetDimensions(image, state_.imageWidth, state_.imageHeight, state_.imageBitsPerPixel) != 0)
-        return;
     state_.dialogImage = image;
-
     int result = QDialog::Rejected;
-    const std::int32_t bits = state_.imageBitsPerPixel;
-    if (bits == 1 || bits == 4 || bits == 8) {
+    state_.lastImageError =
+        imaging::ImageGetDimensions(image, state_.imageWidth, state_.imageHeight, state_.imageBitsPerPixel);
+    if (state_.lastImageError != 0) {
+        // A view without an image: no depth to choose the value dialog by, so the
+        // failure ("Invalid handle") is told at once.
+        host_.reportErrors();
+    } else if (const std::int32_t bits = state_.imageBitsPerPixel; bits == 1 || bits == 4 || bits == 8) {
         ImageToolsPickPaletteDlg dialog(
             state_, atLeast ? ImageToolsPickPaletteDlg::Match::AtLeast : ImageToolsPickPaletteDlg::Match::Equal,
             host_.dialogParent());
         result = host_.runModal(dialog);
-    } else if (bits == 24) {
+    } else if (state_.imageBitsPerPixel == 24) {
         ImageToolsPickRgbDlg dialog(state_, host_.dialogParent());
         result = host_.runModal(dialog);
     }

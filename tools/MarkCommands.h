@@ -48,11 +48,17 @@ public:
     // The ids OnCreateMark takes, in table order.
     [[nodiscard]] static std::span<const int> CreateMarkCommands();
 
-    // One mark of the command's type; nothing for an id that is not a mark command
-    // or when the current view has no image.
+    // One mark of the command's type; nothing for an id that is not a mark command.
+    // On a view without an image the creation after "Position Mark" fails and is
+    // reported.
     void OnCreateMark(int commandId);
     void OnMarkPixelsAtLeast() { markPixels(true); }
     void OnMarkPixelsEqual() { markPixels(false); }
+
+    // A red text mark of number at x, y, 20 image pixels wide and high, on the
+    // current image. The kit's error count when it cannot be made (not reported),
+    // else the result of its paint.
+    int CreateNumberTextMark(std::int32_t x, std::int32_t y, std::int16_t number, std::int32_t visible);
 
     // The mark the last command created (kNoMark before the first).
     [[nodiscard]] annotation::MarkHandle currentMark() const { return currentMark_; }
@@ -70,7 +76,8 @@ private:
     void markPixels(bool atLeast);
     // Creates the mark of markRecord_; false (after the report) when that failed.
     bool createMark(imaging::ImageHandle image);
-    void paintMark(imaging::ImageHandle image);
+    // The kit's result; 0 with no window to paint in.
+    int paintMark(imaging::ImageHandle image);
 
     ToolHost& host_;
     ImageToolsState& state_;

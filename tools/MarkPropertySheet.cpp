@@ -147,8 +147,9 @@ struct MarkPropertySheet::Pages {
     QCheckBox* highlight = nullptr;
     // Line
     QSpinBox* lineWidth = nullptr;
-    // Font
+    // Font; the face as the box shows it after loading (the box keeps 31 characters)
     QLineEdit* face = nullptr;
+    QString faceLoaded;
     QSpinBox* fontHeight = nullptr;
     QCheckBox* bold = nullptr;
     QCheckBox* italic = nullptr;
@@ -158,6 +159,9 @@ struct MarkPropertySheet::Pages {
     QComboBox* orientation = nullptr;
     HeldBlock textBlock;
     annotation::TextBlock textShown;
+    // The text as the box gives it back after loading: it turns line ends and
+    // no-break spaces into its own, so the block's bytes are no measure of an edit.
+    QString textLoaded;
     // Arrow ("OiAnoDat" of an arrow)
     QComboBox* arrowStyle = nullptr;
     HeldBlock arrowBlock;
@@ -229,6 +233,7 @@ MarkPropertySheet::MarkPropertySheet(const MarkAttributes& record, QWidget* pare
                                                    static_cast<qsizetype>(record.font.face().size())));
         p.face->setObjectName(QStringLiteral("face"));
         p.face->setMaxLength(31);  // the record holds 31 characters and a NUL
+        p.faceLoaded = p.face->text();
         p.fontHeight = spin("fontHeight", kIntMin, kIntMax, record.font.height);
         p.bold = check(QStringLiteral("&Bold"), "bold", record.font.weight >= 600);
         p.italic = check(QStringLiteral("&Italic"), "italic", record.font.italic != 0);
@@ -321,6 +326,7 @@ bool MarkPropertySheet::setBlock(const BlockName& name, const QByteArray& data)
             return false;
         p.textShown = *text;
         p.text->setPlainText(QString::fromLatin1(text->text));
+        p.textLoaded = p.text->toPlainText();
         selectOrientation(*p.orientation, text->orientation);
         p.text->setEnabled(true);
         p.orientation->setEnabled(true);
@@ -347,6 +353,7 @@ bool MarkPropertySheet::setBlock(const BlockName& name, const QByteArray& data)
             return false;
         p.passwordShown = QString::fromLatin1(field.left(end));
         p.password->setText(p.passwordShown);
+        p.passwordShown = p.password->text();
         p.password->setEnabled(true);
         p.passwordBlock = {true, data};
         return true;
@@ -357,6 +364,7 @@ bool MarkPropertySheet::setBlock(const BlockName& name, const QByteArray& data)
             return false;
         p.fileShown = QString::fromLatin1(data.left(end));
         p.fileName->setText(p.fileShown);
+        p.fileShown = p.fileName->text();
         p.fileName->setEnabled(true);
         p.fileBlock = {true, data};
         return true;
@@ -375,9 +383,11 @@ MarkAttributes MarkPropertySheet::record() const
     if (p.lineWidth != nullptr)
         r.lineWidth = p.lineWidth->value();
     if (p.face != nullptr) {
-        const QByteArray face = p.face->text().toLatin1();
-        if (face != QByteArray(r.font.face().data(), static_cast<qsizetype>(r.font.face().size())))
+        // A face left as loaded keeps its bytes, a 32-character one without its NUL too.
+        if (p.face->text() != p.faceLoaded) {
+            const QByteArray face = p.face->text().toLatin1();
             r.font.setFaceName(std::string_view(face.constData(), static_cast<std::size_t>(face.size())));
+        }
         r.font.height = p.fontHeight->value();
         if (p.bold->isChecked() != (r.font.weight >= 600))
             r.font.weight = p.bold->isChecked() ? 700 : 400;
@@ -391,11 +401,11 @@ std::optional<QByteArray> MarkPropertySheet::block(const BlockName& name) const
 {
     const Pages& p = *pages_;
     if (name == annotation::block_name::kText && p.textBlock.held) {
-        const QByteArray text = p.text->toPlainText().toLatin1();
+        const QString text = p.text->toPlainText();
         const std::int32_t orientation = p.orientation->currentData().toInt();
-        if (text == p.textShown.text && orientation == p.textShown.orientation)
+        if (text == p.textLoaded && orientation == p.textShown.orientation)
             return p.textBlock.asGiven;
-        return annotation::EncodeTextBlock(text, orientation, p.textShown.kitValue);
+        return annotation::EncodeTextBlock(text.toLatin1(), orientation, p.textShown.kitValue);
     }
     if (name == annotation::block_name::kMarkData && p.arrowBlock.held) {
         QByteArray data = p.arrowBlock.asGiven;

@@ -65,6 +65,18 @@ TEST_F(ImageColorsTest, StartsAtTheDefaults)
     EXPECT_EQ(state->telomereChannelOffset, 1);
 }
 
+TEST_F(ImageColorsTest, IsSizedAsItsTemplateInDialogUnits)
+{
+    // 192 x 110 dialog units of the 8-point dialog font (6 x 13 pixels a character),
+    // kept when shown.
+    ImageColors dialog(*state, prompts);
+    EXPECT_EQ(dialog.size(), QSize(288, 179));
+    dialog.show();
+    QApplication::processEvents();
+    EXPECT_EQ(dialog.size(), QSize(288, 179));
+    dialog.hide();
+}
+
 TEST_F(ImageColorsTest, ChoicesGiveCodesOffsetsAndThresholds)
 {
     using C = ImageColors;

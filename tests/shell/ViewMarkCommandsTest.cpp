@@ -4,16 +4,20 @@
 #include "platform/system/IniFile.h"
 #include "shell/CommandIds.h"
 #include "shell/CommandRegistry.h"
+#include "shell/ErrorReport.h"
 #include "tools/AnnotationToolbar.h"
 #include "tools/MarkCommands.h"
 #include "tools/PositionMarkDlg.h"
 
+#include <QAction>
 #include <QLineEdit>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <vector>
 
 using namespace zelvora;
 using namespace zelvora::test;
@@ -95,4 +99,52 @@ TEST(ViewMarkCommands, ThePalettesToolsSetTheKitsTemplate)
     ASSERT_EQ(annotation::ANN_GUI_tool_get(image, tool), 0);
     EXPECT_EQ(tool.markType, annotation::mark_type::kHighlighter);
     EXPECT_EQ(tool.highlight, 1);
+}
+
+TEST(ViewMarkCommands, ThePolylineToolOfThePaletteChecksPrint)
+{
+    ViewFixture f;
+    ZelvoraView* view = f.open(FourNuclei());
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(f.app->drawnImage, view->GetDocument()->image);
+    auto* palette = f.frame().findChild<AnnotationToolbar*>();
+    if (palette == nullptr)
+        palette = view->window()->findChild<AnnotationToolbar*>();
+    ASSERT_NE(palette, nullptr);
+    const auto printChecked = [&] {
+        f.frame().refreshCommands();
+        const std::vector<QAction*> items = f.frame().registry().actions(cmd::PrintImage, CommandPlace::Menu);
+        EXPECT_FALSE(items.empty());
+        return !items.empty() && std::all_of(items.begin(), items.end(), [](QAction* a) { return a->isChecked(); });
+    };
+    EXPECT_FALSE(printChecked());
+    for (const std::int32_t type : {annotation::mark_type::kPolyline, annotation::mark_type::kHollowPolygon}) {
+        QToolButton* button = palette->button(type);
+        ASSERT_NE(button, nullptr) << type;
+        button->click();
+        EXPECT_EQ(printChecked(), type == annotation::mark_type::kPolyline) << type;
+    }
+}
+
+TEST(ViewMarkCommands, AMarkCommandInAWindowWithoutAnImageReportsInvalidHandleAfterPositionMark)
+{
+    ViewFixture f;
+    ZelvoraView* view = f.currentView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->GetDocument()->image, 0);
+    if (ErrorReportWindow* report = ErrorReportWindow::current())
+        report->clearLog();
+    int positionShown = 0;
+    f.app.dialogs().whileShown = [&](QDialog& dialog) {
+        if (qobject_cast<PositionMarkDlg*>(&dialog) != nullptr) {
+            ++positionShown;
+            dialog.accept();
+        }
+    };
+    f.app.dialogs().modalResults.push_back(QDialog::Accepted);
+    ASSERT_TRUE(f.frame().registry().execute(cmd::CreateFilledRectangle));
+    EXPECT_EQ(positionShown, 1);
+    ASSERT_NE(ErrorReportWindow::current(), nullptr);
+    EXPECT_TRUE(ErrorReportWindow::current()->logText().contains(QStringLiteral("Code=-3060")));
+    EXPECT_TRUE(ErrorReportWindow::current()->logText().contains(QStringLiteral("Invalid handle")));
 }

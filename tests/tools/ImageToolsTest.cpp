@@ -10,6 +10,7 @@
 #include "tools/ImageToolsRotateDlg.h"
 
 #include <QColorDialog>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -370,6 +371,7 @@ TEST_F(ImageToolsTest, PaletteSaveWritesTheTypeOfTheFilterAndLoadsBack)
         ASSERT_TRUE(QFile::exists(path)) << filter;
         EXPECT_TRUE(host.fileRequests.back().save);
         EXPECT_EQ(host.fileRequests.back().filterIndex, 1);
+        EXPECT_FALSE(host.fileRequests.back().confirmOverwrite);
 
         const imaging::ImageHandle target = makeImage(8, 2, 2);
         host.messages.clear();
@@ -400,6 +402,68 @@ TEST_F(ImageToolsTest, PaletteSaveOfAnImageWithoutPaletteIsReportedAndWritesNoFi
     host.reportedErrors.clear();
     tools.OnSavePalette();  // Cancel in the file dialog
     EXPECT_TRUE(host.reportedErrors.empty());
+}
+
+TEST_F(ImageToolsTest, PaletteSaveWritesOverAnExistingFileWithoutAQuestion)
+{
+    // The tools' own file dialog, as a host without a chooser of its own shows it.
+    class DialogHost : public ScriptedToolHost {
+    public:
+        std::vector<bool> asksBeforeOverwrite;
+        ToolFileAnswer chooseFile(const ToolFileRequest& request) override { return ToolHost::chooseFile(request); }
+        int runModal(QDialog& dialog) override
+        {
+            if (auto* files = qobject_cast<QFileDialog*>(&dialog))
+                asksBeforeOverwrite.push_back(!files->testOption(QFileDialog::DontConfirmOverwrite));
+            return QDialog::Rejected;
+        }
+    };
+    DialogHost dialogHost;
+    ImageTools dialogTools(dialogHost);
+    dialogHost.image = makeImage(4, 2, 2);
+    dialogTools.OnSavePalette();
+    EXPECT_THAT(dialogHost.asksBeforeOverwrite, ElementsAre(false));
+
+    // An existing file is simply replaced.
+    host.image = dialogHost.image;
+    const QString path = writeFile("old.txt", "an older file\n");
+    host.fileAnswers.push_back({true, path, 2});
+    tools.OnSavePalette();
+    EXPECT_TRUE(host.reportedErrors.empty());
+    EXPECT_TRUE(test::readFile(path).startsWith(QByteArray("255 0 1\n")));
+}
+
+// ---- a view without an image ----------------------------------------------------------------
+
+TEST_F(ImageToolsTest, AViewWithoutAnImageShowsTheDialogThenTheLibraryRefuses)
+{
+    host.image = 0;
+    // Crop and rotate show their dialogs; their results go unreported, as always.
+    int cropShown = 0;
+    host.dialogScript.push_back(answer<ImageToolsCropDlg>([&](ImageToolsCropDlg&) { ++cropShown; }));
+    tools.OnCropImage();
+    int rotateShown = 0;
+    host.dialogScript.push_back(answer<ImageToolsRotateDlg>([&](ImageToolsRotateDlg&) { ++rotateShown; }));
+    tools.OnRotateImage();
+    EXPECT_EQ(cropShown, 1);
+    EXPECT_EQ(rotateShown, 1);
+    EXPECT_TRUE(host.reportedErrors.empty());
+
+    // Palette load and save ask for their file, then report "Invalid handle"; the
+    // palette editor reports it at once.
+    host.fileAnswers.push_back({true, writeFile("grey.txt", "10 20 30\n"), 2});
+    tools.OnLoadPalette();
+    const QString saved = dir.filePath("none.pal");
+    host.fileAnswers.push_back({true, saved, 1});
+    tools.OnSavePalette();
+    tools.OnPaletteEditor();
+    EXPECT_EQ(host.fileRequests.size(), 2U);
+    EXPECT_THAT(host.reportedErrors,
+                ElementsAre(ElementsAre(imaging::error::kInvalidHandle), ElementsAre(imaging::error::kInvalidHandle),
+                            ElementsAre(imaging::error::kInvalidHandle)));
+    EXPECT_FALSE(QFile::exists(saved));
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(tools.paletteEditor(), nullptr);
 }
 
 // ---- palette editor -----------------------------------------------------------------------

@@ -25,8 +25,10 @@
 #include <cstring>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <map>
 #include <set>
+#include <vector>
 
 using namespace zelvora;
 using annotation::MarkAttributes;
@@ -45,11 +47,21 @@ public:
     int dialogsShown = 0;
     int repaints = 0;
     int reports = 0;
+    std::vector<int> reportedCodes;  // the error stack's codes at the last report
 
     imaging::ImageHandle currentImage() override { return image; }
     QWidget* dialogParent() override { return nullptr; }
     void repaintImage() override { ++repaints; }
-    void reportErrors() override { ++reports; }
+    void reportErrors() override
+    {
+        ++reports;
+        reportedCodes.clear();
+        for (int i = 0; i < imaging::ErrorStackCount(); ++i) {
+            imaging::ErrorEntry entry;
+            if (imaging::ErrorStackGet(i, entry) == 0)
+                reportedCodes.push_back(entry.code);
+        }
+    }
     std::unique_ptr<QPrinter> createPrinter() override { return nullptr; }
     int runModal(QDialog& dialog) override
     {
@@ -282,7 +294,8 @@ TEST_F(MarkCommandsTest, EveryCommandMakesItsMarkAndBlocks)
     const std::vector<Case> cases = {
         {107, 6, red, black, 0, 0, {}},
         {108, 5, red, black, 3, 0, {}},
-        {109, 3, red, black, 2, 0, {{"OiAnoDat", ints({2, 2, 29, 0, 0, 39})}}},
+        // two points in room for three: 32 bytes
+        {109, 3, red, black, 2, 0, {{"OiAnoDat", ints({3, 2, 29, 0, 0, 39, 0, 0})}}},
         {110, 502, blue, black, 25, 0, {{"OiAnoDat", star}}},
         {31771, 502, blue, black, 1, 0, {{"OiAnoDat", walk}}},
         {112, 504, yellow, black, 0, 0, {}},
@@ -365,6 +378,7 @@ TEST_F(MarkCommandsTest, ZeroSizeMarksHaveNoNegativePoints)
         const int pointBytes = id == MarkCommands::kRandomWalk ? 256 * 8 : id == MarkCommands::kStar ? 48
                                : id == MarkCommands::kHollowPolygon                                  ? 24
                                : id == MarkCommands::kProtractor                                     ? 24
+                               : id == MarkCommands::kStraightLine                                   ? 24
                                                                                                      : 16;
         EXPECT_EQ(data.right(pointBytes), zeros(pointBytes));
     }
@@ -384,18 +398,92 @@ TEST_F(MarkCommandsTest, EncryptionTakesThePasswordFromTheProgramSettings)
               zeros(20) + QByteArray("open sesame and a good deal mor") + zeros(1));
 }
 
-TEST_F(MarkCommandsTest, AViewWithoutAnImageDoesNothing)
+TEST_F(MarkCommandsTest, AViewWithoutAnImageIsToldInvalidHandleAfterTheDialog)
 {
     const imaging::ImageHandle kept = host.image;
     host.image = 0;
-    for (const int id : MarkCommands::CreateMarkCommands())
+    // Each mark command asks for the position, then its creation fails and is reported.
+    int expectedReports = 0;
+    for (const int id : MarkCommands::CreateMarkCommands()) {
+        SCOPED_TRACE(id);
+        host.dialogScript.push_back(answerPosition("1", "2", "3", "4"));
         marks.OnCreateMark(id);
-    marks.OnMarkPixelsEqual();
-    marks.OnMarkPixelsAtLeast();
-    EXPECT_EQ(host.dialogsShown, 0);
-    EXPECT_EQ(host.reports, 0);
-    EXPECT_EQ(host.repaints, 0);
+        EXPECT_EQ(host.dialogsShown, ++expectedReports);
+        EXPECT_EQ(host.reports, expectedReports);
+        EXPECT_EQ(host.reportedCodes, std::vector<int>{imaging::error::kInvalidHandle});
+        EXPECT_NE(state.lastImageError, 0);
+    }
+    // Cancel in "Position Mark" tries nothing.
+    marks.OnCreateMark(MarkCommands::kStraightLine);
+    EXPECT_EQ(host.reports, expectedReports);
+    EXPECT_EQ(marks.pinUpCount(), 0);  // a Pin-Up Text that was not made counts nothing
+
+    // The pixel commands have no depth to choose their value dialog by: the failure
+    // is told at once, and the view is redrawn as after any run.
+    const int dialogs = host.dialogsShown;
+    for (const bool atLeast : {false, true}) {
+        host.reportedCodes.clear();
+        atLeast ? marks.OnMarkPixelsAtLeast() : marks.OnMarkPixelsEqual();
+        EXPECT_EQ(host.reportedCodes, std::vector<int>{imaging::error::kInvalidHandle});
+    }
+    EXPECT_EQ(host.dialogsShown, dialogs);
+    EXPECT_EQ(host.reports, expectedReports + 2);
+    EXPECT_EQ(host.repaints, 2);
     host.image = kept;
+}
+
+// ---- the number text mark -------------------------------------------------------------
+
+TEST_F(MarkCommandsTest, NumberTextMarkIsARedTextOfTheNumber)
+{
+    struct Case {
+        std::int32_t x;
+        std::int32_t y;
+        std::int16_t number;
+        std::int32_t visible;
+        std::int32_t right;
+        std::int32_t bottom;
+        const char* text;
+    };
+    constexpr std::int32_t kLargest = std::numeric_limits<std::int32_t>::max();
+    const Case cases[] = {
+        {10, 20, 7, 1, 30, 40, "7"},
+        {0, 0, -32768, 0, 20, 20, "-32768"},
+        {-5, 3, 32767, 1, 15, 23, "32767"},
+        {kLargest - 5, kLargest, 0, 1, kLargest, kLargest, "0"},  // the bounds stop at the end of the range
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(marks.CreateNumberTextMark(c.x, c.y, c.number, c.visible), 0);
+        const MarkAttributes record = created();
+        EXPECT_EQ(record.markType, annotation::mark_type::kTypedText);
+        EXPECT_EQ(record.primaryColor, MarkColour::fromRgb(255, 0, 0));
+        EXPECT_EQ(record.secondaryColor, MarkColour{});
+        EXPECT_EQ(record.lineWidth, 0);
+        EXPECT_EQ(record.font, MarkFont(-5));
+        EXPECT_EQ(record.left, c.x);
+        EXPECT_EQ(record.top, c.y);
+        EXPECT_EQ(record.right, c.right);
+        EXPECT_EQ(record.bottom, c.bottom);
+        EXPECT_EQ(record.visible, c.visible);
+        EXPECT_EQ(record.highlight, 0);
+        const std::map<QByteArray, QByteArray> expected = {{"OiAnText", text(0, c.text)}};
+        EXPECT_EQ(programBlocks(host.image, marks.currentMark()), expected);
+    }
+    EXPECT_EQ(host.dialogsShown, 0);
+
+    // Without an image the creation's error count comes back; nothing is reported.
+    const imaging::ImageHandle kept = host.image;
+    host.image = 0;
+    EXPECT_EQ(marks.CreateNumberTextMark(1, 1, 1, 1), 1);
+    imaging::ErrorEntry entry;
+    ASSERT_EQ(imaging::ErrorStackGet(0, entry), 0);
+    EXPECT_EQ(entry.code, imaging::error::kInvalidHandle);
+    EXPECT_EQ(host.reports, 0);
+    host.image = kept;
+    std::int32_t count = -1;
+    ASSERT_EQ(annotation::ANN_mark_count(host.image, count), 0);
+    EXPECT_EQ(count, 4);
 }
 
 // ---- marking pixels ---------------------------------------------------------------------

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <map>
 #include <vector>
@@ -385,6 +386,47 @@ TEST_F(MarkProperties, NoImageOrNoSelectionShowsNothing)
     }
     EXPECT_EQ(query(m).encode(), before.encode());
     EXPECT_EQ(window.invalidated, 0);
+}
+
+TEST_F(MarkProperties, TextAndFaceTheBoxesShowOtherwiseComeBackAsTheyWereUnlessEdited)
+{
+    // Line ends and a no-break space the text box turns into its own, and a face
+    // name of all 32 bytes without a NUL, which its box holds only 31 of.
+    const QByteArray odd("one\r\ntwo\xA0three\rfour");
+    MarkAttributes record = recordOf(mt::kTypedText);
+    const char face[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdef";
+    std::memcpy(record.font.faceName.data(), face, record.font.faceName.size());
+    const MarkHandle m = add(record, {{"OiAnText", annotation::EncodeTextBlock(odd, 900)}});
+    const MarkAttributes before = query(m);
+    const Blocks blocksBefore = blocks(m);
+
+    // OK untouched, and OK after an edit elsewhere on the sheet.
+    host.answer = [&](QDialog& d) {
+        EXPECT_NE(control<QPlainTextEdit>(d, "text")->toPlainText().toLatin1(), odd);
+        EXPECT_EQ(control<QLineEdit>(d, "face")->text().size(), 31);
+        return int(QDialog::Accepted);
+    };
+    run();
+    EXPECT_EQ(query(m).encode(), before.encode());
+    EXPECT_EQ(blocks(m), blocksBefore);
+    host.answer = [](QDialog& d) {
+        control<QSpinBox>(d, "primaryGreen")->setValue(9);
+        return int(QDialog::Accepted);
+    };
+    run();
+    EXPECT_EQ(query(m).font.faceName, before.font.faceName);
+    EXPECT_EQ(query(m).primaryColor.green, 9);
+    EXPECT_EQ(blocks(m), blocksBefore);
+
+    // Edited, both are written as the boxes hold them.
+    host.answer = [](QDialog& d) {
+        control<QPlainTextEdit>(d, "text")->setPlainText("new");
+        control<QLineEdit>(d, "face")->setText("Courier");
+        return int(QDialog::Accepted);
+    };
+    run();
+    EXPECT_EQ(query(m).font.face(), "Courier");
+    EXPECT_EQ(blocks(m).at("OiAnText"), annotation::EncodeTextBlock("new", 900));
 }
 
 TEST_F(MarkProperties, AnOddRecordValueStaysUnlessItsControlIsChanged)

@@ -1,0 +1,54 @@
+#include "shell/ViewPixelMap.h"
+
+#include "analysis/core/AnalysisEngine.h"
+#include "analysis/core/PixelMap.h"
+#include "shell/CommandIds.h"
+#include "shell/ZelvoraDoc.h"
+#include "shell/ZelvoraView.h"
+
+#include <QPointer>
+
+namespace zelvora {
+
+namespace {
+
+// A command carries no column, so Scan Column reads the first one.
+constexpr int kScannedColumn = 0;
+
+// The engine set up for view, or nullptr when the map describes another image (or
+// the view is gone).
+AnalysisEngine* engineFor(const QPointer<ZelvoraView>& view)
+{
+    if (!view)
+        return nullptr;
+    view->prepareEngine();
+    AnalysisEngine& engine = view->engine();
+    return engine.analysesDocumentImage() ? &engine : nullptr;
+}
+
+}  // namespace
+
+void ViewPixelMap::SetUpView(ZelvoraView& view)
+{
+    QPointer<ZelvoraView> guarded(&view);
+    // The map, background mean and edges of the image again, read from its untouched
+    // pixels; the edges are painted anew.
+    view.commands().set(cmd::BuildPixelMap, [guarded] {
+        AnalysisEngine* engine = engineFor(guarded);
+        if (engine == nullptr)
+            return;
+        {
+            const AnalysisEngine::BusyScope busy(*engine);
+            // A build the map cannot take changes nothing, and there is nothing to tell.
+            (void)engine->pixelMap().BuildPixelMap(engine->sourceImage(), engine->documentImage(),
+                                                   engine->view().channelHistogram);
+        }
+        engine->prompts().refreshViews();
+    });
+    view.commands().set(cmd::ScanColumn, [guarded] {
+        if (AnalysisEngine* engine = engineFor(guarded))
+            engine->pixelMap().ScanColumn(engine->sourceImage(), kScannedColumn, engine->view().channelHistogram);
+    });
+}
+
+}  // namespace zelvora
