@@ -41,6 +41,14 @@ void ShellToolHost::repaintImage()
         document->RefreshViews();
 }
 
+void ShellToolHost::repeatOnAnalysisCopy(const ImageChange& change)
+{
+    ZelvoraDoc* document = currentDocument();
+    if (document == nullptr || document->sourceImage == 0 || !change)
+        return;
+    document->RepeatOnSourceImage(change);
+}
+
 void ShellToolHost::reportErrors()
 {
     ReportImageError(dialogParent());
@@ -82,6 +90,7 @@ ToolFileAnswer ShellToolHost::chooseFile(const ToolFileRequest& request)
     shellRequest.save = request.save;
     shellRequest.filters = request.filters;
     shellRequest.filterIndex = request.filterIndex;
+    shellRequest.confirmOverwrite = request.confirmOverwrite;
     const FileDialogAnswer answer = app_.dialogs().chooseFile(dialogParent(), shellRequest);
     return ToolFileAnswer{answer.accepted, answer.path, answer.filterIndex};
 }

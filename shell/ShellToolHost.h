@@ -16,6 +16,7 @@ public:
     [[nodiscard]] imaging::ImageHandle currentImage() override;
     [[nodiscard]] QWidget* dialogParent() override;
     void repaintImage() override;
+    void repeatOnAnalysisCopy(const ImageChange& change) override;
     void reportErrors() override;
     [[nodiscard]] std::unique_ptr<QPrinter> createPrinter() override;
     int runModal(QDialog& dialog) override;

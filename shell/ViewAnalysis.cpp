@@ -39,11 +39,18 @@ constexpr std::array<std::pair<int, Method>, kMethodCount> kMethodCommands = {{
     {cmd::ColocalizationGreen, Method::ColocalGreenView},
 }};
 
+// The commands that measure, repaint or tag the selected nuclei act only in a window
+// showing the image they were selected in; elsewhere they are greyed.
+bool AnalysesImage(const QPointer<ZelvoraView>& view)
+{
+    return view && view->ownsPixelMap();
+}
+
 // A method button is offered while a group holds a nucleus, and shown pressed while
 // its method is the current one.
-void OnUpdateMethod(const AnalysisState& state, Method method, CommandState& command)
+void OnUpdateMethod(const AnalysisState& state, Method method, bool analysesImage, CommandState& command)
 {
-    command.enable(state.lastNucleiA >= 0 || state.lastNucleiB >= 0);
+    command.enable(analysesImage && (state.lastNucleiA >= 0 || state.lastNucleiB >= 0));
     command.setCheck(state.currentMethod == indexOf(method));
 }
 
@@ -81,9 +88,9 @@ constexpr std::array<std::pair<int, HelpTopic>, 4> kHelpCommands = {{
 }};
 
 // Set Spot Thresholds is offered while a group holds a nucleus.
-void OnUpdateSetSpotThresholds(const AnalysisState& state, CommandState& command)
+void OnUpdateSetSpotThresholds(const AnalysisState& state, bool analysesImage, CommandState& command)
 {
-    command.enable(state.lastNucleiA >= 0 || state.lastNucleiB >= 0);
+    command.enable(analysesImage && (state.lastNucleiA >= 0 || state.lastNucleiB >= 0));
 }
 
 }  // namespace
@@ -133,14 +140,19 @@ void ViewAnalysis::SetUpView(ZelvoraApp& app, ZelvoraView& view)
             if (guarded)
                 guarded->OnSetSpotThresholds();
         },
-        [&app](CommandState& state) { OnUpdateSetSpotThresholds(app.state(), state); });
+        [&app, guarded](CommandState& state) { OnUpdateSetSpotThresholds(app.state(), AnalysesImage(guarded), state); });
     view.commands().set(
         cmd::WriteDataToExcel,
         [&app, guarded] {
             if (guarded)
                 OnWriteDataToExcel(app, *guarded);
         },
-        [&app](CommandState& state) { OnUpdateWriteDataToExcel(app.state(), state); });
+        [&app, guarded](CommandState& state) {
+            OnUpdateWriteDataToExcel(app.state(), state);
+            // Its statistics run the spot checks, which may reject nuclei.
+            if (!AnalysesImage(guarded))
+                state.enable(false);
+        });
     for (const auto& command : kMethodCommands) {
         const Method method = command.second;
         view.commands().set(
@@ -149,7 +161,9 @@ void ViewAnalysis::SetUpView(ZelvoraApp& app, ZelvoraView& view)
                 if (guarded)
                     guarded->OnMethod(indexOf(method));
             },
-            [&app, method](CommandState& state) { OnUpdateMethod(app.state(), method, state); });
+            [&app, guarded, method](CommandState& state) {
+                OnUpdateMethod(app.state(), method, AnalysesImage(guarded), state);
+            });
     }
     // The toggles are always offered.
     for (const Toggle& toggle : kToggles) {
@@ -178,7 +192,7 @@ void ViewAnalysis::SetUpView(ZelvoraApp& app, ZelvoraView& view)
             guarded->engine().tags().OnShowHideNucleiTag();
         },
         [&app, guarded](CommandState& state) {
-            state.enable(app.state().lastNucleiA >= 0 || app.state().lastNucleiB >= 0);
+            state.enable(AnalysesImage(guarded) && (app.state().lastNucleiA >= 0 || app.state().lastNucleiB >= 0));
             if (guarded)
                 state.setCheck(guarded->fields().showNucleiTag != 0);
         });

@@ -39,30 +39,44 @@ namespace {
 const QString kZlvExtension = QStringLiteral(".zlv");
 const QString kZlvFilter = QStringLiteral("Zelvora (*.zlv)");
 
-// The analysis file as read, or nullopt after telling the user why not.
-std::optional<AnalysisFile> readAnalysisFile(const QString& path, const std::function<void(const char*)>& report)
+// What reading an analysis file gave.
+struct ReadOutcome {
+    enum class Kind { Failed, Empty, Read } kind = Kind::Failed;
+    std::optional<AnalysisFile> content;  // when Read
+};
+
+// Reads the analysis file, telling the user why not when it cannot be read. An empty
+// file counts as opened with nothing in it.
+ReadOutcome readAnalysisFile(const QString& path, const std::function<void(const char*)>& report)
 {
+    ReadOutcome outcome;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         report(ZelvoraDoc::kOpenFailedText);
-        return std::nullopt;
+        return outcome;
     }
     // A file longer than any analysis file is not read whole (nor a device that
     // never ends).
     const std::int64_t limit = MaxAnalysisFileSize();
     if (file.size() > limit) {
         report(ZelvoraDoc::kUnexpectedFormatText);
-        return std::nullopt;
+        return outcome;
     }
     const QByteArray bytes = file.read(limit + 1);
     if (file.error() != QFileDevice::NoError) {
         report(ZelvoraDoc::kOpenFailedText);
-        return std::nullopt;
+        return outcome;
     }
-    std::optional<AnalysisFile> content = ReadAnalysisFile(bytes);
-    if (!content)
+    if (bytes.isEmpty()) {
+        outcome.kind = ReadOutcome::Kind::Empty;
+        return outcome;
+    }
+    outcome.content = ReadAnalysisFile(bytes);
+    if (!outcome.content)
         report(ZelvoraDoc::kUnexpectedFormatText);
-    return content;
+    else
+        outcome.kind = ReadOutcome::Kind::Read;
+    return outcome;
 }
 
 }  // namespace
@@ -123,6 +137,26 @@ void ZelvoraDoc::DeleteImage()
     sourceImage = 0;
 }
 
+void ZelvoraDoc::RepeatOnSourceImage(const std::function<int(imaging::ImageHandle)>& change)
+{
+    if (sourceImage == 0 || image == 0)
+        return;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::int32_t bits = 0;
+    std::int32_t copyWidth = 0;
+    std::int32_t copyHeight = 0;
+    std::int32_t copyBits = 0;
+    // A change refused alike by both (a crop that keeps nothing) leaves them alike.
+    (void)change(sourceImage);
+    if (imaging::ImageGetDimensions(image, width, height, bits) == 0
+        && imaging::ImageGetDimensions(sourceImage, copyWidth, copyHeight, copyBits) == 0 && width == copyWidth
+        && height == copyHeight && bits == copyBits)
+        return;
+    imaging::ImageDelete(sourceImage);
+    sourceImage = 0;
+}
+
 // ---- the analysis file ----------------------------------------------------------------
 
 bool ZelvoraDoc::OnOpenDocument(const QString& path)
@@ -136,16 +170,21 @@ int ZelvoraDoc::OpenAnalysis(const QString& path)
     AnalysisEngine* engine = app_.engine();
     if (engine == nullptr)
         return 0;
-    std::optional<AnalysisFile> content =
-        readAnalysisFile(path, [this](const char* text) { showMessage(text); });
-    if (!content)
+    ReadOutcome read = readAnalysisFile(path, [this](const char* text) { showMessage(text); });
+    if (read.kind == ReadOutcome::Kind::Failed)
         return 0;
 
     // From here until the replay ends, new views keep what was read.
-    engine->imageOpen().AcceptAnalysisFile(*content);
+    if (read.kind == ReadOutcome::Kind::Read) {
+        engine->imageOpen().AcceptAnalysisFile(*read.content);
+        imagePath = QString::fromUtf8(read.content->imagePath);
+    } else {
+        // An empty file holds nothing to read: the analysis and this document's image
+        // path stay as they are and wait for the image open like a file's.
+        app_.state().analysisLoaded = 1;
+    }
+    read.content.reset();
     SplitPath(path, app_.openedDirectory, app_.openedFileName, app_.openedShortName);
-    imagePath = QString::fromUtf8(content->imagePath);
-    content.reset();
 
     // A copy: the image open may change this document's path while it runs.
     const QString stored = imagePath;

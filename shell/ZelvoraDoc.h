@@ -17,6 +17,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -60,6 +61,10 @@ public:
     [[nodiscard]] int AttachImage(imaging::ImageHandle loaded);
     // Deletes the image and its copy; both handles become 0.
     void DeleteImage();
+    // Makes a change the image tools made to the image in the untouched copy too. A
+    // copy that cannot follow (the sizes part) is dropped: builds then read the
+    // image itself rather than pixels that are not its own.
+    void RepeatOnSourceImage(const std::function<int(imaging::ImageHandle)>& change);
 
     // ---- the analysis file -------------------------------------------------------
     // Opening from the recent-file list or the command line: true when the file was
@@ -69,7 +74,10 @@ public:
     // then opens its image in the current window and replays the stored nuclei
     // there; the idle step then closes the surplus window. A file that cannot be
     // read, or is not an analysis file the program would write, is reported and
-    // changes nothing. Returns 1 when the file was read, else 0.
+    // changes nothing. An empty file counts as read with nothing in it: the shared
+    // analysis and imagePath stay as they are, and the image of imagePath is opened
+    // (for a new document an empty path, whose load fails). Returns 1 when the file
+    // was read, else 0.
     int OpenAnalysis(const QString& path);
     // Writes the analysis file (this document's imagePath and the shared state's
     // thresholds, flag and outlines) to path and puts path on the recent-file list.

@@ -101,23 +101,27 @@ void ImageTools::showMessage(const QString& caption, const QString& text, QWidge
 
 void ImageTools::OnCropImage()
 {
+    // A view without an image still gets the dialog; its crop then fails, and like
+    // every crop result that goes unreported.
     state_.dialogImage = image();
-    if (state_.dialogImage == 0)
-        return;
     ImageToolsCropDlg dialog(state_.dialogImage, host_.dialogParent());
-    if (host_.runModal(dialog) == QDialog::Accepted)
+    if (host_.runModal(dialog) == QDialog::Accepted) {
+        const imaging::PixelRect kept = dialog.rect();
+        host_.repeatOnAnalysisCopy([kept](imaging::ImageHandle copy) { return imaging::ImageCrop(copy, kept); });
         host_.repaintImage();
+    }
 }
 
 void ImageTools::OnRotateImage()
 {
+    // As with crop, a view without an image gets the dialog and an unreported failure.
     const imaging::ImageHandle current = image();
-    if (current == 0)
-        return;
     ImageToolsRotateDlg dialog(host_.dialogParent());
     if (host_.runModal(dialog) != QDialog::Accepted || dialog.angleCode() == 0)
         return;
-    (void)imaging::ImageRotate(current, dialog.angleCode());
+    const int angle = dialog.angleCode();
+    if (imaging::ImageRotate(current, angle) == 0)
+        host_.repeatOnAnalysisCopy([angle](imaging::ImageHandle copy) { return imaging::ImageRotate(copy, angle); });
     // The turned image is shown again at its zoom, its scroll position within its
     // new size.
     int zoom = 0;
@@ -130,7 +134,8 @@ void ImageTools::OnRotateImage()
 void ImageTools::OnFlipImageMode0()
 {
     if (const imaging::ImageHandle current = image()) {
-        (void)imaging::ImageFlip(current, 0);
+        if (imaging::ImageFlip(current, 0) == 0)
+            host_.repeatOnAnalysisCopy([](imaging::ImageHandle copy) { return imaging::ImageFlip(copy, 0); });
         host_.repaintImage();
     }
 }
@@ -138,7 +143,8 @@ void ImageTools::OnFlipImageMode0()
 void ImageTools::OnFlipImageMode1()
 {
     if (const imaging::ImageHandle current = image()) {
-        (void)imaging::ImageFlip(current, 1);
+        if (imaging::ImageFlip(current, 1) == 0)
+            host_.repeatOnAnalysisCopy([](imaging::ImageHandle copy) { return imaging::ImageFlip(copy, 1); });
         host_.repaintImage();
     }
 }
@@ -147,9 +153,9 @@ void ImageTools::OnFlipImageMode1()
 
 void ImageTools::OnLoadPalette()
 {
+    // A view without an image: the palette is read, then setting it reports
+    // "Invalid handle".
     const imaging::ImageHandle current = image();
-    if (current == 0)
-        return;
     ToolFileRequest request;
     request.filters = PaletteFilters();
     request.filterIndex = 0;
@@ -167,6 +173,9 @@ void ImageTools::OnLoadPalette()
         host_.reportErrors();
         return;
     }
+    host_.repeatOnAnalysisCopy([this](imaging::ImageHandle copy) {
+        return imaging::ImageSetPalette(copy, state_.palette, state_.paletteCount);
+    });
     host_.repaintImage();
     const QString text = PaletteTypeText(static_cast<int>(type));
     if (!text.isEmpty())
@@ -175,13 +184,15 @@ void ImageTools::OnLoadPalette()
 
 void ImageTools::OnSavePalette()
 {
+    // A view without an image: after the dialog, reading its palette reports
+    // "Invalid handle".
     const imaging::ImageHandle current = image();
-    if (current == 0)
-        return;
     ToolFileRequest request;
     request.save = true;
     request.filters = PaletteFilters();
     request.filterIndex = 1;
+    // An existing file is written over without a question; no extension is added.
+    request.confirmOverwrite = false;
     const ToolFileAnswer answer = host_.chooseFile(request);
     if (!answer.accepted)
         return;
@@ -196,9 +207,9 @@ void ImageTools::OnSavePalette()
 
 void ImageTools::OnPaletteEditor()
 {
+    // A view without an image: the editor cannot be made and "Invalid handle" is
+    // reported.
     const imaging::ImageHandle current = image();
-    if (current == 0)
-        return;
     ImageToolsPaletteEditor* editor = nullptr;
     state_.lastImageError = ImageToolsPaletteEditor::Create(
         current, host_.dialogParent(), QStringLiteral("Palette Editor"), ImageToolsPaletteEditor::kDefaultPosition,
@@ -216,7 +227,13 @@ void ImageTools::OnPaletteEditor()
         return dialog.selectedColor();
     });
     // Every change is taken; the image is shown again in its new colours.
-    editor->SetCallback([this](imaging::ImageHandle, int, int) {
+    editor->SetCallback([this, current](imaging::ImageHandle, int, int) {
+        host_.repeatOnAnalysisCopy([current](imaging::ImageHandle copy) {
+            imaging::PaletteTable palette{};
+            std::int32_t count = 0;
+            const int errors = imaging::ImageGetPalette(current, palette, count);
+            return errors != 0 ? errors : imaging::ImageSetPalette(copy, palette, count);
+        });
         host_.repaintImage();
         return 1;
     });
@@ -239,6 +256,9 @@ void ImageTools::OnTestPattern()
     const int count = state_.lineX1 - state_.lineX0 + 1;
     const bool colour = state_.imageBitsPerPixel == 24;
     std::vector<std::uint8_t> line(static_cast<std::size_t>(count) * (colour ? 3 : 1));
+    // Each row as written, so that the analysis copy gets the same rows.
+    std::vector<std::uint8_t> written;
+    written.reserve(line.size() * static_cast<std::size_t>(std::max(rows, 0)));
     for (int i = 0; i < rows; ++i) {
         state_.lineY0 = state_.lineY1 = i;
         state_.pixelValue[0] = static_cast<std::uint8_t>(i / 2);
@@ -251,7 +271,15 @@ void ImageTools::OnTestPattern()
         // A level past a small palette is refused by the library; the row stays.
         (void)imaging::PixelWriteLine(current, state_.lineX0, state_.lineY0, state_.lineX1, state_.lineY1, line.data(),
                                       count);
+        written.insert(written.end(), line.begin(), line.end());
     }
+    const int lastX = state_.lineX1;
+    host_.repeatOnAnalysisCopy([&written, &line, rows, lastX, count](imaging::ImageHandle copy) {
+        for (int i = 0; i < rows; ++i)
+            (void)imaging::PixelWriteLine(copy, 0, i, lastX, i, written.data() + line.size() * static_cast<std::size_t>(i),
+                                          count);
+        return 0;
+    });
     host_.repaintImage();
 }
 

@@ -8,6 +8,8 @@ namespace zelvora {
 
 ToolHost::~ToolHost() = default;
 
+void ToolHost::repeatOnAnalysisCopy(const ImageChange&) {}
+
 int ToolHost::runModal(QDialog& dialog)
 {
     dialog.setWindowModality(Qt::ApplicationModal);
@@ -19,6 +21,8 @@ ToolFileAnswer ToolHost::chooseFile(const ToolFileRequest& request)
     QFileDialog dialog(dialogParent());
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (request.save && !request.confirmOverwrite)
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setNameFilters(request.filters);
     const int shown = request.filterIndex >= 1 && request.filterIndex <= request.filters.size() ? request.filterIndex : 1;
     if (!request.filters.isEmpty())

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 #include "platform/imaging/ImageLibrary.h"
@@ -21,6 +22,8 @@ struct ToolFileRequest {
     bool save = false;
     QStringList filters;  // "Name (*.ext)" each
     int filterIndex = 0;
+    // A save dialog asks before an existing file is chosen.
+    bool confirmOverwrite = true;
 };
 
 struct ToolFileAnswer {
@@ -39,6 +42,11 @@ public:
     [[nodiscard]] virtual QWidget* dialogParent() = 0;
     // Redraws every view of the current image (after its pixels or size changed).
     virtual void repaintImage() = 0;
+    // A change a tool made to the current image (a flip, a turn, a crop, written
+    // pixels, a palette), given again so that the untouched copy of the image's
+    // pixels that the analysis reads makes it too. By default there is no copy.
+    using ImageChange = std::function<int(imaging::ImageHandle image)>;
+    virtual void repeatOnAnalysisCopy(const ImageChange& change);
     // Shows the Error Report with the image library's error stack.
     virtual void reportErrors() = 0;
     // A printer set up from the application's printer settings; nullptr when there

@@ -1,5 +1,6 @@
 #include "analysis/core/AnalysisEngine.h"
 
+#include "analysis/core/AnalysisRules.h"
 #include "analysis/core/ImageOpenAnalysis.h"
 #include "analysis/core/Measurement.h"
 #include "analysis/core/NucleusSelection.h"
@@ -61,6 +62,11 @@ void AnalysisEngine::setView(imaging::ImageHandle documentImage, ViewFields& vie
     sourceImage_ = sourceImage;
     setCurrentImage(documentImage);
     view_ = &view;
+}
+
+bool AnalysisEngine::analysesDocumentImage() const
+{
+    return MapDescribesImage(state_, documentImage_);
 }
 
 void AnalysisEngine::releaseView(const ViewFields& view)

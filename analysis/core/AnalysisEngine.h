@@ -74,6 +74,10 @@ public:
     {
         return sourceImage_ != 0 ? sourceImage_ : documentImage_;
     }
+    // The pixel map was built from the document image: only then may an operation
+    // write the image's pixels or marks, or change the groups, for this view. A
+    // window showing another image is left as it is.
+    [[nodiscard]] bool analysesDocumentImage() const;
     // The current image (the one the view shows that handles the user's input now).
     void setCurrentImage(imaging::ImageHandle image) { state_.imageHandle = image; }
 

@@ -80,8 +80,7 @@ ImageOpenAnalysis::OpenedImageMap ImageOpenAnalysis::BuildOpenedImageMap(imaging
     // Without the untouched copy the map would read painted pixels later on.
     if (map.refusal.isEmpty() && sourceCopied) {
         AnalysisEngine::BusyScope busy(engine_);
-        (void)engine_.pixelMap().BuildPixelMap(source, display, histogram);
-        map.built = true;
+        map.built = engine_.pixelMap().BuildPixelMap(source, display, histogram);
     }
     return map;
 }

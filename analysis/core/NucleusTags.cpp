@@ -124,6 +124,9 @@ void NucleusTags::ShowNucleiTags()
 
 void NucleusTags::OnShowHideNucleiTag()
 {
+    // Tag handles are numbered per image: another image's marks are not ours.
+    if (!engine_.analysesDocumentImage())
+        return;
     ViewFields& view = engine_.view();
     view.showNucleiTag = view.showNucleiTag != 0 ? 0 : 1;
     if (view.showNucleiTag != 0)

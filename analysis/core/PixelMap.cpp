@@ -250,6 +250,12 @@ PixelMap::PixelMap(AnalysisState& state, UserPrompts& prompts)
 
 PixelMap::~PixelMap() = default;
 
+bool PixelMap::readPixelsOf(imaging::ImageHandle source) const
+{
+    return source != 0 && sourceCopy_->lastSource == source
+           && sourceCopy_->lastRevision == imaging::ImageGetRevision(source);
+}
+
 bool PixelMap::BuildPixelMap(imaging::ImageHandle source, imaging::ImageHandle display,
                              ChannelHistogram& channelHistogram)
 {

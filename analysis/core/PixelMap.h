@@ -38,6 +38,9 @@ public:
     [[nodiscard]] bool BuildPixelMap(imaging::ImageHandle source, imaging::ImageHandle display,
                                      ChannelHistogram& channelHistogram);
 
+    // The last build read source's pixels as they are now: the cells still hold them.
+    [[nodiscard]] bool readPixelsOf(imaging::ImageHandle source) const;
+
     // The build's steps one at a time, over imageWidth x imageHeight as set by the
     // last build. A build runs them fused in one pass with the same results.
     void ScanColumn(imaging::ImageHandle source, int x, ChannelHistogram& channelHistogram);

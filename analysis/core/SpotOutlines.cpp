@@ -25,11 +25,15 @@ void SpotOutlines::ShowRedSpotOutlines()
 
 void SpotOutlines::HideGreenSpotOutlines()
 {
+    if (!engine_.analysesDocumentImage())
+        return;
     engine_.pixelMap().HideGreenSpotOutlines(engine_.documentImage());
 }
 
 void SpotOutlines::HideRedSpotOutlines()
 {
+    if (!engine_.analysesDocumentImage())
+        return;
     engine_.pixelMap().HideRedSpotOutlines(engine_.documentImage());
 }
 
@@ -182,7 +186,8 @@ void SpotOutlines::draw(Outline outline, bool restore, int last, const NucleiRec
     const bool shown = outline == Outline::Green ? ProbeIsGreen(s)
                        : outline == Outline::Red ? ProbeIsRed(s)
                                                  : ProbeIsGreen(s) && ProbeIsRed(s);
-    if (!shown)
+    // The groups' spots are positions in the image the map was built from.
+    if (!shown || !engine_.analysesDocumentImage())
         return;
 
     const imaging::ImageHandle image = engine_.documentImage();

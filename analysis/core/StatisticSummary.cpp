@@ -131,7 +131,10 @@ int StatisticSummary::Fill(int method, StatisticGrid& grid)
 int StatisticSummary::Fill(int method, StatisticGrid& grid, int comboMethod)
 {
     AnalysisState& s = state_;
-    if (!methodAt(method) || s.analysisLoaded || (s.lastNucleiA < 0 && s.lastNucleiB < 0))
+    // The spot checks below may reject nuclei, which repaints them and deletes
+    // their tags: only for the window whose image the groups were selected in.
+    if (!methodAt(method) || s.analysisLoaded || (s.lastNucleiA < 0 && s.lastNucleiB < 0)
+        || !engine_.analysesDocumentImage())
         return 0;
     const AnalysisEngine::BusyScope busy(engine_);
     // The checks measure the spot and colocalization methods anew, so the statistics

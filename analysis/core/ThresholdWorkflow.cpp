@@ -73,6 +73,8 @@ void ThresholdWorkflow::LowerRedThresholdBy10() { stepRed(false, kKeyStep); }
 void ThresholdWorkflow::stepAdjusted(bool up, float step)
 {
     const AnalysisState& s = engine_.state();
+    if (!engine_.analysesDocumentImage())
+        return;
     // The DNA threshold and a spot offset may both be under adjustment: one event
     // moves both.
     if (s.adjustingBlue)
@@ -102,28 +104,41 @@ void ThresholdWorkflow::RepaintEdges()
 {
     AnalysisState& s = engine_.state();
     const imaging::ImageHandle image = engine_.documentImage();
+    const imaging::ImageHandle source = engine_.sourceImage();
     engine_.setCurrentImage(image);
     // The edge cells hold the channel values as read; writing them back takes the edge
-    // colour of the old threshold away. Only into the image the map was built from:
-    // another image's pixels are not the cells'.
+    // colour of the old threshold away. Only into the image the map was built from
+    // (another image's pixels are not the cells'), and only while it has the map's
+    // size. An image tool may have moved the pixels since the build (a flip): then the
+    // untouched copy, which the tools keep in step, has the values for each place.
     std::int32_t width = 0;
     std::int32_t height = 0;
     std::int32_t bits = 0;
-    if (MapDescribesImage(s, image) && imaging::ImageGetDimensions(image, width, height, bits) == 0) {
-        width = std::min(width, s.imageWidth);
-        height = std::min(height, s.imageHeight);
-        for (int x = 0; x < width; ++x) {
+    if (MapDescribesImage(s, image) && imaging::ImageGetDimensions(image, width, height, bits) == 0
+        && width == s.imageWidth && height == s.imageHeight) {
+        const bool fromCells = source == image || engine_.pixelMap().readPixelsOf(source);
+        for (int x = 0; x < width && x < kMapSize; ++x) {
             const PixelInfo* column = s.pixelMap[x];
-            for (int y = 0; y < height; ++y) {
+            for (int y = 0; y < height && y < kMapSize; ++y) {
                 const PixelInfo& cell = column[y];
-                if (cell.isEdge)
+                if (!cell.isEdge)
+                    continue;
+                if (fromCells) {
                     imaging::PixelWrite(image, x, y,
                                         Bgr{static_cast<std::uint8_t>(cell.blue), static_cast<std::uint8_t>(cell.green),
                                             static_cast<std::uint8_t>(cell.red)});
+                } else if (imaging::PixelValue value{}; imaging::PixelRead(source, x, y, value) == 0) {
+                    imaging::PixelWrite(image, x, y, value);
+                }
             }
         }
     }
-    (void)engine_.pixelMap().BuildPixelMap(engine_.sourceImage(), image, engine_.view().channelHistogram);
+    // A build the image no longer allows (one the tools made larger than the map, or a
+    // copy that could not follow them) leaves no map of it: nothing is painted or
+    // measured there until an image is analysed again.
+    if (!engine_.pixelMap().BuildPixelMap(source, image, engine_.view().channelHistogram)
+        && MapDescribesImage(s, image))
+        s.mapImage = 0;
     engine_.prompts().refreshViews();
 }
 
@@ -219,6 +234,8 @@ void ThresholdWorkflow::alignSpotOverlays()
 void ThresholdWorkflow::OnSetSpotThresholds()
 {
     AnalysisState& s = engine_.state();
+    if (!engine_.analysesDocumentImage())
+        return;
     AnalysisEngine::BusyScope busy(engine_);
     engine_.view().spotPromptDone = 1;
     s.spotPromptOff = 1;
@@ -263,6 +280,8 @@ void ThresholdWorkflow::redSpotStep()
 bool ThresholdWorkflow::OnCommitThreshold()
 {
     const AnalysisState& s = engine_.state();
+    if (!engine_.analysesDocumentImage())
+        return false;
     if (s.adjustingBlue)
         CommitBlueThreshold();
     else if (s.adjustingGreen)
@@ -277,6 +296,8 @@ bool ThresholdWorkflow::OnCommitThreshold()
 void ThresholdWorkflow::SpotThresholdPrompt()
 {
     const AnalysisState& s = engine_.state();
+    if (!engine_.analysesDocumentImage())
+        return;
     if (engine_.view().spotPromptDone != 0 || s.spotPromptOff != 0 || (s.lastNucleiA < 0 && s.lastNucleiB < 0))
         return;
     UserPrompts::Answer answer;

@@ -91,6 +91,7 @@ protected:
         ASSERT_EQ(imaging::ImageCreate(pixels, image), 0);
         engine->setDocumentImage(image);
         state->imageHandle = image;
+        state->mapImage = image;  // the map laid here is this image's
     }
 
     PixelInfo& cell(int x, int y) { return state->pixelMap[x][y]; }

@@ -485,11 +485,13 @@ TEST_P(SpotOutlinesDifferentialTest, NucleusRectanglesWriteWhatWholeMapScansWrit
     auto run = [&](bool wholeMap, const std::function<void()>& operation) {
         const imaging::ImageHandle scratch = createImage(base);
         world.engine->setDocumentImage(scratch);
+        s.mapImage = scratch;
         outlines.setWholeMapScans(wholeMap);
         operation();
         const QImage result = imaging::ImageToQImage(scratch);
         imaging::ImageDelete(scratch);
         world.engine->setDocumentImage(world.image);
+        s.mapImage = world.image;
         return result;
     };
     for (const Kind kind : {Kind::Green, Kind::Red, Kind::Double}) {

@@ -10,6 +10,7 @@
 #include "analysis/core/ThresholdWorkflow.h"
 #include "tests/core/MeasureFixture.h"
 #include "tests/support/ScriptedPrompts.h"
+#include "tests/support/SyntheticImage.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +72,9 @@ TEST(ThresholdWorkflow, ACommitTakesTheDnaThresholdBeforeGreenBeforeRed)
         {false, false, true, "red"},    {true, true, false, "blue"},  {true, false, true, "blue"},
         {false, true, true, "green"},   {true, true, true, "blue"},
     };
+    QImage pixels(4, 4, QImage::Format_BGR888);
+    pixels.fill(Qt::black);
+    const imaging::ImageHandle image = createImage(pixels);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.blue << c.green << c.red);
         auto state = AnalysisState::create();
@@ -79,6 +83,8 @@ TEST(ThresholdWorkflow, ACommitTakesTheDnaThresholdBeforeGreenBeforeRed)
         auto owned = std::make_unique<CommitLog>(engine);
         CommitLog& log = *owned;
         engine.setThresholdWorkflow(std::move(owned));
+        engine.setDocumentImage(image);
+        state->mapImage = image;
         state->adjustingBlue = c.blue;
         state->adjustingGreen = c.green;
         state->adjustingRed = c.red;
@@ -88,7 +94,13 @@ TEST(ThresholdWorkflow, ACommitTakesTheDnaThresholdBeforeGreenBeforeRed)
         } else {
             EXPECT_EQ(log.steps, std::vector<std::string>{c.committed});
         }
+        // A window showing another image commits nothing.
+        log.steps.clear();
+        state->mapImage = 0;
+        EXPECT_FALSE(engine.thresholds().OnCommitThreshold());
+        EXPECT_TRUE(log.steps.empty());
     }
+    imaging::ImageDelete(image);
 }
 
 TEST(ThresholdWorkflow, AStepClampsAtTheEndsAndKeepsAFraction)
@@ -347,6 +359,52 @@ TEST_F(Workflow, RepaintEdgesWritesNoCellsIntoAnImageTheMapWasNotBuiltFrom)
         for (int y = 0; y < 9; ++y)
             ASSERT_EQ(pixel(x, y), (imaging::PixelValue{0, 0, 0})) << x << "," << y;
     imaging::ImageDelete(mapped);
+}
+
+TEST_F(Workflow, RepaintEdgesAfterAFlipTakesThePlacesValuesFromTheCopyAndARefusedBuildLeavesNoMap)
+{
+    // A block in the left half: mirrored, it lies in the right half.
+    QImage original(12, 9, QImage::Format_BGR888);
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 12; ++x)
+            original.setPixel(x, y, x >= 1 && x < 5 && y >= 2 && y < 7 ? qRgb(40 + y, 80 + x, 150 + x) : qRgb(5, 7, 9));
+    imaging::ImageDelete(image);
+    ASSERT_EQ(imaging::ImageCreate(original, image), 0);
+    imaging::ImageHandle copy = 0;
+    ASSERT_EQ(imaging::ImageCreate(original, copy), 0);
+    engine->setView(image, engine->view(), copy);
+    state->thresholdBlue = 100.0f;
+    PixelMap::ChannelHistogram histogram{};
+    ASSERT_TRUE(engine->pixelMap().BuildPixelMap(copy, image, histogram));
+    ASSERT_TRUE(state->cell(1, 2).isEdge);
+
+    // The image tools flip the image and its copy alike.
+    ASSERT_EQ(imaging::ImageFlip(image, 0), 0);
+    ASSERT_EQ(imaging::ImageFlip(copy, 0), 0);
+    const QImage flipped = imaging::ImageToQImage(copy).copy();
+    state->thresholdBlue = 120.0f;
+    workflow().RepaintEdges();
+    // The old edge places hold the flipped image's own values there, not the cells'.
+    for (int y = 2; y < 7; ++y)
+        for (const int x : {1, 4}) {
+            const std::uint8_t* b = flipped.constScanLine(y) + 3 * x;
+            EXPECT_EQ(pixel(x, y), (imaging::PixelValue{b[0], b[1], b[2]})) << x << "," << y;
+        }
+    // The map now describes the flipped pixels.
+    EXPECT_EQ(state->cell(10, 4).blue, 150 + 1);
+    EXPECT_TRUE(state->cell(10, 4).isEdge);
+    EXPECT_EQ(state->cell(2, 4).group, kBackground);
+    EXPECT_EQ(state->mapImage, image);
+
+    // Cropped without its copy, the image no longer has the map's size: nothing is
+    // written back, the build is refused, and no window holds the analysis.
+    ASSERT_EQ(imaging::ImageCrop(image, imaging::PixelRect{0, 0, 5, 8}), 0);
+    const QImage cropped = imaging::ImageToQImage(image).copy();
+    workflow().RepaintEdges();
+    EXPECT_TRUE(imaging::ImageToQImage(image) == cropped);
+    EXPECT_EQ(state->mapImage, 0);
+    EXPECT_FALSE(engine->analysesDocumentImage());
+    imaging::ImageDelete(copy);
 }
 
 TEST_F(Workflow, TheDnaThresholdStepKeepsOrAdjustsAndTakesTheCheckBoxOnlyOnProceed)

@@ -7,6 +7,8 @@
 #include "tests/support/GuiTestSupport.h"
 
 #include "analysis/core/AnalysisFile.h"
+#include "analysis/core/Methods.h"
+#include "platform/annotation/AnnotationKit.h"
 #include "shell/CommandIds.h"
 #include "shell/CommandRegistry.h"
 #include "platform/system/IniFile.h"
@@ -15,6 +17,7 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -90,6 +93,115 @@ TEST(AnalysisWindow, ARecentFileOverAWindowWithNucleiLeavesTheReplayWindowCurren
     ASSERT_TRUE(f.frame().registry().execute(cmd::SaveAnalysis));
     EXPECT_THAT(messageTexts(*f.prompts), ElementsAre(QString::fromLatin1(ZelvoraDoc::kNotAnalysedImageText)));
     EXPECT_THAT(QDir(analyses.path()).entryList(QDir::Files | QDir::Hidden), ElementsAre("second.bmp.zlv"));
+}
+
+// Every mark of an image, top to bottom, with its handle and record.
+std::vector<std::pair<annotation::MarkHandle, annotation::MarkAttributes>> marksOf(imaging::ImageHandle image)
+{
+    std::vector<std::pair<annotation::MarkHandle, annotation::MarkAttributes>> marks;
+    annotation::MarkHandle mark = annotation::kNoMark;
+    annotation::MarkAttributes attributes;
+    if (annotation::ANN_mark_first(image, mark, &attributes) != 0)
+        return marks;
+    while (mark != annotation::kNoMark) {
+        marks.emplace_back(mark, attributes);
+        if (annotation::ANN_mark_next(image, mark, &attributes) != 0)
+            break;
+    }
+    return marks;
+}
+
+TEST(AnalysisWindow, AWindowWhoseImageIsNotAnalysedHasItsPixelsTagsAndTheGroupsLeftAlone)
+{
+    ViewFixture f;
+    AnalysisState& s = f.state();
+    // The real workflow: the spot steps paint outlines and the checks may reject.
+    f.app->engine()->setThresholdWorkflow(std::make_unique<ThresholdWorkflow>(*f.app->engine()));
+
+    // Image A with a nucleus in each group, and an analysis file of image B that
+    // names the same places.
+    ZelvoraView* first = f.open(FourNuclei());
+    ASSERT_NE(first, nullptr);
+    ViewFixture::click(*first, kNucleus[0], Qt::LeftButton);
+    ViewFixture::click(*first, kNucleus[1], Qt::RightButton);
+    const QString secondPath = f.writer.write(FourNuclei(), ImageFileKind::Bmp24, QStringLiteral("second"));
+    const std::optional<QByteArray> fileBytes = WriteAnalysisFile(s, secondPath.toUtf8());
+    ASSERT_TRUE(fileBytes.has_value());
+    const QString zlv = f.writer.writeBytes(QStringLiteral("second.bmp.zlv"), *fileBytes);
+    f.app->recentFiles().add(zlv);
+    f.app->OnOpenRecentFile(0);
+    f.app->OnIdle();
+    processEvents();
+    ZelvoraView* replay = f.currentView();
+    ASSERT_NE(replay, first);
+    ASSERT_TRUE(replay->ownsPixelMap());
+    ASSERT_EQ(s.lastNucleiA, 0);
+    ASSERT_EQ(s.lastNucleiB, 0);
+
+    // Back in A's window, with spot thresholds no spot reaches: a spot check there
+    // would ask, and the script would reject every nucleus.
+    f.frame().mdiArea()->setActiveSubWindow(f.frame().children().front());
+    ASSERT_EQ(f.currentView(), first);
+    ASSERT_FALSE(first->ownsPixelMap());
+    s.thresholdGreen = 250.0f;
+    s.thresholdRed = 250.0f;
+    s.adjustingBlue = 1;
+    for (int i = 0; i < 8; ++i) {
+        f.prompts->greenChoices.push_back(UserPrompts::SpotCheckChoice::Reject);
+        f.prompts->redChoices.push_back(UserPrompts::SpotCheckChoice::Reject);
+    }
+    const imaging::ImageHandle imageA = first->GetDocument()->image;
+    const imaging::ImageHandle imageB = replay->GetDocument()->image;
+    const QImage pixelsA = imaging::ImageToQImage(imageA).copy();
+    const QImage pixelsB = imaging::ImageToQImage(imageB).copy();
+    const auto marksA = marksOf(imageA);
+    const auto marksB = marksOf(imageB);
+    ASSERT_EQ(marksA.size(), 2u);
+    ASSERT_EQ(marksB.size(), 2u);
+    const float thresholdBlue = s.thresholdBlue;
+    f.prompts->calls.clear();
+
+    // The commands that measure, paint or tag are greyed there...
+    const int commands[] = {cmd::SetSpotThresholds, cmd::ShowHideNucleiTag, cmd::WriteDataToExcel, cmd::Top5Bot20,
+                            cmd::SpotIntensity, cmd::ColocalizationArea};
+    f.frame().registry().refresh();
+    for (const int id : commands) {
+        SCOPED_TRACE(id);
+        EXPECT_FALSE(f.frame().registry().state(id, CommandPlace::Toolbar).enabled);
+        EXPECT_FALSE(f.frame().registry().execute(id));
+    }
+    // ...and run by other roads (a key, the wheel, a handler called directly) they
+    // change nothing either.
+    for (const int id : {cmd::SetSpotThresholds, cmd::ShowHideNucleiTag, cmd::Top5Bot20, cmd::SpotIntensity,
+                         cmd::ThresholdUp, cmd::ThresholdDown, cmd::CommitThreshold}) {
+        const CommandHandler* handler = first->commands().find(id);
+        ASSERT_NE(handler, nullptr);
+        handler->run();
+    }
+    QWheelEvent wheel(QPointF(20, 20), QPointF(first->mapToGlobal(QPoint(20, 20))), QPoint(), QPoint(0, 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(first, &wheel);
+    processEvents();
+
+    EXPECT_TRUE(imaging::ImageToQImage(imageA) == pixelsA);
+    EXPECT_TRUE(imaging::ImageToQImage(imageB) == pixelsB);
+    EXPECT_EQ(marksOf(imageA), marksA);
+    EXPECT_EQ(marksOf(imageB), marksB);
+    EXPECT_EQ(s.lastNucleiA, 0);
+    EXPECT_EQ(s.lastNucleiB, 0);
+    EXPECT_EQ(s.thresholdBlue, thresholdBlue);
+    EXPECT_TRUE(f.prompts->greenMessages.isEmpty());
+    EXPECT_TRUE(f.prompts->redMessages.isEmpty());
+    EXPECT_EQ(first->fields().showNucleiTag, replay->fields().showNucleiTag);
+    EXPECT_TRUE(replay->ownsPixelMap());
+
+    // In B's window the same Show/Hide Nuclei Tag works on B's tags.
+    f.frame().mdiArea()->setActiveSubWindow(f.frame().children().back());
+    ASSERT_EQ(f.currentView(), replay);
+    f.frame().registry().refresh();
+    ASSERT_TRUE(f.frame().registry().execute(cmd::ShowHideNucleiTag));
+    EXPECT_NE(marksOf(imageB), marksB);
+    EXPECT_EQ(marksOf(imageA), marksA);
 }
 
 TEST(AnalysisWindow, ANucleusNoGroupHoldsAnyMoreIsPlainDnaAgain)

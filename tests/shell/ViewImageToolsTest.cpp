@@ -2,10 +2,13 @@
 
 #include "shell/CommandIds.h"
 #include "shell/CommandRegistry.h"
+#include "shell/ErrorReport.h"
 #include "shell/ShellToolHost.h"
 #include "tools/ImageToolsCropDlg.h"
 
+#include <QFile>
 #include <QLineEdit>
+#include <QTemporaryDir>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -61,4 +64,65 @@ TEST(ViewImageTools, CropThroughTheCommandChangesTheImageButNotTheAnalysisSize)
     imaging::PixelValue after{};
     ASSERT_EQ(imaging::PixelRead(image, 0, 0, after), 0);
     EXPECT_EQ(after, marked);
+}
+
+TEST(ViewImageTools, AFlipOrATurnIsMadeInTheAnalysisCopyTooSoTheNextThresholdStepReadsThePixelsShown)
+{
+    ViewFixture f;
+    AnalysisState& s = f.state();
+    ZelvoraView* view = f.open(FourNuclei());
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->ownsPixelMap());
+    s.adjustingBlue = 1;
+    // Nucleus 0 (DNA 180) is centred on row 35, nucleus 2 (DNA 170) on row 85; upside
+    // down they sit on rows 84 and 34.
+    ASSERT_EQ(s.cell(40, 84).blue, 170);
+    ASSERT_TRUE(f.frame().registry().execute(cmd::FlipImageMode1));
+    ASSERT_TRUE(f.frame().registry().execute(cmd::ThresholdUp));
+    ASSERT_TRUE(f.frame().registry().execute(cmd::ThresholdDown));
+    EXPECT_EQ(s.cell(40, 84).blue, 180);
+    EXPECT_EQ(s.cell(40, 34).blue, 170);
+    EXPECT_TRUE(view->ownsPixelMap());
+
+    // A quarter turn of the 160 x 120 image: the map follows at 120 x 160.
+    f.app.dialogs().modalResults.push_back(QDialog::Accepted);
+    ASSERT_TRUE(f.frame().registry().execute(cmd::RotateImage));
+    std::int32_t width = 0, height = 0, bits = 0;
+    ASSERT_EQ(imaging::ImageGetDimensions(view->GetDocument()->image, width, height, bits), 0);
+    ASSERT_EQ(width, 120);
+    ASSERT_TRUE(f.frame().registry().execute(cmd::ThresholdUp));
+    EXPECT_EQ(s.imageWidth, 120);
+    EXPECT_EQ(s.imageHeight, 160);
+    EXPECT_TRUE(view->ownsPixelMap());
+    const QImage copy = imaging::ImageToQImage(view->GetDocument()->sourceImage);
+    const QImage shown = imaging::ImageToQImage(view->GetDocument()->image);
+    ASSERT_EQ(copy.size(), QSize(120, 160));
+    for (int x = 0; x < 120; x += 7)
+        for (int y = 0; y < 160; y += 7)
+            if (!s.cell(x, y).isEdge && s.cell(x, y).group == kBackground)
+                EXPECT_EQ(copy.pixel(x, y), shown.pixel(x, y)) << x << "," << y;
+}
+
+TEST(ViewImageTools, PaletteSaveInAWindowWithoutAnImageAsksForItsFileWithoutAnOverwriteQuestionThenReports)
+{
+    ViewFixture f;
+    ZelvoraView* view = f.currentView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->GetDocument()->image, 0);
+    if (ErrorReportWindow* report = ErrorReportWindow::current())
+        report->clearLog();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("palette.pal"));
+    f.app.dialogs().files.push_back({true, path, 1});
+    ASSERT_TRUE(f.frame().registry().execute(cmd::SavePalette));
+
+    ASSERT_EQ(f.app.dialogs().fileRequests.size(), 1U);
+    const FileDialogRequest& request = f.app.dialogs().fileRequests[0];
+    EXPECT_TRUE(request.save);
+    EXPECT_FALSE(request.confirmOverwrite);
+    EXPECT_EQ(request.filterIndex, 1);
+    EXPECT_TRUE(request.defaultSuffix.isEmpty());
+    ASSERT_NE(ErrorReportWindow::current(), nullptr);
+    EXPECT_TRUE(ErrorReportWindow::current()->logText().contains(QStringLiteral("Invalid handle")));
+    EXPECT_FALSE(QFile::exists(path));
 }

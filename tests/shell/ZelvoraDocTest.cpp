@@ -8,6 +8,7 @@
 #include "analysis/core/AnalysisState.h"
 #include "shell/ChildFrm.h"
 #include "shell/CommandIds.h"
+#include "shell/ErrorReport.h"
 #include "platform/system/IniFile.h"
 #include "shell/FileInfoDialog.h"
 #include "shell/MainFrm.h"
@@ -27,6 +28,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -241,7 +243,6 @@ TEST(ZelvoraDocAnalysisFile, AFileThatCannotBeReadIsReportedAndChangesNothing)
         const char* message;
     };
     const Case cases[] = {
-        {"an empty file", QByteArray(), true, ZelvoraDoc::kUnexpectedFormatText},
         {"cut short in the last outline", valid.chopped(3), true, ZelvoraDoc::kUnexpectedFormatText},
         {"cut short after the path", valid.left(20), true, ZelvoraDoc::kUnexpectedFormatText},
         {"a count beyond the table", tooMany, true, ZelvoraDoc::kUnexpectedFormatText},
@@ -276,6 +277,119 @@ TEST(ZelvoraDocAnalysisFile, AFileThatCannotBeReadIsReportedAndChangesNothing)
         EXPECT_EQ(app->openedFileName, QStringLiteral("earlier.zlv"));
         EXPECT_THAT(app.calls, IsEmpty());
     }
+}
+
+TEST(ZelvoraDocAnalysisFile, AnEmptyFileCountsAsOpenedWithTheAnalysisAndImagePathAsTheyWere)
+{
+    enum class Road { FileOpen, RecentFile };
+    struct Case {
+        const char* name;
+        Road road;
+        std::string imageOpen;  // the path the image open is given
+    };
+    const Case cases[] = {
+        {"File Open", Road::FileOpen, "view:OpenImage:/keep/this.tif"},
+        // A new document, whose path is empty.
+        {"recent file", Road::RecentFile, "view:OpenImage:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DocFixture app;
+        ZelvoraDoc& first = app.currentDoc();
+        const QString path = app.file(QStringLiteral("empty.zlv"));
+        ASSERT_TRUE(writeFile(path, QByteArray()));
+        first.imagePath = QStringLiteral("/keep/this.tif");
+        app->openedFileName = QStringLiteral("earlier.zlv");
+        app.state().imageOpened = 0;
+        // The analysis as it stands when the file is opened (on the recent-file road
+        // the new window's view has been made by then).
+        QByteArray stored;
+        QByteArray records;
+        const auto fillBeforeOpen = [&] {
+            fillAnalysis(app.state());
+            stored = analysisBytes(app.state(), QString());
+            records = QByteArray(reinterpret_cast<const char*>(app.state().nucleiA), sizeof(NucleiRecord) * 2);
+        };
+
+        if (c.road == Road::FileOpen) {
+            fillBeforeOpen();
+            DialogScript dialogs(app.dialogs(), {choose(path)});
+            ASSERT_TRUE(app.frame().registry().execute(cmd::FileOpen));
+        } else {
+            app->hooks().openDocument = [&](ZelvoraDoc& document, const QString& opened) {
+                fillBeforeOpen();
+                return document.OnOpenDocument(opened);
+            };
+            app->recentFiles().add(path);
+            app->OnOpenRecentFile(0);
+        }
+        ASSERT_FALSE(stored.isEmpty());
+
+        EXPECT_THAT(app.messageTexts(), IsEmpty());
+        EXPECT_THAT(app.calls, ElementsAre(c.imageOpen));
+        EXPECT_EQ(analysisBytes(app.state(), QString()), stored);
+        EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(app.state().nucleiA), sizeof(NucleiRecord) * 2), records);
+        EXPECT_EQ(first.imagePath, QStringLiteral("/keep/this.tif"));
+        EXPECT_EQ(app.state().analysisLoaded, 1);  // the image open ends it
+        EXPECT_EQ(app.state().closePending, 1);
+        EXPECT_EQ(app->openedFileName, QStringLiteral("empty.zlv"));
+        EXPECT_EQ(app->openedDirectory, app.file(QString()));
+        EXPECT_EQ(first.title(), QStringLiteral("Zelvora1"));
+        if (c.road == Road::FileOpen) {
+            EXPECT_TRUE(app->recentFiles().entries().isEmpty());
+            EXPECT_EQ(app.frame().children().size(), 1u);
+        } else {
+            // Opened like any analysis file: listed, its window titled with its name
+            // until the idle step closes it.
+            EXPECT_THAT(app->recentFiles().entries(), ElementsAre(path));
+            EXPECT_THAT(app.windowTitles(), UnorderedElementsAreArray({"Zelvora1", "empty.zlv"}));
+            app->OnIdle();
+            processEvents();
+            EXPECT_THAT(app.windowTitles(), ElementsAre("Zelvora1"));
+        }
+    }
+}
+
+TEST(ZelvoraDocAnalysisFile, AnEmptyFileFromTheRecentListOpensNoImageAndLeavesNothingWaiting)
+{
+    DocFixture app(DocFixture::Views::Real);
+    ASSERT_TRUE(app.started);
+    const QString earlier = app.imageFile(QStringLiteral("earlier"));
+    {
+        DialogScript dialogs(app.dialogs(), {choose(earlier)});
+        app.currentDoc().OnFileOpen();
+    }
+    ASSERT_THAT(app.windowTitles(), ElementsAre(earlier.toStdString()));
+    const imaging::ImageHandle shown = app.currentDoc().image;
+    fillAnalysis(app.state());
+    const QString path = app.file(QStringLiteral("empty.zlv"));
+    ASSERT_TRUE(writeFile(path, QByteArray()));
+    const qsizetype reported =
+        ErrorReportWindow::current() == nullptr ? 0 : ErrorReportWindow::current()->logText().size();
+
+    app->recentFiles().add(path);
+    app->OnOpenRecentFile(0);
+
+    // The new document's empty path cannot be loaded: reported, and the waiting
+    // analysis is dropped with it.
+    ASSERT_NE(ErrorReportWindow::current(), nullptr);
+    EXPECT_GT(ErrorReportWindow::current()->logText().size(), reported);
+    EXPECT_EQ(app.state().analysisLoaded, 0);
+    EXPECT_EQ(app.state().lastNucleiA, -1);
+    EXPECT_EQ(app.state().lastNucleiB, -1);
+    EXPECT_THAT(app->recentFiles().entries(), ElementsAre(path));
+
+    app->OnIdle();
+    processEvents();
+    // The image stays where it was shown; the analysis file's window is gone.
+    std::vector<std::string> titles = app.windowTitles();
+    EXPECT_EQ(std::count(titles.begin(), titles.end(), earlier.toStdString()), 1);
+    EXPECT_EQ(std::count(titles.begin(), titles.end(), "empty.zlv"), 0);
+    bool stillShown = false;
+    for (ChildFrm* child : app.frame().children())
+        stillShown = stillShown || child->document()->image == shown;
+    EXPECT_TRUE(stillShown);
+    EXPECT_THAT(app.messageTexts(), IsEmpty());
 }
 
 // ---- File Open ----------------------------------------------------------------------
