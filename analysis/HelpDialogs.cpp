@@ -1,5 +1,7 @@
 #include "analysis/HelpDialogs.h"
 
+#include "ui/DialogRunner.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
@@ -87,10 +89,10 @@ std::unique_ptr<HelpPictureDialog> MakeHelpDialog(HelpTopic topic, QWidget* pare
     return nullptr;
 }
 
-int RunHelpDialog(HelpTopic topic, QWidget* parent)
+int RunHelpDialog(DialogRunner& dialogs, HelpTopic topic, QWidget* parent)
 {
     const std::unique_ptr<HelpPictureDialog> dialog = MakeHelpDialog(topic, parent);
-    return dialog ? dialog->exec() : int(QDialog::Rejected);
+    return dialog ? dialogs.runModal(*dialog) : int(QDialog::Rejected);
 }
 
 }  // namespace zelvora

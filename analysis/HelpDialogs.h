@@ -12,6 +12,8 @@ class QLabel;
 
 namespace zelvora {
 
+class DialogRunner;
+
 enum class HelpTopic { DnaThreshold, TopBottomMethod, SpotAnalysis, Colocalization };
 
 // What the help windows share: caption, picture, OK, and a size given in dialog
@@ -70,7 +72,8 @@ public:
 // it goes before its parent does.
 [[nodiscard]] std::unique_ptr<HelpPictureDialog> MakeHelpDialog(HelpTopic topic, QWidget* parent);
 
-// Shows the help window of a topic modally over parent; its result (OK or closed).
-int RunHelpDialog(HelpTopic topic, QWidget* parent);
+// Shows the help window of a topic modally over parent, through dialogs; its result
+// (OK or closed).
+int RunHelpDialog(DialogRunner& dialogs, HelpTopic topic, QWidget* parent);
 
 }  // namespace zelvora

@@ -8,8 +8,8 @@
 #include "analysis/SetBlueThreshold.h"
 #include "analysis/SetGreenThreshold.h"
 #include "analysis/SetRedThreshold.h"
+#include "ui/WaitCursor.h"
 
-#include <QGuiApplication>
 #include <QMessageBox>
 
 namespace zelvora {
@@ -50,9 +50,11 @@ QMessageBox::Icon messageIcon(UserPrompts::Icon icon)
 
 }  // namespace
 
-QtUserPrompts::QtUserPrompts(QWidget* parent, std::function<void()> refreshViews,
-                             std::function<void()> ensureStatisticWindow)
-    : parent_(parent),
+QtUserPrompts::QtUserPrompts(DialogRunner& dialogs, QWidget* parent,
+                             std::function<void(const ViewContext& view)> refreshViews,
+                             std::function<void(const ViewContext& view)> ensureStatisticWindow)
+    : dialogs_(dialogs),
+      parent_(parent),
       refreshViews_(std::move(refreshViews)),
       ensureStatisticWindow_(std::move(ensureStatisticWindow))
 {
@@ -62,8 +64,8 @@ UserPrompts::Answer QtUserPrompts::messageBox(const QString& text, const QString
                                               Buttons buttons, Icon icon)
 {
     QMessageBox box(messageIcon(icon), caption, text, standardButtons(buttons), parent_.data());
-    box.setWindowModality(Qt::ApplicationModal);
-    box.exec();
+    // The answer is the button the box was left by, not the runner's result.
+    (void)dialogs_.runModal(box);
     switch (box.standardButton(box.clickedButton())) {
     case QMessageBox::Ok:
         return Answer::Ok;
@@ -89,40 +91,38 @@ UserPrompts::Answer QtUserPrompts::messageBox(const QString& text, const QString
     return Answer::Cancel;
 }
 
-void QtUserPrompts::refreshViews()
+void QtUserPrompts::refreshViews(const ViewContext& view)
 {
     if (refreshViews_)
-        refreshViews_();
+        refreshViews_(view);
 }
 
-void QtUserPrompts::ensureStatisticWindow()
+void QtUserPrompts::ensureStatisticWindow(const ViewContext& view)
 {
     if (ensureStatisticWindow_)
-        ensureStatisticWindow_();
+        ensureStatisticWindow_(view);
 }
 
 void QtUserPrompts::beginWaitCursor()
 {
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    BeginWaitCursor();
 }
 
 void QtUserPrompts::endWaitCursor()
 {
-    QGuiApplication::restoreOverrideCursor();
+    EndWaitCursor();
 }
 
 void QtUserPrompts::rejectNucleiWarning()
 {
     RejectNucleiWarning notice(parent_.data());
-    notice.setWindowModality(Qt::ApplicationModal);
-    notice.exec();
+    dialogs_.runModal(notice);
 }
 
 UserPrompts::SpotCheckChoice QtUserPrompts::greenThresholdTooHigh(const QString& message)
 {
     GreenThresholdTooHigh dialog(parent_.data(), message);
-    dialog.setWindowModality(Qt::ApplicationModal);
-    if (dialog.exec() != QDialog::Accepted)
+    if (dialogs_.runModal(dialog) != QDialog::Accepted)
         return SpotCheckChoice::Reject;
     return dialog.autoDecrement() ? SpotCheckChoice::AutoDecrement : SpotCheckChoice::LowerByHand;
 }
@@ -130,8 +130,7 @@ UserPrompts::SpotCheckChoice QtUserPrompts::greenThresholdTooHigh(const QString&
 UserPrompts::SpotCheckChoice QtUserPrompts::redThresholdTooHigh(const QString& message)
 {
     RedThresholdTooHigh dialog(parent_.data(), message);
-    dialog.setWindowModality(Qt::ApplicationModal);
-    if (dialog.exec() != QDialog::Accepted)
+    if (dialogs_.runModal(dialog) != QDialog::Accepted)
         return SpotCheckChoice::Reject;
     if (dialog.autoDecrement())
         return SpotCheckChoice::AutoDecrement;
@@ -141,8 +140,7 @@ UserPrompts::SpotCheckChoice QtUserPrompts::redThresholdTooHigh(const QString& m
 bool QtUserPrompts::setBlueThreshold(float thresholdBlue, std::int32_t& excludeDonutHoles)
 {
     SetBlueThreshold dialog(parent_.data(), thresholdBlue, *this);
-    dialog.setWindowModality(Qt::ApplicationModal);
-    const bool accepted = dialog.exec() == QDialog::Accepted;
+    const bool accepted = dialogs_.runModal(dialog) == QDialog::Accepted;
     if (dialog.proceeded())
         excludeDonutHoles = dialog.exclude() ? 1 : 0;
     return accepted;
@@ -151,47 +149,43 @@ bool QtUserPrompts::setBlueThreshold(float thresholdBlue, std::int32_t& excludeD
 void QtUserPrompts::selectGroupNuclei()
 {
     SelectGroupNuclei dialog(parent_.data());
-    dialog.setWindowModality(Qt::ApplicationModal);
-    dialog.exec();
+    dialogs_.runModal(dialog);
 }
 
 bool QtUserPrompts::setGreenThreshold(float thresholdGreen)
 {
     SetGreenThreshold dialog(parent_.data(), thresholdGreen);
-    dialog.setWindowModality(Qt::ApplicationModal);
-    return dialog.exec() == QDialog::Accepted;
+    return dialogs_.runModal(dialog) == QDialog::Accepted;
 }
 
 bool QtUserPrompts::setRedThreshold(float thresholdRed)
 {
     SetRedThreshold dialog(parent_.data(), thresholdRed);
-    dialog.setWindowModality(Qt::ApplicationModal);
-    return dialog.exec() == QDialog::Accepted;
+    return dialogs_.runModal(dialog) == QDialog::Accepted;
 }
 
 void QtUserPrompts::aboutDnaThreshold()
 {
     DnaThresholdDlg dialog(parent_.data());
-    dialog.setWindowModality(Qt::ApplicationModal);
-    dialog.exec();
+    dialogs_.runModal(dialog);
 }
 
-void QtUserPrompts::setStatisticMethod(int method)
+void QtUserPrompts::setStatisticMethod(const ViewContext& view, int method)
 {
     if (statisticHooks_.setMethod)
-        statisticHooks_.setMethod(method);
+        statisticHooks_.setMethod(view, method);
 }
 
-void QtUserPrompts::showStatisticSummary(const StatisticGrid& grid)
+void QtUserPrompts::showStatisticSummary(const ViewContext& view, const StatisticGrid& grid)
 {
     if (statisticHooks_.show)
-        statisticHooks_.show(grid);
+        statisticHooks_.show(view, grid);
 }
 
-void QtUserPrompts::runWaitingExport()
+void QtUserPrompts::runWaitingExport(const ViewContext& view)
 {
     if (statisticHooks_.runWaitingExport)
-        statisticHooks_.runWaitingExport();
+        statisticHooks_.runWaitingExport(view);
 }
 
 }  // namespace zelvora

@@ -22,16 +22,13 @@ struct SelectedField {
     explicit SelectedField(const char* program)
         : state(AnalysisState::create()),
           hooks(state.get()),
-          engine(std::make_unique<AnalysisEngine>(*state, prompts))
+          engine(std::make_unique<AnalysisEngine>(*state, prompts, hooks.parts()))
     {
-        hooks.attach(*engine);
         const test::NucleusField field = test::makeNucleusField(1280, 1280, 120, 2024);
         image = test::createImage(field.image);
         state->imageHandle = image;
-        engine->setDocumentImage(image);
         state->thresholdBlue = 60.0f;
-        PixelMap::ChannelHistogram histogram{};
-        if (!engine->pixelMap().BuildPixelMap(image, image, histogram))
+        if (!engine->pixelMap().BuildPixelMap(context()))
             std::fprintf(stderr, "%s: the pixel map was not built\n", program);
         int n = 0;
         for (const QPoint& centre : field.centres) {
@@ -39,7 +36,7 @@ struct SelectedField {
             const int groupCode = n++ % 2 == 0 ? kGroupA : kGroupB;
             engine->tracing().NearestEdgePixel(x, centre.y());
             state->selectGroup = state->selectMode = groupCode;
-            engine->tracing().TraceNuclei(x, centre.y());
+            engine->tracing().TraceNuclei(context(), x, centre.y());
         }
         if (state->lastNucleiA + state->lastNucleiB + 2 != 120)
             std::fprintf(stderr, "%s: %d nuclei stored, not 120\n", program,
@@ -50,6 +47,9 @@ struct SelectedField {
     ~SelectedField() { imaging::ImageDelete(image); }
     SelectedField(const SelectedField&) = delete;
     SelectedField& operator=(const SelectedField&) = delete;
+
+    // The view the operations run for: the field's image and the hooks' view fields.
+    [[nodiscard]] ViewContext context() { return ViewContext{image, 0, hooks.view}; }
 
     // Scans over each nucleus' extent (what the program does), or over the whole map.
     void scanExtents(bool on)

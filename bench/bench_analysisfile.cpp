@@ -91,17 +91,15 @@ struct SavedField {
         (void)imaging::ImageCopy(source, sourceCopy);
         (void)imaging::ImageCopy(source, display);
         state->imageHandle = display;
-        engine.setDocumentImage(display);
         state->thresholdBlue = 60.0f;
-        PixelMap::ChannelHistogram histogram{};
-        (void)engine.pixelMap().BuildPixelMap(source, display, histogram);
+        (void)engine.pixelMap().BuildPixelMap(ViewContext{display, source, view});
         int n = 0;
         for (const QPoint& centre : field.centres) {
             int x = centre.x();
             const int groupCode = n++ % 2 == 0 ? kGroupA : kGroupB;
             engine.tracing().NearestEdgePixel(x, centre.y());
             state->selectGroup = state->selectMode = groupCode;
-            engine.tracing().TraceNuclei(x, centre.y());
+            engine.tracing().TraceNuclei(ViewContext{display, source, view}, x, centre.y());
         }
         state->thresholdGreen = 30.0f;
         state->thresholdRed = 30.0f;
@@ -118,6 +116,7 @@ struct SavedField {
     std::unique_ptr<AnalysisState> state;
     test::ScriptedPrompts prompts;
     AnalysisEngine engine;
+    ViewFields view;  // the fields of the view showing display
     imaging::ImageHandle source = 0;
     imaging::ImageHandle sourceCopy = 0;
     imaging::ImageHandle display = 0;
@@ -148,7 +147,7 @@ void BM_OpenAnalysisFile(benchmark::State& run)
         const imaging::ImageHandle source = (step++ & 1) ? field.sourceCopy : field.source;
         (void)field.engine.pixelMap().BuildPixelMap(source, field.display, histogram);
         const auto replayStart = std::chrono::steady_clock::now();
-        field.engine.imageOpen().ReplayAnalysis();
+        field.engine.imageOpen().ReplayAnalysis(ViewContext{field.display, source, field.view});
         replaySeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - replayStart).count();
         if (state.lastNucleiA + state.lastNucleiB + 2 != 120) {
             run.SkipWithError("the replay did not store every nucleus");

@@ -98,19 +98,20 @@ BENCHMARK(BM_CutAndUndoAllTags)->Unit(benchmark::kMicrosecond);
 void BM_RebuildGroupTags(benchmark::State& bench)
 {
     zelvora::bench::SelectedField field("bench_annotation");
-    zelvora::AnalysisEngine& engine = *field.engine;
-    engine.setNucleusTags(std::make_unique<zelvora::NucleusTags>(engine));
+    // An engine with the real tags, over the field's analysis.
+    zelvora::AnalysisEngine engine(*field.state, field.prompts);
     zelvora::NucleusTags& tags = engine.tags();
-    tags.RebuildGroupTags(zelvora::kGroupA);
-    tags.RebuildGroupTags(zelvora::kGroupB);
+    const zelvora::ViewContext view = field.context();
+    tags.RebuildGroupTags(view, zelvora::kGroupA);
+    tags.RebuildGroupTags(view, zelvora::kGroupB);
     std::int32_t marks = 0;
     if (field.state->lastNucleiA != 59 || ANN_mark_count(field.image, marks) != 0 || marks != 120) {
         bench.SkipWithError("the field has not 60 tagged nuclei in each group");
         return;
     }
     for (auto _ : bench) {
-        tags.DeleteGroupTags(zelvora::kGroupA);
-        tags.RebuildGroupTags(zelvora::kGroupA);
+        tags.DeleteGroupTags(view, zelvora::kGroupA);
+        tags.RebuildGroupTags(view, zelvora::kGroupA);
     }
     if (ANN_mark_count(field.image, marks) != 0 || marks != 120)
         bench.SkipWithError("tags were lost or left over");

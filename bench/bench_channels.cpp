@@ -15,7 +15,7 @@ void BM_RepaintChannels(benchmark::State& bench)
     static bench::SelectedField field("bench_channels");
     DisplayToggles toggles(*field.engine);
     for (auto _ : bench)
-        toggles.OnTurnOnBlue();
+        toggles.OnTurnOnBlue(field.context());
 }
 BENCHMARK(BM_RepaintChannels)->Unit(benchmark::kMillisecond);
 

@@ -27,14 +27,14 @@ void BM_SpotOutlineOverlays(benchmark::State& bench)
     outlines.setWholeMapScans(bench.range(0) == 0);
     for (auto _ : bench) {
         for (const int group : {0, 1}) {
-            outlines.PaintGreenSpotOutlines(group);
-            outlines.PaintRedSpotOutlines(group);
-            outlines.PaintDoublePositiveOutlines(group);
+            outlines.PaintGreenSpotOutlines(f.context(), group);
+            outlines.PaintRedSpotOutlines(f.context(), group);
+            outlines.PaintDoublePositiveOutlines(f.context(), group);
         }
         for (const int group : {0, 1}) {
-            outlines.RestoreDoublePositiveOutlines(group);
-            outlines.RestoreRedSpotOutlines(group);
-            outlines.RestoreGreenSpotOutlines(group);
+            outlines.RestoreDoublePositiveOutlines(f.context(), group);
+            outlines.RestoreRedSpotOutlines(f.context(), group);
+            outlines.RestoreGreenSpotOutlines(f.context(), group);
         }
     }
     outlines.setWholeMapScans(false);

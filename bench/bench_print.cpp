@@ -3,8 +3,9 @@
 // on the printer and the file written), without the confirmation dialog.
 
 #include "platform/imaging/ImageLibrary.h"
-#include "tools/PrintImage.h"
 #include "tools/ToolHost.h"
+#include "tools/print/PrintImage.h"
+#include "ui/QtDialogRunner.h"
 
 #include <QApplication>
 #include <QImage>
@@ -58,6 +59,7 @@ void BM_PrintToPdf(benchmark::State& bench)
 {
     QTemporaryDir dir;
     PdfHost host(dir.filePath(QStringLiteral("page.pdf")));
+    QtDialogRunner dialogs;  // the job asks no question: it is not confirmed
     imaging::ImageHandle image = 0;
     if (imaging::ImageCreate(fieldImage(), image) != 0) {
         bench.SkipWithError("the image could not be made");
@@ -68,7 +70,7 @@ void BM_PrintToPdf(benchmark::State& bench)
         request.image = image;
         request.imagePath = QStringLiteral("/data/field.tif");
         request.confirm = false;
-        if (PrintImage(host, std::move(request)) != PrintResult::Printed) {
+        if (PrintImage(host, dialogs, std::move(request)) != PrintResult::Printed) {
             bench.SkipWithError("the job did not print");
             break;
         }

@@ -34,10 +34,8 @@ struct OpenedField {
         const QImage pixels = test::makeNucleusField(kMapSize, kMapSize, 120, 2024).image;
         source = test::createImage(pixels);
         display = test::createImage(pixels);
-        engine->setView(display, view, source);
         state->thresholdBlue = 60.0f;
-        PixelMap::ChannelHistogram histogram{};
-        built = engine->pixelMap().BuildPixelMap(source, display, histogram);
+        built = engine->pixelMap().BuildPixelMap(context());
         // The view of a maximised window on a 1920 x 1200 screen, at 125 %.
         QRect client(0, 0, 1880, 1040);
         (void)imaging::DisplaySetZoom(display, 125, client);
@@ -50,6 +48,9 @@ struct OpenedField {
         imaging::ImageDelete(source);
         imaging::ImageDelete(display);
     }
+
+    // The view the steps run for: it shows display, whose untouched copy is source.
+    [[nodiscard]] ViewContext context() { return ViewContext{display, source, view}; }
 
     std::unique_ptr<AnalysisState> state;
     test::ScriptedPrompts prompts;
@@ -72,7 +73,7 @@ void BM_WheelStepEndToEnd(benchmark::State& run)
     int step = 0;
     for (auto _ : run) {
         // Up and down by one notch in turn, so that every step moves the edges.
-        workflow.OnMouseWheel((step++ & 1) == 0);
+        workflow.OnMouseWheel(field.context(), (step++ & 1) == 0);
         QPainter painter(&field.screen);
         (void)imaging::DisplayDrawImage(field.display, painter);
         painter.end();
@@ -93,7 +94,7 @@ void BM_WheelStepRepaintEdges(benchmark::State& run)
     ThresholdWorkflow& workflow = field.engine->thresholds();
     int step = 0;
     for (auto _ : run) {
-        workflow.OnMouseWheel((step++ & 1) == 0);
+        workflow.OnMouseWheel(field.context(), (step++ & 1) == 0);
         field.prompts.calls.clear();
     }
 }

@@ -19,16 +19,13 @@ using namespace zelvora;
 
 class Field {
 public:
-    Field() : state(AnalysisState::create()), engine(*state, prompts)
+    Field() : state(AnalysisState::create()), engine(*state, prompts, hooks.parts())
     {
-        hooks.attach(engine);
         const test::NucleusField field = test::makeNucleusField(1280, 1280, 120, 2024);
         centres = field.centres;
         image = test::createImage(field.image);
         state->imageHandle = image;
-        engine.setDocumentImage(image);
-        PixelMap::ChannelHistogram histogram{};
-        if (!engine.pixelMap().BuildPixelMap(image, image, histogram))
+        if (!engine.pixelMap().BuildPixelMap(context()))
             return;
         for (std::size_t i = 0; i + 1 < centres.size(); ++i)
             select(static_cast<int>(i), i < 60 ? kGroupA : kGroupB);
@@ -42,15 +39,18 @@ public:
         const int y = centres[n].y();
         engine.tracing().NearestEdgePixel(x, y);
         state->selectGroup = state->selectMode = groupCode;
-        engine.tracing().TraceNuclei(x, y);
+        engine.tracing().TraceNuclei(context(), x, y);
     }
     void remove(int n, int groupCode)
     {
         const int index = state->cell(centres[n].x(), centres[n].y()).nucleiIndex;
         state->selectGroup = groupCode;
         state->selectMode = 1;
-        engine.tracing().DeselectNuclei(groupCode, index);
+        engine.tracing().DeselectNuclei(context(), groupCode, index);
     }
+    // The view the clicks are made in: the field's image and the hooks' view fields.
+    [[nodiscard]] ViewContext context() { return ViewContext{image, 0, hooks.view}; }
+
     void quiet()
     {
         prompts.calls.clear();

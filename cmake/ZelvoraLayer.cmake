@@ -1,9 +1,14 @@
-# zelvora_add_layer(<target> <folder> [QT <components>] [LINKS <targets>])
-# One static library of the sources directly in <folder>; a layer without sources yet
-# is an interface library, so the layers above can link it already.
+# zelvora_add_layer(<target> <folder> [SUBFOLDERS <names>] [QT <components>] [LINKS <targets>])
+# One static library of the sources directly in <folder> and in its SUBFOLDERS; a
+# layer without sources yet is an interface library, so the layers above can link it
+# already.
 function(zelvora_add_layer target folder)
-  cmake_parse_arguments(LAYER "" "" "QT;LINKS;EXCLUDE" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp ${PROJECT_SOURCE_DIR}/${folder}/*.h)
+  cmake_parse_arguments(LAYER "" "" "SUBFOLDERS;QT;LINKS;EXCLUDE" ${ARGN})
+  set(patterns ${PROJECT_SOURCE_DIR}/${folder}/*.cpp ${PROJECT_SOURCE_DIR}/${folder}/*.h)
+  foreach(subfolder ${LAYER_SUBFOLDERS})
+    list(APPEND patterns ${PROJECT_SOURCE_DIR}/${folder}/${subfolder}/*.cpp ${PROJECT_SOURCE_DIR}/${folder}/${subfolder}/*.h)
+  endforeach()
+  file(GLOB sources CONFIGURE_DEPENDS ${patterns})
   foreach(excluded ${LAYER_EXCLUDE})
     list(FILTER sources EXCLUDE REGEX ".*/${folder}/${excluded}$")
   endforeach()

@@ -10,12 +10,12 @@
 
 namespace zelvora {
 
-ChildFrm::ChildFrm(ZelvoraDoc& document, AnalysisEngine& engine, MainFrm& frame, QWidget* parent)
+ChildFrm::ChildFrm(ZelvoraDoc& document, ZelvoraApp& app, MainFrm& frame, QWidget* parent)
     : QMdiSubWindow(parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowIcon(QIcon(QStringLiteral(":/frame/document.png")));
-    view_ = new ZelvoraView(document, engine, frame, this);
+    view_ = new ZelvoraView(document, app, frame, this);
     setWidget(view_);
     connect(&document, &ZelvoraDoc::framesChanged, this, &ChildFrm::updateTitle);
     updateTitle();

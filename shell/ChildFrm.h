@@ -8,16 +8,16 @@
 
 namespace zelvora {
 
-class AnalysisEngine;
 class MainFrm;
+class ZelvoraApp;
 class ZelvoraDoc;
 class ZelvoraView;
 
 class ChildFrm : public QMdiSubWindow {
     Q_OBJECT
 public:
-    // Makes the frame with a new view of document (see ZelvoraView for engine and frame).
-    ChildFrm(ZelvoraDoc& document, AnalysisEngine& engine, MainFrm& frame, QWidget* parent = nullptr);
+    // Makes the frame with a new view of document (see ZelvoraView for app and frame).
+    ChildFrm(ZelvoraDoc& document, ZelvoraApp& app, MainFrm& frame, QWidget* parent = nullptr);
     ~ChildFrm() override;
 
     [[nodiscard]] ZelvoraView* view() const;

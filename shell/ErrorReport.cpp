@@ -4,9 +4,9 @@
 #include "platform/imaging/ErrorTable.h"
 #include "platform/system/IniFile.h"
 #include "platform/system/SplitPath.h"
-#include "shell/DialogRunner.h"
 #include "shell/MainFrm.h"
-#include "shell/QtDialogRunner.h"
+#include "ui/DialogRunner.h"
+#include "ui/QtDialogRunner.h"
 
 #include <QApplication>
 #include <QClipboard>

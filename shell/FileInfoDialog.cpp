@@ -1,7 +1,7 @@
 #include "shell/FileInfoDialog.h"
 
 #include "platform/imaging/ImageLibrary.h"
-#include "shell/DialogRunner.h"
+#include "ui/DialogRunner.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

@@ -12,7 +12,7 @@
 #include "shell/ZelvoraApp.h"
 #include "shell/ZelvoraDoc.h"
 #include "shell/ZelvoraView.h"
-#include "tools/ToolPalette.h"
+#include "tools/marks/ToolPalette.h"
 
 #include <QPointer>
 
@@ -20,7 +20,7 @@
 
 namespace zelvora {
 
-bool OpenImage(ZelvoraApp& app, ZelvoraView& view, const QString& path)
+bool OpenImageInView(ZelvoraApp& app, ZelvoraView& view, const QString& path)
 {
     MainFrm* frame = app.mainFrame();
     AnalysisEngine* engine = app.engine();
@@ -57,11 +57,12 @@ bool OpenImage(ZelvoraApp& app, ZelvoraView& view, const QString& path)
     // The document keeps the pixels as loaded: the displayed image gets the
     // analysis' paint, and every pixel-map build reads the copy.
     const bool copied = document->AttachImage(image) == 0 && document->sourceImage != 0;
-    target->prepareEngine();
+    // The loaded image is the current one from here on.
+    target->makeImageCurrent();
 
     target->displayRect = target->clientRect();
-    target->zoomPercent = 125;
-    if (imaging::DisplaySetZoom(image, 125, target->displayRect) != 0)
+    target->zoomPercent = ZelvoraView::kOpenZoomPercent;
+    if (imaging::DisplaySetZoom(image, ZelvoraView::kOpenZoomPercent, target->displayRect) != 0)
         ReportImageError(target);
 
     document->setTitle(path);
@@ -75,15 +76,13 @@ bool OpenImage(ZelvoraApp& app, ZelvoraView& view, const QString& path)
     }
 
     wait.reset();
-    const ImageOpenAnalysis::OpenedImageMap map =
-        analysis.BuildOpenedImageMap(document->sourceImage, image, copied, target->fields().channelHistogram);
+    const ImageOpenAnalysis::OpenedImageMap map = analysis.BuildOpenedImageMap(target->context(), copied);
     if (!map.built && map.refusal.isEmpty())
         ReportImageError(target);
     child->showMaximized();
     document->RefreshViews();
 
-    target->prepareEngine();
-    switch (analysis.FinishImageOpen(map)) {
+    switch (analysis.FinishImageOpen(target->context(), map)) {
     case ImageOpenAnalysis::Outcome::Replayed:
         document->RefreshViews();
         break;

@@ -14,10 +14,11 @@ class ZelvoraApp;
 class ZelvoraView;
 struct CommandState;
 
-// Opens path from view, the view of the current window (or with no window open).
+// The view's OpenImage: opens path from view, the view of the current window (or
+// with no window open).
 // False when the file could not be loaded: the failure is reported and an analysis
 // waiting for its replay is discarded.
-bool OpenImage(ZelvoraApp& app, ZelvoraView& view, const QString& path);
+bool OpenImageInView(ZelvoraApp& app, ZelvoraView& view, const QString& path);
 
 // The view's File Open is offered only until the first image open of the run.
 void OnUpdateFileOpen(const AnalysisState& state, CommandState& command);

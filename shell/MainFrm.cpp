@@ -31,6 +31,17 @@ namespace zelvora {
 
 namespace {
 
+// A document window takes three quarters of the area it is placed in, never less
+// than a usable 320 x 240.
+int cascadedWidth(int areaWidth)
+{
+    return std::max(areaWidth * 3 / 4, 320);
+}
+int cascadedHeight(int areaHeight)
+{
+    return std::max(areaHeight * 3 / 4, 240);
+}
+
 // The status-bar prompt and the tool tip of a command, and its button picture.
 struct CommandText {
     int id;
@@ -140,8 +151,8 @@ void cascadeWindows(QMdiArea& area)
     option.initFrom(windows.front());
     const int step = std::max(1, windows.front()->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option,
                                                                       windows.front()));
-    const QSize size(std::min(domain.width(), std::max(domain.width() * 3 / 4, 320)),
-                     std::min(domain.height(), std::max(domain.height() * 3 / 4, 240)));
+    const QSize size(std::min(domain.width(), cascadedWidth(domain.width())),
+                     std::min(domain.height(), cascadedHeight(domain.height())));
     // Start again at the top left once a window would reach past the area.
     const int places = 1 + std::max(0, std::min((domain.width() - size.width()) / step,
                                                  (domain.height() - size.height()) / step));
@@ -450,7 +461,7 @@ void MainFrm::addChild(ChildFrm* frame)
     // Before the main window is first shown (maximised) the screen stands for it.
     const QSize area = isVisible() || screen() == nullptr ? mdiArea_->viewport()->size()
                                                           : screen()->availableSize() * 0.85;
-    frame->resize(std::max(area.width() * 3 / 4, 320), std::max(area.height() * 3 / 4, 240));
+    frame->resize(cascadedWidth(area.width()), cascadedHeight(area.height()));
     const int step = 24 * int((children_.size() - 1) % 8);
     frame->move(step, step);
     frame->show();

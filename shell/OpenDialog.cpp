@@ -2,10 +2,7 @@
 
 #include "platform/system/IniFile.h"
 #include "platform/system/SplitPath.h"
-
-#include <QDir>
-#include <QFileDialog>
-#include <QFileSystemModel>
+#include "ui/FileDialog.h"
 
 namespace zelvora {
 
@@ -162,13 +159,6 @@ QStringList filterTexts(std::span<const Filter> filters)
     return texts;
 }
 
-// The remembered index as the dialog shows it: nothing remembered, or an index the
-// table does not have, shows the first filter.
-int shownFilterIndex(std::int64_t stored, qsizetype count)
-{
-    return stored >= 1 && stored <= count ? static_cast<int>(stored) : 1;
-}
-
 }  // namespace
 
 std::span<const OpenFilter> OpenFilters()
@@ -181,65 +171,13 @@ std::span<const SaveFilter> SaveFilters()
     return kSaveFilters;
 }
 
-QStringList ListedPatterns(const QString& filter)
-{
-    QStringView inside(filter);
-    const qsizetype open = filter.lastIndexOf(QLatin1Char('('));
-    if (open >= 0 && filter.endsWith(QLatin1Char(')')))
-        inside = inside.sliced(open + 1, filter.size() - open - 2);
-    QStringList patterns;
-    for (const QStringView part : inside.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        for (const QStringView pattern : part.split(QLatin1Char(';'), Qt::SkipEmptyParts))
-            patterns << (pattern == QLatin1String("*.*") ? QStringLiteral("*") : pattern.toString());
-    }
-    return patterns;
-}
-
-std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* parent, const FileDialogRequest& request)
-{
-    auto dialog = std::make_unique<QFileDialog>(parent);
-    dialog->setOption(QFileDialog::DontUseNativeDialog);
-    dialog->setWindowModality(Qt::ApplicationModal);
-    if (request.save) {
-        dialog->setAcceptMode(QFileDialog::AcceptSave);
-        dialog->setFileMode(QFileDialog::AnyFile);
-        if (!request.confirmOverwrite)
-            dialog->setOption(QFileDialog::DontConfirmOverwrite);
-    } else {
-        dialog->setAcceptMode(QFileDialog::AcceptOpen);
-        dialog->setFileMode(QFileDialog::ExistingFile);
-    }
-    // Image files often carry upper-case extensions ("IMG.TIF").
-    dialog->setFilter(dialog->filter() & ~QDir::CaseSensitive);
-    dialog->setNameFilters(request.filters);
-    const int index = shownFilterIndex(request.filterIndex, request.filters.size());
-    if (index <= request.filters.size())
-        dialog->selectNameFilter(request.filters.at(index - 1));
-    // Qt's wildcard "*.*" wants a dot, so "All files (*.*)" would hide a file named
-    // without an extension. The filters keep their texts; the listing takes the
-    // patterns that mean what the texts say, also when the user picks another filter
-    // (the dialog has applied its own patterns by the time it tells of the choice).
-    if (auto* listing = dialog->findChild<QFileSystemModel*>()) {
-        const auto listBy = [listing](const QString& filter) { listing->setNameFilters(ListedPatterns(filter)); };
-        listBy(dialog->selectedNameFilter());
-        QObject::connect(dialog.get(), &QFileDialog::filterSelected, listing, listBy);
-    }
-    if (!request.folder.isEmpty())
-        dialog->setDirectory(request.folder);
-    if (!request.defaultSuffix.isEmpty())
-        dialog->setDefaultSuffix(request.defaultSuffix);
-    if (!request.fileName.isEmpty())
-        dialog->selectFile(request.fileName);
-    return dialog;
-}
-
 bool PromptOpenFile(DialogRunner& dialogs, QWidget* parent, QString& path)
 {
     IniFile toolkit(IniFile::toolkitPath());
     const std::int64_t stored = toolkit.readInteger(kLoadOptions, kFilterIndex, 0);
     FileDialogRequest request;
     request.filters = filterTexts(OpenFilters());
-    request.filterIndex = shownFilterIndex(stored, request.filters.size());
+    request.filterIndex = ShownFilterIndex(stored, request.filters.size());
     request.folder = toolkit.readString(
         kLoadOptions, stored == kZlvFilterIndex ? kInitialZlvDirectory : kInitialDirectory, QString());
 
@@ -263,7 +201,7 @@ bool PromptSaveFile(DialogRunner& dialogs, QWidget* parent, QString& path, std::
     request.save = true;
     request.filters = filterTexts(SaveFilters());
     request.filterIndex =
-        shownFilterIndex(toolkit.readInteger(kSaveOptions, kFilterIndex, 0), request.filters.size());
+        ShownFilterIndex(toolkit.readInteger(kSaveOptions, kFilterIndex, 0), request.filters.size());
     request.folder = toolkit.readString(kSaveOptions, kInitialDirectory, QString());
 
     const FileDialogAnswer answer = dialogs.chooseFile(parent, request);

@@ -3,16 +3,14 @@
 // filter and folders are remembered in "Toolkit.ini". Paths come back exactly as
 // chosen.
 
-#include "shell/DialogRunner.h"
+#include "ui/DialogRunner.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
-#include <memory>
 #include <span>
 
-class QFileDialog;
 class QWidget;
 
 namespace zelvora {
@@ -34,15 +32,6 @@ inline constexpr int kZlvFilterIndex = 49;  // "Zelvora (*.zlv)", 1-based
 
 [[nodiscard]] std::span<const OpenFilter> OpenFilters();
 [[nodiscard]] std::span<const SaveFilter> SaveFilters();
-
-// The patterns a filter's text lists files by, as the file dialog shows them: those
-// in its last parentheses (the whole text when it has none), with "*.*" meaning
-// every file, a name without a dot included.
-[[nodiscard]] QStringList ListedPatterns(const QString& filter);
-
-// The file dialog the program's runner shows: not the desktop's own, so that
-// "*.tif" also lists "IMG.TIF".
-[[nodiscard]] std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* parent, const FileDialogRequest& request);
 
 // True when the user chose a file in the dialog dialogs runs; path then holds it.
 // After Cancel path is left as it was. The filter index is remembered either way.

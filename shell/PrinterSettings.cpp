@@ -1,7 +1,7 @@
 #include "shell/PrinterSettings.h"
 
 #include "platform/system/IniFile.h"
-#include "shell/DialogRunner.h"
+#include "ui/DialogRunner.h"
 
 #include <QPageLayout>
 #include <QPrinter>

@@ -68,31 +68,10 @@ std::unique_ptr<QPrinter> ShellToolHost::createPrinter()
     return settings.CreatePrinterDC();
 }
 
-int ShellToolHost::runPrintDialog(QPrinter& printer)
-{
-    return app_.dialogs().runPrintDialog(printer, dialogParent());
-}
-
 QString ShellToolHost::currentImagePath()
 {
     const ZelvoraDoc* document = currentDocument();
     return document != nullptr ? document->imagePath : QString();
-}
-
-int ShellToolHost::runModal(QDialog& dialog)
-{
-    return app_.dialogs().runModal(dialog);
-}
-
-ToolFileAnswer ShellToolHost::chooseFile(const ToolFileRequest& request)
-{
-    FileDialogRequest shellRequest;
-    shellRequest.save = request.save;
-    shellRequest.filters = request.filters;
-    shellRequest.filterIndex = request.filterIndex;
-    shellRequest.confirmOverwrite = request.confirmOverwrite;
-    const FileDialogAnswer answer = app_.dialogs().chooseFile(dialogParent(), shellRequest);
-    return ToolFileAnswer{answer.accepted, answer.path, answer.filterIndex};
 }
 
 }  // namespace zelvora

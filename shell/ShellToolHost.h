@@ -1,6 +1,6 @@
 #pragma once
 // The program's side of ToolHost: the tools reach the current window's image, the
-// application's printer, the dialog runner and the Error Report through it.
+// application's printer and the Error Report through it.
 
 #include "tools/ToolHost.h"
 
@@ -19,9 +19,6 @@ public:
     void repeatOnAnalysisCopy(const ImageChange& change) override;
     void reportErrors() override;
     [[nodiscard]] std::unique_ptr<QPrinter> createPrinter() override;
-    int runModal(QDialog& dialog) override;
-    ToolFileAnswer chooseFile(const ToolFileRequest& request) override;
-    int runPrintDialog(QPrinter& printer) override;
     [[nodiscard]] QString currentImagePath() override;
 
 private:

@@ -2,6 +2,7 @@
 
 #include "analysis/HelpDialogs.h"
 #include "analysis/core/AnalysisEngine.h"
+#include "analysis/core/AnalysisRules.h"
 #include "analysis/core/AnalysisState.h"
 #include "analysis/core/DisplayToggles.h"
 #include "analysis/core/Methods.h"
@@ -50,7 +51,7 @@ bool AnalysesImage(const QPointer<ZelvoraView>& view)
 // its method is the current one.
 void OnUpdateMethod(const AnalysisState& state, Method method, bool analysesImage, CommandState& command)
 {
-    command.enable(analysesImage && (state.lastNucleiA >= 0 || state.lastNucleiB >= 0));
+    command.enable(analysesImage && GroupsHoldANucleus(state));
     command.setCheck(state.currentMethod == indexOf(method));
 }
 
@@ -58,7 +59,7 @@ void OnUpdateMethod(const AnalysisState& state, Method method, bool analysesImag
 // and the flag that shows its button pressed.
 struct Toggle {
     int id;
-    void (DisplayToggles::*run)();
+    void (DisplayToggles::*run)(const ViewContext& view);
     bool (*pressed)(const AnalysisState& state, const ViewFields& view);
 };
 
@@ -90,7 +91,7 @@ constexpr std::array<std::pair<int, HelpTopic>, 4> kHelpCommands = {{
 // Set Spot Thresholds is offered while a group holds a nucleus.
 void OnUpdateSetSpotThresholds(const AnalysisState& state, bool analysesImage, CommandState& command)
 {
-    command.enable(analysesImage && (state.lastNucleiA >= 0 || state.lastNucleiB >= 0));
+    command.enable(analysesImage && GroupsHoldANucleus(state));
 }
 
 }  // namespace
@@ -100,7 +101,7 @@ void ViewAnalysis::SetUpView(ZelvoraApp& app, ZelvoraView& view)
     QPointer<ZelvoraView> guarded(&view);
     view.setImageOpen([&app, guarded](const QString& path) {
         if (guarded)
-            (void)OpenImage(app, *guarded, path);
+            (void)OpenImageInView(app, *guarded, path);
     });
     // The document runs File Open; the view decides whether it is offered.
     view.commands().set(
@@ -172,9 +173,8 @@ void ViewAnalysis::SetUpView(ZelvoraApp& app, ZelvoraView& view)
             [guarded, run = toggle.run] {
                 if (!guarded)
                     return;
-                guarded->prepareEngine();
                 DisplayToggles toggles(guarded->engine());
-                (toggles.*run)();
+                (toggles.*run)(guarded->context());
             },
             [&app, guarded, pressed = toggle.pressed](CommandState& state) {
                 if (guarded)
@@ -188,11 +188,10 @@ void ViewAnalysis::SetUpView(ZelvoraApp& app, ZelvoraView& view)
         [guarded] {
             if (!guarded)
                 return;
-            guarded->prepareEngine();
-            guarded->engine().tags().OnShowHideNucleiTag();
+            guarded->engine().tags().OnShowHideNucleiTag(guarded->context());
         },
         [&app, guarded](CommandState& state) {
-            state.enable(AnalysesImage(guarded) && (app.state().lastNucleiA >= 0 || app.state().lastNucleiB >= 0));
+            state.enable(AnalysesImage(guarded) && GroupsHoldANucleus(app.state()));
             if (guarded)
                 state.setCheck(guarded->fields().showNucleiTag != 0);
         });

@@ -1,11 +1,10 @@
 #include "shell/ViewAnnotation.h"
 
-#include "analysis/core/AnalysisEngine.h"
+#include "platform/annotation/AnnotationEdit.h"
 #include "shell/CommandIds.h"
 #include "shell/ZelvoraDoc.h"
 #include "shell/ZelvoraView.h"
-#include "tools/AnnotationEdit.h"
-#include "tools/WidgetMarkWindow.h"
+#include "tools/marks/WidgetMarkWindow.h"
 
 #include <QPointer>
 
@@ -42,7 +41,7 @@ void ViewAnnotation::SetUpView(ZelvoraView& view)
             if (!guarded || guarded->GetDocument() == nullptr)
                 return;
             const imaging::ImageHandle image = guarded->GetDocument()->image;
-            guarded->engine().setCurrentImage(image);
+            guarded->makeImageCurrent();
             WidgetMarkWindow window(*guarded);
             command(image, &window);
         });

@@ -1,6 +1,5 @@
 #include "shell/ViewAnnotationFiles.h"
 
-#include "analysis/core/AnalysisEngine.h"
 #include "platform/annotation/AnnotationFiles.h"
 #include "platform/annotation/AnnotationKit.h"
 #include "shell/CommandIds.h"
@@ -22,7 +21,7 @@ namespace {
 imaging::ImageHandle commandImage(ZelvoraView& view)
 {
     const imaging::ImageHandle image = view.GetDocument()->image;
-    view.engine().setCurrentImage(image);
+    view.makeImageCurrent();
     return image;
 }
 

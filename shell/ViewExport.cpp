@@ -2,15 +2,16 @@
 
 #include "analysis/Statistic.h"
 #include "analysis/core/AnalysisEngine.h"
+#include "analysis/core/AnalysisRules.h"
 #include "analysis/core/AnalysisState.h"
 #include "analysis/core/StatisticSummary.h"
 #include "analysis/core/TextExport.h"
 #include "analysis/core/UserPrompts.h"
 #include "shell/CommandTable.h"
-#include "shell/DialogRunner.h"
 #include "shell/ZelvoraApp.h"
 #include "shell/ZelvoraDoc.h"
 #include "shell/ZelvoraView.h"
+#include "ui/DialogRunner.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -24,10 +25,9 @@ namespace {
 int RefreshSummary(ZelvoraView& view)
 {
     QPointer<Statistic> window(&view.CreateStatisticWindow());
-    view.prepareEngine();
     int method = window->method();
     StatisticGrid grid = window->grid();
-    const int filled = view.engine().statistics().Refresh(method, grid);
+    const int filled = view.engine().statistics().Refresh(view.context(), method, grid);
     if (!window)
         return filled;
     window->setMethod(method);
@@ -109,7 +109,7 @@ void OnWriteDataToExcel(ZelvoraApp& app, ZelvoraView& view)
 
 void OnUpdateWriteDataToExcel(const AnalysisState& state, CommandState& command)
 {
-    command.enable(state.lastNucleiA >= 0 || state.lastNucleiB >= 0);
+    command.enable(GroupsHoldANucleus(state));
 }
 
 }  // namespace zelvora

@@ -4,7 +4,7 @@
 #include "shell/ZelvoraApp.h"
 #include "shell/ZelvoraDoc.h"
 #include "shell/ZelvoraView.h"
-#include "tools/ImageTools.h"
+#include "tools/imagetools/ImageTools.h"
 
 #include <array>
 #include <utility>

@@ -3,7 +3,7 @@
 #include "shell/CommandIds.h"
 #include "shell/ZelvoraDoc.h"
 #include "shell/ZelvoraView.h"
-#include "tools/MarkCommands.h"
+#include "tools/marks/MarkCommands.h"
 
 namespace zelvora {
 

@@ -1,13 +1,12 @@
 #include "shell/ViewMarkProperties.h"
 
-#include "analysis/core/AnalysisEngine.h"
 #include "shell/CommandIds.h"
 #include "shell/ShellToolHost.h"
 #include "shell/ZelvoraApp.h"
 #include "shell/ZelvoraDoc.h"
 #include "shell/ZelvoraView.h"
-#include "tools/MarkPropertySheet.h"
-#include "tools/WidgetMarkWindow.h"
+#include "tools/marks/MarkPropertySheet.h"
+#include "tools/marks/WidgetMarkWindow.h"
 
 #include <QPointer>
 
@@ -22,9 +21,9 @@ void ViewMarkProperties::SetUpView(ZelvoraApp& app, ZelvoraView& view)
         const imaging::ImageHandle image = guarded->GetDocument()->image;
         if (image == 0)
             return;
-        guarded->engine().setCurrentImage(image);
+        guarded->makeImageCurrent();
         WidgetMarkWindow window(*guarded);
-        OnMarkProperties(app.toolHost(), image, &window);
+        OnMarkProperties(app.toolHost(), app.dialogs(), image, &window);
     });
 }
 

@@ -1,6 +1,7 @@
 #include "shell/ViewPixelMap.h"
 
 #include "analysis/core/AnalysisEngine.h"
+#include "analysis/core/AnalysisRules.h"
 #include "analysis/core/PixelMap.h"
 #include "shell/CommandIds.h"
 #include "shell/ZelvoraDoc.h"
@@ -15,15 +16,14 @@ namespace {
 // A command carries no column, so Scan Column reads the first one.
 constexpr int kScannedColumn = 0;
 
-// The engine set up for view, or nullptr when the map describes another image (or
-// the view is gone).
+// The engine, or nullptr when the view's image is not the analysed one (or the view
+// is gone).
 AnalysisEngine* engineFor(const QPointer<ZelvoraView>& view)
 {
     if (!view)
         return nullptr;
-    view->prepareEngine();
     AnalysisEngine& engine = view->engine();
-    return engine.analysesDocumentImage() ? &engine : nullptr;
+    return AnalysesImage(engine.state(), view->context()) ? &engine : nullptr;
 }
 
 }  // namespace
@@ -37,17 +37,19 @@ void ViewPixelMap::SetUpView(ZelvoraView& view)
         AnalysisEngine* engine = engineFor(guarded);
         if (engine == nullptr)
             return;
+        const ViewContext context = guarded->context();
         {
             const AnalysisEngine::BusyScope busy(*engine);
             // A build the map cannot take changes nothing, and there is nothing to tell.
-            (void)engine->pixelMap().BuildPixelMap(engine->sourceImage(), engine->documentImage(),
-                                                   engine->view().channelHistogram);
+            (void)engine->pixelMap().BuildPixelMap(context);
         }
-        engine->prompts().refreshViews();
+        engine->prompts().refreshViews(context);
     });
     view.commands().set(cmd::ScanColumn, [guarded] {
-        if (AnalysisEngine* engine = engineFor(guarded))
-            engine->pixelMap().ScanColumn(engine->sourceImage(), kScannedColumn, engine->view().channelHistogram);
+        if (AnalysisEngine* engine = engineFor(guarded)) {
+            const ViewContext context = guarded->context();
+            engine->pixelMap().ScanColumn(context.mapSource(), kScannedColumn, context.fields.channelHistogram);
+        }
     });
 }
 

@@ -6,7 +6,7 @@
 #include "shell/ZelvoraApp.h"
 #include "shell/ZelvoraDoc.h"
 #include "shell/ZelvoraView.h"
-#include "tools/PrintImage.h"
+#include "tools/print/PrintImage.h"
 
 #include <QMessageBox>
 #include <QPaintDevice>
@@ -79,7 +79,7 @@ void ViewPrint::SetUpView(ZelvoraApp& app, ZelvoraView& view)
     QPointer<ZelvoraView> guarded(&view);
     const auto print = [&app, guarded] {
         if (guarded)
-            (void)PrintImage(app.toolHost(), viewRequest(*guarded));
+            (void)PrintImage(app.toolHost(), app.dialogs(), viewRequest(*guarded));
     };
     view.commands().set(cmd::PrintImage, print);
     view.commands().set(cmd::ToolbarPrint, print);

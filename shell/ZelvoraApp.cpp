@@ -14,7 +14,6 @@
 #include "platform/system/IniFile.h"
 #include "shell/MainFrm.h"
 #include "shell/PrinterSettings.h"
-#include "shell/QtDialogRunner.h"
 #include "shell/ShellToolHost.h"
 #include "shell/ViewImageTools.h"
 #include "shell/ViewMarkCommands.h"
@@ -26,11 +25,12 @@
 #include "shell/ViewPrint.h"
 #include "shell/ZelvoraDoc.h"
 #include "shell/ZelvoraView.h"
-#include "tools/AnnotationToolCallback.h"
-#include "tools/AnnotationToolPalette.h"
-#include "tools/ImageTools.h"
-#include "tools/MarkCommands.h"
-#include "tools/ToolPalette.h"
+#include "tools/imagetools/ImageTools.h"
+#include "tools/marks/AnnotationToolCallback.h"
+#include "tools/marks/AnnotationToolPalette.h"
+#include "tools/marks/MarkCommands.h"
+#include "tools/marks/ToolPalette.h"
+#include "ui/QtDialogRunner.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -58,7 +58,7 @@ ZelvoraApp::ZelvoraApp(QString profilePath, std::unique_ptr<DialogRunner> dialog
       state_(AnalysisState::create()),
       dialogs_(dialogs ? std::move(dialogs) : std::make_unique<QtDialogRunner>()),
       toolHost_(std::make_unique<ShellToolHost>(*this)),
-      imageTools_(std::make_unique<ImageTools>(*toolHost_)),
+      imageTools_(std::make_unique<ImageTools>(*toolHost_, *dialogs_)),
       recentFiles_(profilePath.isEmpty() ? RecentFileList::profilePath() : profilePath, cmd::RecentFileCount)
 {
     initFrameResources();
@@ -74,7 +74,7 @@ ZelvoraApp::ZelvoraApp(QString profilePath, std::unique_ptr<DialogRunner> dialog
 
     // Every view gets its image open and commands.
     // The mark commands keep their Pin-Up count for the whole run.
-    hooks_.setUpView = [this, marks = std::make_shared<MarkCommands>(*toolHost_, imageTools_->state())](
+    hooks_.setUpView = [this, marks = std::make_shared<MarkCommands>(*toolHost_, *dialogs_, imageTools_->state())](
                            ZelvoraView& view) {
         ViewAnalysis::SetUpView(*this, view);
         ViewImageTools::SetUpView(*this, view);
@@ -144,24 +144,25 @@ bool ZelvoraApp::InitInstance(const QStringList& arguments)
     mainFrame_ = std::make_unique<MainFrm>(*this);
     if (!prompts_) {
         auto prompts = std::make_unique<QtUserPrompts>(
-            mainFrame_.get(),
-            [this] { refreshEngineViews(); }, [this] { EnsureStatisticWindow(); });
+            *dialogs_, mainFrame_.get(), [this](const ViewContext& view) { refreshViewsOf(view); },
+            [this](const ViewContext& view) { EnsureStatisticWindow(view); });
         // A refresh of the statistics shows them in the window of the view it ran for.
-        prompts->setStatisticHooks({[this](int method) {
-                                        if (ZelvoraView* view = EngineView())
+        prompts->setStatisticHooks({[this](const ViewContext& ranFor, int method) {
+                                        if (ZelvoraView* view = ViewFor(ranFor))
                                             view->SetStatisticMethod(method);
                                     },
-                                    [this](const StatisticGrid& grid) {
-                                        if (ZelvoraView* view = EngineView())
+                                    [this](const ViewContext& ranFor, const StatisticGrid& grid) {
+                                        if (ZelvoraView* view = ViewFor(ranFor))
                                             view->ShowStatisticSummary(grid);
                                     },
-                                    [this] {
-                                        if (ZelvoraView* view = EngineView())
+                                    [this](const ViewContext& ranFor) {
+                                        if (ZelvoraView* view = ViewFor(ranFor))
                                             view->RunWaitingExport();
                                     }});
         prompts_ = std::move(prompts);
     }
-    engine_ = std::make_unique<AnalysisEngine>(*state_, *prompts_);
+    engine_ = hooks_.makeEngine ? hooks_.makeEngine(*state_, *prompts_)
+                                : std::make_unique<AnalysisEngine>(*state_, *prompts_);
 
     // The command line runs before the window is shown, so that a document given
     // there is open (and its image shown) before Image Colors is asked.
@@ -250,8 +251,7 @@ ZelvoraDoc* ZelvoraApp::createDocument()
 
 ChildFrm* ZelvoraApp::createFrame(ZelvoraDoc& document)
 {
-    auto* frame = new ChildFrm(document, *engine_, *mainFrame_);
-    connect(frame->view(), &ZelvoraView::imageDrawn, this, [this](imaging::ImageHandle image) { drawnImage = image; });
+    auto* frame = new ChildFrm(document, *this, *mainFrame_);
     if (hooks_.setUpView)
         hooks_.setUpView(*frame->view());
     return frame;
@@ -408,10 +408,10 @@ void ZelvoraApp::setToolPalette(std::unique_ptr<ToolPalette> palette)
     toolPalette_ = std::move(palette);
 }
 
-void ZelvoraApp::refreshEngineViews()
+void ZelvoraApp::refreshViewsOf(const ViewContext& view)
 {
-    // The document showing the engine's image; with none, the current window's.
-    const imaging::ImageHandle image = engine_ ? engine_->documentImage() : 0;
+    // The document showing the view's image; with none, the current window's.
+    const imaging::ImageHandle image = view.documentImage;
     if (!mainFrame_)
         return;
     if (image != 0) {
@@ -426,52 +426,51 @@ void ZelvoraApp::refreshEngineViews()
             doc->RefreshViews();
 }
 
-ZelvoraView* ZelvoraApp::prepareActiveView()
+ZelvoraView* ZelvoraApp::activeView() const
 {
-    ZelvoraView* view = mainFrame_ && engine_ ? mainFrame_->currentView() : nullptr;
-    if (view != nullptr)
-        view->prepareEngine();
-    return view;
+    return mainFrame_ && engine_ ? mainFrame_->currentView() : nullptr;
 }
 
 void ZelvoraApp::ActiveViewHideGreenSpotOutlines()
 {
-    if (prepareActiveView())
-        engine_->spotOutlines().HideGreenSpotOutlines();
+    if (ZelvoraView* view = activeView())
+        engine_->spotOutlines().HideGreenSpotOutlines(view->context());
 }
 
 void ZelvoraApp::ActiveViewShowGreenSpotOutlines()
 {
-    if (prepareActiveView())
-        engine_->spotOutlines().ShowGreenSpotOutlines();
+    if (ZelvoraView* view = activeView())
+        engine_->spotOutlines().ShowGreenSpotOutlines(view->context());
 }
 
 void ZelvoraApp::ActiveViewShowRedSpotOutlines()
 {
-    if (prepareActiveView())
-        engine_->spotOutlines().ShowRedSpotOutlines();
+    if (ZelvoraView* view = activeView())
+        engine_->spotOutlines().ShowRedSpotOutlines(view->context());
 }
 
 void ZelvoraApp::ActiveViewHideRedSpotOutlines()
 {
-    if (prepareActiveView())
-        engine_->spotOutlines().HideRedSpotOutlines();
+    if (ZelvoraView* view = activeView())
+        engine_->spotOutlines().HideRedSpotOutlines(view->context());
 }
 
 int ZelvoraApp::ActiveViewCheckRedSpots()
 {
-    return prepareActiveView() ? engine_->spots().CheckRedSpots() : 1;
+    ZelvoraView* view = activeView();
+    return view != nullptr ? engine_->spots().CheckRedSpots(view->context()) : 1;
 }
 
 int ZelvoraApp::ActiveViewCheckGreenSpots()
 {
-    return prepareActiveView() ? engine_->spots().CheckGreenSpots() : 1;
+    ZelvoraView* view = activeView();
+    return view != nullptr ? engine_->spots().CheckGreenSpots(view->context()) : 1;
 }
 
 void ZelvoraApp::ActiveViewCommitRedThreshold()
 {
-    if (prepareActiveView())
-        engine_->thresholds().CommitRedThreshold();
+    if (ZelvoraView* view = activeView())
+        engine_->thresholds().CommitRedThreshold(view->context());
 }
 
 void ZelvoraApp::ActiveViewOpenImage(const QString& path)
@@ -484,20 +483,20 @@ void ZelvoraApp::ActiveViewOpenImage(const QString& path)
         view->OpenImage(path);
 }
 
-ZelvoraView* ZelvoraApp::EngineView() const
+ZelvoraView* ZelvoraApp::ViewFor(const ViewContext& view) const
 {
-    if (!mainFrame_ || !engine_)
+    if (!mainFrame_)
         return nullptr;
     for (ChildFrm* frame : mainFrame_->children())
-        if (ZelvoraView* view = frame->view(); view != nullptr && &view->fields() == &engine_->view())
-            return view;
+        if (ZelvoraView* shown = frame->view(); shown != nullptr && &shown->fields() == &view.fields)
+            return shown;
     return mainFrame_->currentView();
 }
 
-void ZelvoraApp::EnsureStatisticWindow()
+void ZelvoraApp::EnsureStatisticWindow(const ViewContext& view)
 {
-    // The build ran for the view whose fields the engine holds.
-    if (ZelvoraView* target = EngineView())
+    // The build ran for the view whose fields the context holds.
+    if (ZelvoraView* target = ViewFor(view))
         (void)target->CreateStatisticWindow();
 }
 

@@ -8,8 +8,8 @@
 #include "platform/imaging/ImageLibrary.h"
 #include "shell/CommandLineInfo.h"
 #include "shell/CommandTable.h"
-#include "shell/DialogRunner.h"
 #include "shell/RecentFileList.h"
+#include "ui/DialogRunner.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -36,6 +36,7 @@ class UserPrompts;
 class ToolPalette;
 class ZelvoraDoc;
 class ZelvoraView;
+struct ViewContext;
 
 class ZelvoraApp : public QObject {
     Q_OBJECT
@@ -60,6 +61,9 @@ public:
         // The local date and time the export stamps its files with; unset: the
         // system clock.
         std::function<QDateTime()> localTime;
+        // Makes the analysis engine at start-up (tests give it parts that watch its
+        // calls); unset: the engine with its own parts.
+        std::function<std::unique_ptr<AnalysisEngine>(AnalysisState& state, UserPrompts& prompts)> makeEngine;
     };
 
     // profilePath: the ini file of the recent-file list; "" the program's profile.
@@ -126,8 +130,9 @@ public:
     bool CloseDuplicateChild();
 
     // ---- forwarders to the view of the current document window ------------------
-    // They run the engine's operation for that view (its document image and fields).
+    // They run the engine's operation for that view (its context).
     // Without a document window they do nothing; the spot checks then answer 1 (go on).
+    // Nothing calls the first seven: the views run these operations themselves.
     void ActiveViewHideGreenSpotOutlines();
     void ActiveViewShowGreenSpotOutlines();
     void ActiveViewShowRedSpotOutlines();
@@ -137,12 +142,12 @@ public:
     void ActiveViewCommitRedThreshold();
     // The one forwarder that works with no window open: it makes one first.
     void ActiveViewOpenImage(const QString& path);
-    // Makes the Statistic Summary window (hidden) of the view the engine works for,
+    // Makes the Statistic Summary window (hidden) of the view an operation ran for,
     // else of the current view, unless it has one: what a pixel-map build asks for.
-    void EnsureStatisticWindow();
-    // The view the engine works for (whose fields it holds), else the current view;
+    void EnsureStatisticWindow(const ViewContext& view);
+    // The view whose context this is (whose fields it holds), else the current view;
     // nullptr with neither.
-    [[nodiscard]] ZelvoraView* EngineView() const;
+    [[nodiscard]] ZelvoraView* ViewFor(const ViewContext& view) const;
 
     // ---- commands ------------------------------------------------------------------
     void OnAppAbout();
@@ -172,11 +177,11 @@ private:
     bool ProcessShellCommand(const CommandLineInfo& info);
     ZelvoraDoc* createDocument();
     ChildFrm* createFrame(ZelvoraDoc& document);
-    // The view of the current document window, made the one the engine works for;
-    // nullptr with none.
-    ZelvoraView* prepareActiveView();
-    // Redraws the views of the document the engine works for.
-    void refreshEngineViews();
+    // The view of the current document window; nullptr with none (or no engine).
+    [[nodiscard]] ZelvoraView* activeView() const;
+    // Redraws the views of the document showing the view's image; with none, those
+    // of the current window.
+    void refreshViewsOf(const ViewContext& view);
     void idleTimeout();
 
     std::unique_ptr<AnalysisState> state_;

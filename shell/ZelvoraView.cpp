@@ -8,12 +8,13 @@
 #include "analysis/core/PixelStatusText.h"
 #include "analysis/core/StatisticSummary.h"
 #include "analysis/core/ThresholdWorkflow.h"
+#include "platform/annotation/AnnotationEdit.h"
 #include "shell/ChildFrm.h"
 #include "shell/CommandIds.h"
 #include "shell/MainFrm.h"
+#include "shell/ZelvoraApp.h"
 #include "shell/ZelvoraDoc.h"
-#include "tools/AnnotationEdit.h"
-#include "tools/WidgetMarkWindow.h"
+#include "tools/marks/WidgetMarkWindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -31,6 +32,16 @@ namespace zelvora {
 
 namespace {
 
+// The library takes a scroll position as two 16-bit halves.
+int highHalf(int position)
+{
+    return (position >> 16) & 0xFFFF;
+}
+int lowHalf(int position)
+{
+    return position & 0xFFFF;
+}
+
 std::int64_t monotonicMs()
 {
     static QElapsedTimer timer = [] {
@@ -43,10 +54,11 @@ std::int64_t monotonicMs()
 
 }  // namespace
 
-ZelvoraView::ZelvoraView(ZelvoraDoc& document, AnalysisEngine& engine, MainFrm& frame, QWidget* parent)
+ZelvoraView::ZelvoraView(ZelvoraDoc& document, ZelvoraApp& app, MainFrm& frame, QWidget* parent)
     : QWidget(parent),
       document_(&document),
-      engine_(engine),
+      app_(app),
+      engine_(*app.engine()),
       frame_(frame),
       clock_(monotonicMs),
       hBar_(new QScrollBar(Qt::Horizontal, this)),
@@ -70,7 +82,6 @@ ZelvoraView::ZelvoraView(ZelvoraDoc& document, AnalysisEngine& engine, MainFrm& 
 
 ZelvoraView::~ZelvoraView()
 {
-    engine_.releaseView(fields_);
     if (!document_)
         return;
     // The image goes with the last window that shows it; another window of the
@@ -87,9 +98,9 @@ AnalysisState& ZelvoraView::state() const
     return engine_.state();
 }
 
-void ZelvoraView::prepareEngine()
+ViewContext ZelvoraView::context()
 {
-    engine_.setView(documentImage(), fields_, document_ ? document_->sourceImage : 0);
+    return ViewContext{documentImage(), document_ ? document_->sourceImage : 0, fields_};
 }
 
 void ZelvoraView::OpenImage(const QString& path)
@@ -101,6 +112,13 @@ void ZelvoraView::OpenImage(const QString& path)
 imaging::ImageHandle ZelvoraView::documentImage() const
 {
     return document_ ? document_->image : 0;
+}
+
+imaging::ImageHandle ZelvoraView::makeImageCurrent()
+{
+    const imaging::ImageHandle image = documentImage();
+    engine_.state().imageHandle = image;
+    return image;
 }
 
 bool ZelvoraView::engineBlocked() const
@@ -126,9 +144,9 @@ bool ZelvoraView::MapToImage(QPoint device, QPoint& pixel) const
     return imaging::DisplayDeviceToImage(image, device, pixel) && IsInsideImage(image, pixel.x(), pixel.y());
 }
 
-bool ZelvoraView::ownsPixelMap() const
+bool ZelvoraView::ownsPixelMap()
 {
-    return MapDescribesImage(engine_.state(), documentImage());
+    return AnalysesImage(engine_.state(), context());
 }
 
 // ---- Statistic Summary --------------------------------------------------------------
@@ -150,9 +168,8 @@ Statistic& ZelvoraView::CreateStatisticWindow()
 int ZelvoraView::FillStatistic(int method)
 {
     Statistic& window = CreateStatisticWindow();
-    prepareEngine();
     StatisticGrid grid = window.grid();
-    const int filled = engine_.statistics().Fill(method, grid, window.method());
+    const int filled = engine_.statistics().Fill(context(), method, grid, window.method());
     if (filled == 1 && statistic_)
         statistic_->setGrid(grid);
     return filled;
@@ -161,8 +178,7 @@ int ZelvoraView::FillStatistic(int method)
 int ZelvoraView::RefreshStatistics()
 {
     (void)CreateStatisticWindow();
-    prepareEngine();
-    return engine_.thresholds().RefreshStatistics();
+    return engine_.thresholds().RefreshStatistics(context());
 }
 
 void ZelvoraView::SetStatisticMethod(int method)
@@ -188,7 +204,6 @@ void ZelvoraView::RunWaitingExport()
 
 void ZelvoraView::OnMethod(int method)
 {
-    prepareEngine();
     engine_.statistics().SetCurrentMethod(method);
     (void)FillStatistic(method);
     (void)RefreshStatistics();
@@ -196,11 +211,10 @@ void ZelvoraView::OnMethod(int method)
 
 void ZelvoraView::OnSelchangeMethod(int method)
 {
-    prepareEngine();
     engine_.statistics().SetCurrentMethod(method);
     StatisticGrid grid = statistic_ ? statistic_->grid() : StatisticGrid{};
     // The summary neither shows itself nor silences the spot checks here.
-    if (engine_.statistics().Fill(method, grid, method) == 1 && statistic_)
+    if (engine_.statistics().Fill(context(), method, grid, method) == 1 && statistic_)
         statistic_->setGrid(grid);
 }
 
@@ -208,19 +222,15 @@ void ZelvoraView::OnSelchangeMethod(int method)
 
 void ZelvoraView::OnThresholdUp()
 {
-    if (!engineBlocked()) {
-        prepareEngine();
-        engine_.thresholds().OnThresholdUp();
-    }
+    if (!engineBlocked())
+        engine_.thresholds().OnThresholdUp(context());
     setFocus();
 }
 
 void ZelvoraView::OnThresholdDown()
 {
-    if (!engineBlocked()) {
-        prepareEngine();
-        engine_.thresholds().OnThresholdDown();
-    }
+    if (!engineBlocked())
+        engine_.thresholds().OnThresholdDown(context());
     setFocus();
 }
 
@@ -228,8 +238,7 @@ void ZelvoraView::OnCommitThreshold()
 {
     if (engineBlocked())
         return;
-    prepareEngine();
-    if (engine_.thresholds().OnCommitThreshold())
+    if (engine_.thresholds().OnCommitThreshold(context()))
         setFocus();
 }
 
@@ -237,8 +246,7 @@ void ZelvoraView::OnSetSpotThresholds()
 {
     if (engineBlocked())
         return;
-    prepareEngine();
-    engine_.thresholds().OnSetSpotThresholds();
+    engine_.thresholds().OnSetSpotThresholds(context());
 }
 
 void ZelvoraView::wheelEvent(QWheelEvent* event)
@@ -256,8 +264,7 @@ void ZelvoraView::wheelEvent(QWheelEvent* event)
         while (wheelAngle_ >= kNotch || wheelAngle_ <= -kNotch) {
             const bool up = wheelAngle_ > 0;
             wheelAngle_ += up ? -kNotch : kNotch;
-            prepareEngine();
-            engine_.thresholds().OnMouseWheel(up);
+            engine_.thresholds().OnMouseWheel(context(), up);
         }
     }
     setFocus();
@@ -290,21 +297,20 @@ void ZelvoraView::paintEvent(QPaintEvent* event)
 void ZelvoraView::OnDraw(QPainter& painter)
 {
     const imaging::ImageHandle image = documentImage();
-    engine_.setCurrentImage(image);
     if (!imaging::ImageIsValid(image))
         return;
     (void)imaging::DisplaySetDeviceRect(image, clientRect());
     showScrollPosition();
-    emit imageDrawn(image);
+    // The mark tools' toolbar states follow the image drawn last.
+    app_.drawnImage = image;
     (void)imaging::DisplayDrawImage(image, painter);
     (void)imaging::ImageGetDibHeader(image, document_->dibHeader);
 }
 
 void ZelvoraView::OnZoomIn()
 {
-    const imaging::ImageHandle image = documentImage();
-    engine_.setCurrentImage(image);
-    zoomPercent += 25;
+    const imaging::ImageHandle image = makeImageCurrent();
+    zoomPercent += kZoomStepPercent;
     (void)imaging::DisplaySetZoom(image, zoomPercent, displayRect);
     updateScrollRanges();
     if (document_)
@@ -313,9 +319,8 @@ void ZelvoraView::OnZoomIn()
 
 void ZelvoraView::OnZoomOut()
 {
-    const imaging::ImageHandle image = documentImage();
-    engine_.setCurrentImage(image);
-    zoomPercent = std::max(zoomPercent - 25, 25);
+    const imaging::ImageHandle image = makeImageCurrent();
+    zoomPercent = std::max(zoomPercent - kZoomStepPercent, kZoomStepPercent);
     (void)imaging::DisplaySetZoom(image, zoomPercent, displayRect);
     updateScrollRanges();
     if (document_)
@@ -331,8 +336,7 @@ void ZelvoraView::showEvent(QShowEvent* event)
 void ZelvoraView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    const imaging::ImageHandle image = documentImage();
-    engine_.setCurrentImage(image);
+    const imaging::ImageHandle image = makeImageCurrent();
     // The bars for the new size; the image is shown over the whole new drawing area.
     updateScrollRanges();
     if (imaging::ImageIsValid(image)) {
@@ -425,18 +429,15 @@ void ZelvoraView::showScrollPosition()
 
 void ZelvoraView::OnHScroll(int position)
 {
-    const imaging::ImageHandle image = documentImage();
-    engine_.setCurrentImage(image);
-    // The library takes the position as two 16-bit halves.
-    (void)imaging::DisplayScroll(image, 0, (position >> 16) & 0xFFFF, position & 0xFFFF);
+    const imaging::ImageHandle image = makeImageCurrent();
+    (void)imaging::DisplayScroll(image, 0, highHalf(position), lowHalf(position));
     update();
 }
 
 void ZelvoraView::OnVScroll(int position)
 {
-    const imaging::ImageHandle image = documentImage();
-    engine_.setCurrentImage(image);
-    (void)imaging::DisplayScroll(image, 1, (position >> 16) & 0xFFFF, position & 0xFFFF);
+    const imaging::ImageHandle image = makeImageCurrent();
+    (void)imaging::DisplayScroll(image, 1, highHalf(position), lowHalf(position));
     update();
 }
 
@@ -444,7 +445,7 @@ void ZelvoraView::focusInEvent(QFocusEvent* event)
 {
     // The current image is the current window's, whichever view takes the focus.
     if (ChildFrm* child = frame_.currentChild(); child != nullptr && child->document() != nullptr)
-        engine_.setCurrentImage(child->document()->image);
+        engine_.state().imageHandle = child->document()->image;
     QWidget::focusInEvent(event);
 }
 
@@ -500,8 +501,7 @@ bool ZelvoraView::selectMarkAt(QPoint device, bool addToSelection)
     QPoint pixel;
     if (engineBlocked() || !MapToImage(device, pixel))
         return false;
-    const imaging::ImageHandle image = documentImage();
-    engine_.setCurrentImage(image);
+    const imaging::ImageHandle image = makeImageCurrent();
     WidgetMarkWindow window(*this);
     return SelectMarkAt(image, pixel, addToSelection, &window);
 }
@@ -549,8 +549,7 @@ void ZelvoraView::leftRelease(QPoint device)
     if (engineBlocked())
         return;
     if (engine_.state().adjustingThreshold()) {
-        prepareEngine();
-        (void)engine_.thresholds().OnCommitThreshold();
+        (void)engine_.thresholds().OnCommitThreshold(context());
         return;
     }
     if (!imaging::ImageIsValid(documentImage()))
@@ -575,16 +574,14 @@ void ZelvoraView::selectOrRemove(QPoint device, std::int16_t groupCode)
     QPoint pixel;
     if (!MapToImage(device, pixel) || !ownsPixelMap())
         return;
-    prepareEngine();
-    engine_.selection().SelectOrRemoveNuclei(pixel.x(), pixel.y(), groupCode);
+    engine_.selection().SelectOrRemoveNuclei(context(), pixel.x(), pixel.y(), groupCode);
 }
 
 void ZelvoraView::spotPrompt()
 {
     if (engineBlocked())
         return;
-    prepareEngine();
-    engine_.thresholds().SpotThresholdPrompt();
+    engine_.thresholds().SpotThresholdPrompt(context());
 }
 
 }  // namespace zelvora

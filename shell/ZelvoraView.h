@@ -2,11 +2,12 @@
 // The view of one window: shows its document's image through the image library,
 // zooms and scrolls it, writes the status text of the pixel under the mouse and
 // turns mouse releases, wheel notches and the threshold keys into engine operations
-// (threshold steps and commits, nucleus selection). It owns its analysis fields and hands them to the engine with every
-// operation it runs. Making a view resets the analysis state the whole program
-// shares.
+// (threshold steps and commits, nucleus selection). It owns its analysis fields and
+// hands its context (document image, analysis copy, fields) to every engine operation
+// it runs. Making a view resets the analysis state the whole program shares.
 
 #include "analysis/core/StatisticGrid.h"
+#include "analysis/core/ViewContext.h"
 #include "analysis/core/ViewFields.h"
 #include "platform/imaging/ImageLibrary.h"
 #include "shell/CommandTable.h"
@@ -28,6 +29,7 @@ class AnalysisEngine;
 class AnalysisState;
 class MainFrm;
 class Statistic;
+class ZelvoraApp;
 class ZelvoraDoc;
 
 class ZelvoraView : public QWidget {
@@ -36,10 +38,10 @@ public:
     // A left press held longer than this in zoom mode selects nothing.
     static constexpr std::int64_t kZoomClickMs = 300;
 
-    // engine: the one analysis engine (and through it the shared state and the user
-    // prompts); frame: the main window, whose status pane and current window the view
-    // uses.
-    ZelvoraView(ZelvoraDoc& document, AnalysisEngine& engine, MainFrm& frame, QWidget* parent = nullptr);
+    // app: the application, whose one analysis engine (and through it the shared state
+    // and the user prompts) the view uses, and which keeps the image drawn last; frame:
+    // the main window, whose status pane and current window the view uses.
+    ZelvoraView(ZelvoraDoc& document, ZelvoraApp& app, MainFrm& frame, QWidget* parent = nullptr);
     ~ZelvoraView() override;
 
     // The view's document; nullptr only while the program is being torn down.
@@ -49,9 +51,13 @@ public:
     // The view's own analysis fields (toggles, zoom mode, spot prompt).
     [[nodiscard]] ViewFields& fields() { return fields_; }
     [[nodiscard]] const ViewFields& fields() const { return fields_; }
-    // Makes this view the one the engine's operations work for: its document image
-    // and its fields.
-    void prepareEngine();
+    // What every engine operation run for this view is handed: its document image, the
+    // document's analysis copy of the pixels and its fields.
+    [[nodiscard]] ViewContext context();
+    // The document image becomes the shared current image (what the annotation
+    // commands, image tools, printing and status text work on), as every handler of
+    // the view does first; returns it.
+    imaging::ImageHandle makeImageCurrent();
 
     // The commands this view handles; they are routed here first.
     [[nodiscard]] CommandTable& commands() { return commands_; }
@@ -70,7 +76,7 @@ public:
     // The drawing area: the view less its scroll bars.
     [[nodiscard]] QRect clientRect() const;
     // The pixel map describes this view's image (it was built from its document).
-    [[nodiscard]] bool ownsPixelMap() const;
+    [[nodiscard]] bool ownsPixelMap();
 
     // ---- Statistic Summary ------------------------------------------------------------
     // The view's summary window; nullptr until its first pixel-map build or the first
@@ -108,8 +114,10 @@ public:
 
     // Draws what the view shows (the document's image at the view's zoom and
     // scroll position, over the drawing area, with its marks) on painter, in the
-    // view's own pixels: the window's paint and the standard printing. Without a
-    // valid image it draws nothing.
+    // view's own pixels: the window's paint and the standard printing. The image
+    // becomes the application's image drawn last and the document's header is
+    // refreshed; no other shared state changes. Without a valid image it draws
+    // nothing.
     void OnDraw(QPainter& painter);
 
     void OnZoomIn();
@@ -124,14 +132,14 @@ public:
     void setClock(std::function<std::int64_t()> clock) { clock_ = std::move(clock); }
 
     // ---- fields ------------------------------------------------------------------
-    std::int32_t zoomPercent = 0;   // 125 at image open, moved by Zoom In and Out
+    // The zoom an opened image is shown at, and the step of Zoom In and Zoom Out,
+    // which never goes below one step.
+    static constexpr std::int32_t kOpenZoomPercent = 125;
+    static constexpr std::int32_t kZoomStepPercent = 25;
+    std::int32_t zoomPercent = 0;   // kOpenZoomPercent at image open, moved by Zoom In and Out
     QRect displayRect;              // the drawing area handed to the library with the zoom
     std::int64_t buttonDownTime = 0;  // last left press and release, milliseconds
     std::int64_t buttonUpTime = 0;
-
-signals:
-    // The view drew image (the application keeps the image drawn last).
-    void imageDrawn(imaging::ImageHandle image);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -167,6 +175,7 @@ private:
 
     QPointer<ZelvoraDoc> document_;
     QPointer<Statistic> statistic_;  // a child of the view: it goes with it
+    ZelvoraApp& app_;
     AnalysisEngine& engine_;
     MainFrm& frame_;
     ViewFields fields_;

@@ -20,10 +20,10 @@ namespace {
 // Layers by folder, most specific first.
 const std::vector<std::pair<std::string, std::string>> kFolders = {
     {"platform/system/", "system"},   {"platform/imaging/", "imaging"}, {"platform/annotation/", "annotation"},
-    {"analysis/core/", "core"},       {"analysis/", "analysis"},        {"tools/", "tools"},
-    {"shell/", "shell"},              {"res/", "res"},                  {"tests/support/", "fixtures"},
-    {"tests/system/", "tests/system"}, {"tests/imaging/", "tests/imaging"},
-    {"tests/annotation/", "tests/annotation"}, {"tests/core/", "tests/core"},
+    {"analysis/core/", "core"},       {"ui/", "ui"},                    {"analysis/", "analysis"},
+    {"tools/", "tools"},              {"shell/", "shell"},              {"res/", "res"},
+    {"tests/support/", "fixtures"},   {"tests/system/", "tests/system"}, {"tests/imaging/", "tests/imaging"},
+    {"tests/annotation/", "tests/annotation"}, {"tests/core/", "tests/core"}, {"tests/ui/", "tests/ui"},
     {"tests/analysis/", "tests/analysis"}, {"tests/tools/", "tests/tools"}, {"tests/shell/", "tests/shell"},
     {"tests/", "tests"},              {"bench/", "bench"},              {"fuzz/", "fuzz"},
 };
@@ -33,14 +33,24 @@ const std::map<std::string, std::set<std::string>> kMayInclude = {
     {"imaging", {"system", "imaging"}},
     {"annotation", {"system", "imaging", "annotation"}},
     {"core", {"system", "imaging", "annotation", "core"}},
-    {"analysis", {"system", "imaging", "annotation", "core", "analysis"}},
-    {"tools", {"system", "imaging", "annotation", "tools"}},
-    {"shell", {"system", "imaging", "annotation", "core", "analysis", "tools", "shell"}},
+    {"ui", {"system", "ui"}},
+    {"analysis", {"system", "imaging", "annotation", "core", "ui", "analysis"}},
+    {"tools", {"system", "imaging", "annotation", "ui", "tools"}},
+    {"shell", {"system", "imaging", "annotation", "core", "ui", "analysis", "tools", "shell"}},
     {"res", {"system", "imaging"}},
-    {"fixtures", {"system", "imaging", "annotation", "core", "fixtures"}},
+    {"fixtures", {"system", "imaging", "annotation", "core", "ui", "fixtures"}},
     {"tests", {"system"}},
-    {"bench", {"system", "imaging", "annotation", "core", "analysis", "tools", "fixtures", "bench"}},
+    {"bench", {"system", "imaging", "annotation", "core", "ui", "analysis", "tools", "fixtures", "bench"}},
     {"fuzz", {"system", "imaging", "annotation", "core", "fuzz"}},
+};
+
+// Headers only their own layer may include: the image library's records stay its
+// own, and what other layers need of an image they ask through its public calls.
+const std::set<std::string> kPrivateHeaders = {
+    "platform/imaging/DisplayState.h",
+    "platform/imaging/ImageRecord.h",
+    "platform/imaging/ImageRegistry.h",
+    "platform/imaging/LibraryState.h",
 };
 
 std::optional<std::string> layerOf(const std::string& path)
@@ -75,7 +85,20 @@ int main(int argc, char** argv)
     const std::regex include(R"(^\s*#\s*include\s*"([^"]+)\")");
     int faults = 0;
     int files = 0;
-    for (const char* top : {"platform", "analysis", "tools", "shell", "res", "tests", "bench", "fuzz"}) {
+    // Nothing but the shell (and its own tests) includes the shell, and the dialog
+    // runner's layer stands on the system layer alone: a table that says otherwise
+    // is a fault of its own.
+    for (const auto& [layer, allowed] : kMayInclude) {
+        if (layer != "shell" && allowed.count("shell") != 0) {
+            std::printf("the table lets the %s layer include the shell\n", layer.c_str());
+            ++faults;
+        }
+    }
+    if (kMayInclude.at("ui") != std::set<std::string>{"system", "ui"}) {
+        std::printf("the table lets the ui layer include more than the system layer\n");
+        ++faults;
+    }
+    for (const char* top : {"platform", "analysis", "ui", "tools", "shell", "res", "tests", "bench", "fuzz"}) {
         if (!fs::exists(root / top))
             continue;
         for (const auto& entry : fs::recursive_directory_iterator(root / top)) {
@@ -103,6 +126,10 @@ int main(int argc, char** argv)
                 } else if (allowed.count(*targetLayer) == 0) {
                     std::printf("%s:%d: the %s layer may not include \"%s\" (%s)\n", file.c_str(), number,
                                 layer->c_str(), target.c_str(), targetLayer->c_str());
+                    ++faults;
+                } else if (kPrivateHeaders.count(target) != 0 && *layer != *targetLayer) {
+                    std::printf("%s:%d: \"%s\" is private to the %s layer\n", file.c_str(), number,
+                                target.c_str(), targetLayer->c_str());
                     ++faults;
                 }
             }

@@ -1,36 +1,21 @@
 #pragma once
 // What the tools (printing, image tools, window capture) need of the program: the
 // image of the active view, the application's printer, a repaint and the error
-// report. The shell implements it; tools/ never sees a view or a document.
+// report. The shell implements it; tools/ never sees a view or a document. The
+// tools' dialogs run through the program's DialogRunner, which they are handed
+// beside the host.
 
 #include <QString>
-#include <QStringList>
 
 #include <functional>
 #include <memory>
 
 #include "platform/imaging/ImageLibrary.h"
 
-class QDialog;
 class QPrinter;
 class QWidget;
 
 namespace zelvora {
-
-// A file dialog of the tools. Filter indexes are 1-based; 0 shows the first filter.
-struct ToolFileRequest {
-    bool save = false;
-    QStringList filters;  // "Name (*.ext)" each
-    int filterIndex = 0;
-    // A save dialog asks before an existing file is chosen.
-    bool confirmOverwrite = true;
-};
-
-struct ToolFileAnswer {
-    bool accepted = false;
-    QString path;
-    int filterIndex = 1;  // the filter the dialog ended with
-};
 
 class ToolHost {
 public:
@@ -52,14 +37,6 @@ public:
     // A printer set up from the application's printer settings; nullptr when there
     // is no printer.
     [[nodiscard]] virtual std::unique_ptr<QPrinter> createPrinter() = 0;
-    // Runs a modal dialog of the tools (message boxes included) to its end and
-    // returns its result; by default QDialog::exec().
-    virtual int runModal(QDialog& dialog);
-    // The open or save dialog of a tool; by default a QFileDialog on dialogParent().
-    virtual ToolFileAnswer chooseFile(const ToolFileRequest& request);
-    // The print dialog on printer, which takes the user's choices; QDialog's result.
-    // By default a QPrintDialog on dialogParent(), run through runModal().
-    virtual int runPrintDialog(QPrinter& printer);
     // The path of the active view's document image; "" when there is none.
     [[nodiscard]] virtual QString currentImagePath();
 };

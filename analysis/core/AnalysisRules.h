@@ -1,9 +1,11 @@
 #pragma once
 // Rules that decide what the analysis does, each written once for every layer that
-// asks: how a value is truncated to a whole number, which pixels are DNA, which window's pixels the map describes, and whether
+// asks: how a value is truncated to a whole number, which pixels are DNA, which
+// view's image the map was built from, whether the groups hold a nucleus, and whether
 // File Open is offered.
 
 #include "analysis/core/AnalysisState.h"
+#include "analysis/core/ViewContext.h"
 
 #include <cmath>
 #include <cstdint>
@@ -32,10 +34,13 @@ namespace zelvora {
     return static_cast<float>(value) >= thresholdBlue;
 }
 
-// The pixel map describes image: it was built from it and the image still exists.
-// Only a window showing that image selects nuclei and shows their values.
-[[nodiscard]] inline bool MapDescribesImage(const AnalysisState& state, imaging::ImageHandle image)
+// The view's image is the one the pixel map was built from, and it still exists.
+// Only then may an operation write the image's pixels or marks, or change the
+// groups, for the view; only such a view selects nuclei and shows their values. A
+// window showing another image is left as it is.
+[[nodiscard]] inline bool AnalysesImage(const AnalysisState& state, const ViewContext& view)
 {
+    const imaging::ImageHandle image = view.documentImage;
     return image != 0 && state.mapImage == image && imaging::ImageIsValid(image);
 }
 
@@ -48,6 +53,13 @@ namespace zelvora {
 [[nodiscard]] inline bool ProbeIsRed(const AnalysisState& state)
 {
     return state.centromereColor == kColorRed || state.telomereColor == kColorRed;
+}
+
+// The groups hold a nucleus: at least one of group A and group B has a record. The
+// group statistics, the exports and the spot checks need one.
+[[nodiscard]] inline bool GroupsHoldANucleus(const AnalysisState& state)
+{
+    return state.lastNucleiA >= 0 || state.lastNucleiB >= 0;
 }
 
 // File Open is offered until the first image open of the run has begun; choosing a

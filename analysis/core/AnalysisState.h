@@ -133,7 +133,7 @@ public:
     // A threshold is being adjusted: wheel and keys move it, a left click commits it.
     [[nodiscard]] bool adjustingThreshold() const { return adjustingBlue || adjustingGreen || adjustingRed; }
 
-    // The reset a new view makes (see ZelvoraView). The thresholds, the exclude-holes
+    // The reset a new document window makes. The thresholds, the exclude-holes
     // flag and the groups are kept while an analysis file awaits its replay, and when
     // keepAnalysis is set (a further window onto the image the map was built from);
     // otherwise the groups are emptied as forgetGroups() does.
@@ -217,6 +217,9 @@ public:
     std::int32_t closePending = 0;
 
     // ---- current image -------------------------------------------------------------
+    // What the annotation commands, image tools, printing and status text work on;
+    // set by name where a handler makes its window's image the current one. The
+    // analysis operations take their view's image from the context they are handed.
     imaging::ImageHandle imageHandle = 0;
 
     // ---- paint colours (blue, green, red) ------------------------------------------

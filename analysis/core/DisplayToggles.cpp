@@ -18,49 +18,44 @@ void flip(std::int32_t& flag)
 }
 
 // An outline operation for one group (0 A, 1 B), run for group A, then group B.
-using GroupOperation = void (SpotOutlines::*)(int group);
+using GroupOperation = void (SpotOutlines::*)(const ViewContext& view, int group);
 
-void bothGroups(SpotOutlines& outlines, GroupOperation operation)
+void bothGroups(SpotOutlines& outlines, const ViewContext& view, GroupOperation operation)
 {
-    (outlines.*operation)(0);
-    (outlines.*operation)(1);
+    (outlines.*operation)(view, 0);
+    (outlines.*operation)(view, 1);
 }
 
 }  // namespace
 
-bool DisplayToggles::mapIsOfThisImage() const
+void DisplayToggles::OnTurnOnRed(const ViewContext& view)
 {
-    return MapDescribesImage(engine_.state(), engine_.documentImage());
+    flip(view.fields.showRed);
+    RepaintChannels(view);
 }
 
-void DisplayToggles::OnTurnOnRed()
+void DisplayToggles::OnTurnOnGreen(const ViewContext& view)
 {
-    flip(engine_.view().showRed);
-    RepaintChannels();
+    flip(view.fields.showGreen);
+    RepaintChannels(view);
 }
 
-void DisplayToggles::OnTurnOnGreen()
+void DisplayToggles::OnTurnOnBlue(const ViewContext& view)
 {
-    flip(engine_.view().showGreen);
-    RepaintChannels();
+    flip(view.fields.showBlue);
+    RepaintChannels(view);
 }
 
-void DisplayToggles::OnTurnOnBlue()
+void DisplayToggles::RepaintChannels(const ViewContext& view)
 {
-    flip(engine_.view().showBlue);
-    RepaintChannels();
-}
-
-void DisplayToggles::RepaintChannels()
-{
-    if (!mapIsOfThisImage())
-        return;
     const AnalysisState& s = engine_.state();
-    const ViewFields& view = engine_.view();
-    const imaging::ImageHandle image = engine_.documentImage();
-    const bool red = view.showRed || s.adjustingRed;
-    const bool green = view.showGreen || s.adjustingGreen;
-    const bool blue = view.showBlue || s.adjustingBlue;
+    if (!AnalysesImage(s, view))
+        return;
+    const ViewFields& fields = view.fields;
+    const imaging::ImageHandle image = view.documentImage;
+    const bool red = fields.showRed || s.adjustingRed;
+    const bool green = fields.showGreen || s.adjustingGreen;
+    const bool blue = fields.showBlue || s.adjustingBlue;
 
     // The map's size, within the image as it is now (an image tool may have cut it).
     std::int32_t imageWidth = 0;
@@ -92,64 +87,64 @@ void DisplayToggles::RepaintChannels()
             (void)imaging::PixelWriteRow(image, start, y, run.data(), static_cast<int>(run.size()));
         }
     }
-    engine_.prompts().refreshViews();
+    engine_.prompts().refreshViews(view);
 }
 
-void DisplayToggles::OnZoom()
+void DisplayToggles::OnZoom(const ViewContext& view)
 {
-    flip(engine_.view().zoomMode);
+    flip(view.fields.zoomMode);
 }
 
-void DisplayToggles::OnShowDoublePositive()
+void DisplayToggles::OnShowDoublePositive(const ViewContext& view)
 {
     AnalysisState& s = engine_.state();
     flip(s.showDoublePositive);
-    if (!mapIsOfThisImage())
+    if (!AnalysesImage(s, view))
         return;
     SpotOutlines& outlines = engine_.spotOutlines();
     if (s.showDoublePositive) {
-        bothGroups(outlines, &SpotOutlines::PaintDoublePositiveOutlines);
+        bothGroups(outlines, view, &SpotOutlines::PaintDoublePositiveOutlines);
         return;
     }
-    bothGroups(outlines, &SpotOutlines::RestoreDoublePositiveOutlines);
+    bothGroups(outlines, view, &SpotOutlines::RestoreDoublePositiveOutlines);
     if (s.tagGreenPositive)
-        bothGroups(outlines, &SpotOutlines::PaintGreenSpotOutlines);
+        bothGroups(outlines, view, &SpotOutlines::PaintGreenSpotOutlines);
     if (s.tagRedPositive)
-        bothGroups(outlines, &SpotOutlines::PaintRedSpotOutlines);
+        bothGroups(outlines, view, &SpotOutlines::PaintRedSpotOutlines);
 }
 
-void DisplayToggles::OnTagGreenPositive()
+void DisplayToggles::OnTagGreenPositive(const ViewContext& view)
 {
     AnalysisState& s = engine_.state();
     flip(s.tagGreenPositive);
-    if (!mapIsOfThisImage())
+    if (!AnalysesImage(s, view))
         return;
     SpotOutlines& outlines = engine_.spotOutlines();
     if (s.tagGreenPositive)
-        bothGroups(outlines, &SpotOutlines::PaintGreenSpotOutlines);
+        bothGroups(outlines, view, &SpotOutlines::PaintGreenSpotOutlines);
     else
-        bothGroups(outlines, &SpotOutlines::RestoreGreenSpotOutlines);
+        bothGroups(outlines, view, &SpotOutlines::RestoreGreenSpotOutlines);
     if (s.tagRedPositive)
-        bothGroups(outlines, &SpotOutlines::PaintRedSpotOutlines);
+        bothGroups(outlines, view, &SpotOutlines::PaintRedSpotOutlines);
     if (s.showDoublePositive)
-        bothGroups(outlines, &SpotOutlines::PaintDoublePositiveOutlines);
+        bothGroups(outlines, view, &SpotOutlines::PaintDoublePositiveOutlines);
 }
 
-void DisplayToggles::OnTagRedPositive()
+void DisplayToggles::OnTagRedPositive(const ViewContext& view)
 {
     AnalysisState& s = engine_.state();
     flip(s.tagRedPositive);
-    if (!mapIsOfThisImage())
+    if (!AnalysesImage(s, view))
         return;
     SpotOutlines& outlines = engine_.spotOutlines();
     if (s.tagRedPositive)
-        bothGroups(outlines, &SpotOutlines::PaintRedSpotOutlines);
+        bothGroups(outlines, view, &SpotOutlines::PaintRedSpotOutlines);
     else
-        bothGroups(outlines, &SpotOutlines::RestoreRedSpotOutlines);
+        bothGroups(outlines, view, &SpotOutlines::RestoreRedSpotOutlines);
     if (s.tagGreenPositive)
-        bothGroups(outlines, &SpotOutlines::PaintGreenSpotOutlines);
+        bothGroups(outlines, view, &SpotOutlines::PaintGreenSpotOutlines);
     if (s.showDoublePositive)
-        bothGroups(outlines, &SpotOutlines::PaintDoublePositiveOutlines);
+        bothGroups(outlines, view, &SpotOutlines::PaintDoublePositiveOutlines);
 }
 
 }  // namespace zelvora

@@ -70,22 +70,20 @@ void ImageOpenAnalysis::BeginImageOpen()
     engine_.state().imageOpened = 1;
 }
 
-ImageOpenAnalysis::OpenedImageMap ImageOpenAnalysis::BuildOpenedImageMap(imaging::ImageHandle source,
-                                                                         imaging::ImageHandle display,
-                                                                         bool sourceCopied,
-                                                                         PixelMap::ChannelHistogram& histogram)
+ImageOpenAnalysis::OpenedImageMap ImageOpenAnalysis::BuildOpenedImageMap(const ViewContext& view,
+                                                                         bool sourceCopied)
 {
     OpenedImageMap map;
-    map.refusal = ImageRefusal(display);
+    map.refusal = ImageRefusal(view.documentImage);
     // Without the untouched copy the map would read painted pixels later on.
     if (map.refusal.isEmpty() && sourceCopied) {
         AnalysisEngine::BusyScope busy(engine_);
-        map.built = engine_.pixelMap().BuildPixelMap(source, display, histogram);
+        map.built = engine_.pixelMap().BuildPixelMap(view);
     }
     return map;
 }
 
-ImageOpenAnalysis::Outcome ImageOpenAnalysis::FinishImageOpen(const OpenedImageMap& map)
+ImageOpenAnalysis::Outcome ImageOpenAnalysis::FinishImageOpen(const ViewContext& view, const OpenedImageMap& map)
 {
     if (!map.built) {
         DiscardWaitingAnalysis();
@@ -95,14 +93,14 @@ ImageOpenAnalysis::Outcome ImageOpenAnalysis::FinishImageOpen(const OpenedImageM
         return Outcome::NotAnalysed;
     }
     if (engine_.state().analysisLoaded) {
-        ReplayAnalysis();
+        ReplayAnalysis(view);
         return Outcome::Replayed;
     }
-    engine_.thresholds().DnaThresholdStep();
+    engine_.thresholds().DnaThresholdStep(view);
     return Outcome::DnaThresholdStep;
 }
 
-void ImageOpenAnalysis::replayGroup(int groupCode)
+void ImageOpenAnalysis::replayGroup(const ViewContext& view, int groupCode)
 {
     AnalysisState& state = engine_.state();
     std::int32_t* last = state.lastIndex(groupCode);
@@ -114,18 +112,18 @@ void ImageOpenAnalysis::replayGroup(int groupCode)
         CopyRecord(state.currentNuclei, table[i]);
         state.selectGroup = groupCode;
         state.selectMode = groupCode;
-        (void)engine_.tracing().StoreNuclei();
+        (void)engine_.tracing().StoreNuclei(view);
     }
 }
 
-void ImageOpenAnalysis::ReplayAnalysis()
+void ImageOpenAnalysis::ReplayAnalysis(const ViewContext& view)
 {
     {
         AnalysisEngine::BusyScope busy(engine_);
-        replayGroup(kGroupA);
-        replayGroup(kGroupB);
-        (void)engine_.spots().CheckRedSpots();
-        (void)engine_.spots().CheckGreenSpots();
+        replayGroup(view, kGroupA);
+        replayGroup(view, kGroupB);
+        (void)engine_.spots().CheckRedSpots(view);
+        (void)engine_.spots().CheckGreenSpots(view);
     }
     engine_.state().analysisLoaded = 0;
 }

@@ -6,6 +6,7 @@
 // File Open and of reading an analysis file.
 
 #include "analysis/core/PixelMap.h"
+#include "analysis/core/ViewContext.h"
 
 #include <QString>
 
@@ -49,25 +50,26 @@ public:
 
     // An image open has begun: File Open is no longer offered.
     void BeginImageOpen();
-    // Builds the map of display, the image an open put into its window, from source
-    // (its untouched copy; sourceCopied false when the copy could not be made).
-    [[nodiscard]] OpenedImageMap BuildOpenedImageMap(imaging::ImageHandle source, imaging::ImageHandle display,
-                                                     bool sourceCopied, PixelMap::ChannelHistogram& histogram);
+    // Builds the map of the view's document image, the image an open put into its
+    // window, from its analysis copy (sourceCopied false when the copy could not be
+    // made).
+    [[nodiscard]] OpenedImageMap BuildOpenedImageMap(const ViewContext& view, bool sourceCopied);
     // After the image is shown: a map built replays a waiting analysis or else starts
     // the DNA threshold step; without a map a waiting analysis is dropped and a refused
     // image is explained. The caller redraws the views after a replay.
-    Outcome FinishImageOpen(const OpenedImageMap& map);
+    Outcome FinishImageOpen(const ViewContext& view, const OpenedImageMap& map);
 
     // Stores and measures again every nucleus read from the file, group A then B, in
-    // their stored order (numbers close up over rejected ones), then runs the red and
-    // green spot checks and clears analysisLoaded. The caller redraws the views.
-    void ReplayAnalysis();
+    // their stored order (numbers close up over rejected ones), on the view's document
+    // image, then runs the red and green spot checks and clears analysisLoaded. The
+    // caller redraws the views.
+    void ReplayAnalysis(const ViewContext& view);
     // An analysis waiting for its replay is dropped: both groups empty and
     // analysisLoaded cleared. Nothing happens when none is waiting.
     void DiscardWaitingAnalysis();
 
 private:
-    void replayGroup(int groupCode);
+    void replayGroup(const ViewContext& view, int groupCode);
 
     AnalysisEngine& engine_;
 };

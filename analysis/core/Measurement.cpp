@@ -2,6 +2,7 @@
 
 #include "analysis/core/AnalysisEngine.h"
 #include "analysis/core/AnalysisRules.h"
+#include "analysis/core/NucleusScan.h"
 #include "analysis/core/Tracing.h"
 
 #include <algorithm>
@@ -111,23 +112,9 @@ const char* const Measurement::kSmallNucleusText =
     "as is or Cancel to reject this selection";
 const char* const Measurement::kSmallNucleusCaption = "Warning";
 
-ScanRect nucleusScanRect(const AnalysisState& state, const CellExtent& extent, int lastRow,
-                         bool wholeMap)
-{
-    ScanRect r{0, std::min<int>(state.imageWidth, kMapSize) - 1, 0,
-               std::min({lastRow, static_cast<int>(state.imageHeight) - 1, kMapSize - 1})};
-    if (wholeMap || !extent.valid)
-        return r;
-    r.x0 = std::max(r.x0, static_cast<int>(extent.minX));
-    r.x1 = std::min(r.x1, static_cast<int>(extent.maxX));
-    r.y0 = std::max(r.y0, static_cast<int>(extent.minY));
-    r.y1 = std::min(r.y1, static_cast<int>(extent.maxY));
-    return r;
-}
-
 Measurement::Measurement(AnalysisEngine& engine) : engine_(engine), state_(engine.state()) {}
 
-int Measurement::AnalyseNuclei()
+int Measurement::AnalyseNuclei(const ViewContext& view)
 {
     // The small-nucleus question leaves the main window usable: no click may start a
     // second selection meanwhile.
@@ -175,7 +162,7 @@ int Measurement::AnalyseNuclei()
 
     lastSpanRow_ = -1;
     lastSpanEnd_ = -1;
-    const imaging::ImageHandle image = engine_.documentImage();
+    const imaging::ImageHandle image = view.documentImage;
     for (std::size_t first = 0; first < marks.size();) {
         const int y = marks[first].y;
         std::size_t end = first;
@@ -218,7 +205,7 @@ int Measurement::AnalyseNuclei()
                 inside = true;
                 referenceGroup = s.pixelMap[xb - 1][y].group;
             }
-            AccumulateSpan(y, xa, xb, inside ? 1 : 0, dnaCheck, centromere, telomere, dna);
+            AccumulateSpan(view, y, xa, xb, inside ? 1 : 0, dnaCheck, centromere, telomere, dna);
             xa = xb;
         }
     }
@@ -248,7 +235,7 @@ int Measurement::AnalyseNuclei()
     };
     const auto reject = [&]() {
         if (slotInGroup)
-            engine_.tracing().DeselectNuclei(groupCode, s.analysedIndex);
+            engine_.tracing().DeselectNuclei(view, groupCode, s.analysedIndex);
         return 0;
     };
 
@@ -299,9 +286,9 @@ void Measurement::marksByWholeRows(std::vector<PointI32>& marks, int width, int 
     }
 }
 
-void Measurement::AccumulateSpan(int y, int xa, int xb, int inside, Histogram& dnaCheckHistogram,
-                                 Histogram& centromereHistogram, Histogram& telomereHistogram,
-                                 Histogram& dnaHistogram)
+void Measurement::AccumulateSpan(const ViewContext& view, int y, int xa, int xb, int inside,
+                                 Histogram& dnaCheckHistogram, Histogram& centromereHistogram,
+                                 Histogram& telomereHistogram, Histogram& dnaHistogram)
 {
     AnalysisState& s = state_;
     NucleiRecord& work = s.currentNuclei;
@@ -335,9 +322,9 @@ void Measurement::AccumulateSpan(int y, int xa, int xb, int inside, Histogram& d
     if (!inside)
         return;
 
-    const bool showGreen = engine_.view().showGreen != 0;
-    const bool showRed = engine_.view().showRed != 0;
-    const imaging::ImageHandle image = engine_.documentImage();
+    const bool showGreen = view.fields.showGreen != 0;
+    const bool showRed = view.fields.showRed != 0;
+    const imaging::ImageHandle image = view.documentImage;
     // The fill is painted run by run: a run is a row of pixels that are neither
     // edges nor holes. The cells given are the span's, less its holes.
     const int x0 = std::max(xa + 1, 0);

@@ -4,6 +4,7 @@
 // then its acceptance or rejection.
 
 #include "analysis/core/AnalysisState.h"
+#include "analysis/core/ViewContext.h"
 
 #include <array>
 #include <cstdint>
@@ -16,29 +17,6 @@ class AnalysisEngine;
 // 256 bins, one per channel value.
 using Histogram = std::array<std::uint32_t, 256>;
 
-// The columns x0..x1 and rows y0..y1 a scan over one nucleus visits (empty when
-// x0 > x1 or y0 > y1). With wholeMap, or when the record has no extent yet, the
-// whole image; otherwise the record's extent clipped to the image. Rows stop at
-// lastRow. Every scan visits them column by column (x outer, y inner), so sums
-// come out the same either way.
-struct ScanRect {
-    int x0, x1, y0, y1;
-};
-[[nodiscard]] ScanRect nucleusScanRect(const AnalysisState& state, const CellExtent& extent,
-                                       int lastRow, bool wholeMap);
-
-// Asks for the cells of column x of the rectangle ahead of its scan: the columns of a
-// nucleus lie a whole map column apart, too short a run for the hardware to foresee.
-inline void prefetchColumn(const AnalysisState& state, const ScanRect& r, int x)
-{
-    if (x > r.x1)
-        return;
-    const PixelInfo* column = state.pixelMap[x];
-    for (int y = r.y0; y <= r.y1; y += 4)
-        __builtin_prefetch(column + y);
-    __builtin_prefetch(column + r.y1);
-}
-
 // Status of TopBottom.
 inline constexpr std::int16_t kMeasured = 0;
 inline constexpr std::int16_t kSmallNucleus = 1;   // fewer than 100 counted pixels
@@ -50,14 +28,15 @@ public:
     explicit Measurement(AnalysisEngine& engine);
 
     // Measures the nucleus in the work record, which has just been added as the last
-    // record of group selectMode. 1: accepted (the slot holds the measured record);
-    // 0: rejected and already removed from its group.
-    int AnalyseNuclei();
+    // record of group selectMode, on the view's document image (the fill shows the
+    // channels the view's toggles show). 1: accepted (the slot holds the measured
+    // record); 0: rejected and already removed from its group.
+    int AnalyseNuclei(const ViewContext& view);
 
     // Counts (and, inside the nucleus, fills) the span xa..xb of row y.
-    void AccumulateSpan(int y, int xa, int xb, int inside, Histogram& dnaCheckHistogram,
-                        Histogram& centromereHistogram, Histogram& telomereHistogram,
-                        Histogram& dnaHistogram);
+    void AccumulateSpan(const ViewContext& view, int y, int xa, int xb, int inside,
+                        Histogram& dnaCheckHistogram, Histogram& centromereHistogram,
+                        Histogram& telomereHistogram, Histogram& dnaHistogram);
     // DNA row of the work record's methodValues.
     void MeasureDna();
     // Percentile levels of the work record.

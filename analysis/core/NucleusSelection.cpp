@@ -6,11 +6,11 @@
 
 namespace zelvora {
 
-void NucleusSelection::SelectOrRemoveNuclei(int x, int y, std::int16_t groupCode)
+void NucleusSelection::SelectOrRemoveNuclei(const ViewContext& view, int x, int y, std::int16_t groupCode)
 {
     AnalysisState& s = engine_.state();
     // Elsewhere the map does not describe the pixels under the mouse.
-    if (!MapDescribesImage(s, engine_.documentImage()) || !s.inside(x, y))
+    if (!AnalysesImage(s, view) || !s.inside(x, y))
         return;
     const PixelInfo& cell = s.cell(x, y);
     if (!IsDna(cell.blue, s.thresholdBlue))
@@ -20,7 +20,7 @@ void NucleusSelection::SelectOrRemoveNuclei(int x, int y, std::int16_t groupCode
         tracing.NearestEdgePixel(x, y);
         s.selectGroup = groupCode;
         s.selectMode = groupCode;
-        tracing.TraceNuclei(x, y);
+        tracing.TraceNuclei(view, x, y);
     } else if (cell.group == groupCode) {
         const int index = cell.nucleiIndex;
         s.selectGroup = groupCode;
@@ -28,7 +28,7 @@ void NucleusSelection::SelectOrRemoveNuclei(int x, int y, std::int16_t groupCode
         // An index past the group's end names no record in use: nothing is read from it.
         if (index >= 0 && index <= *s.lastIndex(groupCode))
             CopyRecord(s.currentNuclei, s.group(groupCode)[index]);
-        tracing.DeselectNuclei(groupCode, index);
+        tracing.DeselectNuclei(view, groupCode, index);
     }
 }
 

@@ -3,6 +3,8 @@
 // it selects the nucleus around it into the button's group, on a nucleus of that
 // group it removes it.
 
+#include "analysis/core/ViewContext.h"
+
 #include <cstdint>
 
 namespace zelvora {
@@ -14,9 +16,9 @@ public:
     explicit NucleusSelection(AnalysisEngine& engine) : engine_(engine) {}
 
     // A click of the button of groupCode (kGroupA left, kGroupB right) on pixel (x, y)
-    // of the document image. Nothing happens unless the pixel map describes that
-    // image and the pixel is DNA; a nucleus of the other group is left alone.
-    void SelectOrRemoveNuclei(int x, int y, std::int16_t groupCode);
+    // of the view's document image. Nothing happens unless that image is the analysed
+    // one and the pixel is DNA; a nucleus of the other group is left alone.
+    void SelectOrRemoveNuclei(const ViewContext& view, int x, int y, std::int16_t groupCode);
 
 private:
     AnalysisEngine& engine_;

@@ -1,6 +1,7 @@
 #include "analysis/core/NucleusTags.h"
 
 #include "analysis/core/AnalysisEngine.h"
+#include "analysis/core/AnalysisRules.h"
 #include "analysis/core/AnalysisState.h"
 #include "platform/annotation/AnnotationKit.h"
 #include "platform/annotation/TextBlock.h"
@@ -41,48 +42,48 @@ QByteArray NucleusTags::TagText(int index)
     return annotation::EncodeTextBlock(QByteArray(text));
 }
 
-std::int32_t NucleusTags::CreateNucleiTag(int x, int y, int visible)
+std::int32_t NucleusTags::CreateNucleiTag(const ViewContext& view, int x, int y, int visible)
 {
-    const imaging::ImageHandle image = engine_.documentImage();
-    engine_.setCurrentImage(image);
+    const imaging::ImageHandle image = view.documentImage;
+    engine_.state().imageHandle = image;
     annotation::MarkHandle mark = 0;
     if (annotation::ANN_mark_create(image, TagAttributes(x, y, visible), mark) != 0)
         return 0;
     return mark;
 }
 
-void NucleusTags::SetNucleiTagText(std::int32_t mark, std::int16_t index)
+void NucleusTags::SetNucleiTagText(const ViewContext& view, std::int32_t mark, std::int16_t index)
 {
-    const imaging::ImageHandle image = engine_.documentImage();
-    engine_.setCurrentImage(image);
+    const imaging::ImageHandle image = view.documentImage;
+    engine_.state().imageHandle = image;
     (void)annotation::ANN_mark_block_create(image, mark, annotation::block_name::kText, TagText(index));
     // The engine knows no window: the kit only checks the handles here, and the
     // callers redraw the views.
     (void)annotation::ANN_GUI_mark_paint(image, mark, nullptr, 1);
 }
 
-bool NucleusTags::namesTag(std::int32_t mark) const
+bool NucleusTags::namesTag(imaging::ImageHandle image, std::int32_t mark)
 {
     annotation::MarkAttributes attributes;
-    return annotation::ANN_mark_query(engine_.documentImage(), mark, attributes) == 0 &&
+    return annotation::ANN_mark_query(image, mark, attributes) == 0 &&
            attributes.markType == annotation::mark_type::kTypedText;
 }
 
-void NucleusTags::DeleteGroupTags(int groupCode)
+void NucleusTags::DeleteGroupTags(const ViewContext& view, int groupCode)
 {
     AnalysisState& state = engine_.state();
     const NucleiRecord* table = state.group(groupCode);
     const std::int32_t* last = state.lastIndex(groupCode);
     if (table == nullptr || last == nullptr)
         return;
-    const imaging::ImageHandle image = engine_.documentImage();
+    const imaging::ImageHandle image = view.documentImage;
     for (int i = 0; i <= *last && i < kMaxNuclei; ++i)
-        if (namesTag(table[i].tagMark))
+        if (namesTag(image, table[i].tagMark))
             (void)annotation::ANN_mark_delete(image, table[i].tagMark);
-    engine_.prompts().refreshViews();
+    engine_.prompts().refreshViews(view);
 }
 
-void NucleusTags::RebuildGroupTags(int groupCode)
+void NucleusTags::RebuildGroupTags(const ViewContext& view, int groupCode)
 {
     AnalysisState& state = engine_.state();
     NucleiRecord* table = state.group(groupCode);
@@ -91,48 +92,48 @@ void NucleusTags::RebuildGroupTags(int groupCode)
         return;
     for (int i = 0; i <= *last && i < kMaxNuclei; ++i) {
         NucleiRecord& record = table[i];
-        record.tagMark = CreateNucleiTag(record.loopStart.x, record.loopStart.y, 1);
-        SetNucleiTagText(record.tagMark, static_cast<std::int16_t>(i));
+        record.tagMark = CreateNucleiTag(view, record.loopStart.x, record.loopStart.y, 1);
+        SetNucleiTagText(view, record.tagMark, static_cast<std::int16_t>(i));
     }
-    engine_.prompts().refreshViews();
+    engine_.prompts().refreshViews(view);
 }
 
-void NucleusTags::setAllVisible(int visible)
+void NucleusTags::setAllVisible(const ViewContext& view, int visible)
 {
-    const imaging::ImageHandle image = engine_.documentImage();
-    engine_.setCurrentImage(image);
+    const imaging::ImageHandle image = view.documentImage;
     AnalysisState& state = engine_.state();
+    state.imageHandle = image;
     for (const int groupCode : {kGroupA, kGroupB}) {
         const NucleiRecord* table = state.group(groupCode);
         const std::int32_t last = *state.lastIndex(groupCode);
         for (int i = 0; i <= last && i < kMaxNuclei; ++i)
-            if (namesTag(table[i].tagMark))
+            if (namesTag(image, table[i].tagMark))
                 (void)annotation::ANN_mark_visible(image, table[i].tagMark, visible);
     }
-    engine_.prompts().refreshViews();
+    engine_.prompts().refreshViews(view);
 }
 
-void NucleusTags::HideNucleiTags()
+void NucleusTags::HideNucleiTags(const ViewContext& view)
 {
-    setAllVisible(0);
+    setAllVisible(view, 0);
 }
 
-void NucleusTags::ShowNucleiTags()
+void NucleusTags::ShowNucleiTags(const ViewContext& view)
 {
-    setAllVisible(1);
+    setAllVisible(view, 1);
 }
 
-void NucleusTags::OnShowHideNucleiTag()
+void NucleusTags::OnShowHideNucleiTag(const ViewContext& view)
 {
     // Tag handles are numbered per image: another image's marks are not ours.
-    if (!engine_.analysesDocumentImage())
+    if (!AnalysesImage(engine_.state(), view))
         return;
-    ViewFields& view = engine_.view();
-    view.showNucleiTag = view.showNucleiTag != 0 ? 0 : 1;
-    if (view.showNucleiTag != 0)
-        ShowNucleiTags();
+    ViewFields& fields = view.fields;
+    fields.showNucleiTag = fields.showNucleiTag != 0 ? 0 : 1;
+    if (fields.showNucleiTag != 0)
+        ShowNucleiTags(view);
     else
-        HideNucleiTags();
+        HideNucleiTags(view);
 }
 
 }  // namespace zelvora

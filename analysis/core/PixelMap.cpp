@@ -1,7 +1,6 @@
 #include "analysis/core/PixelMap.h"
 
 #include "analysis/core/AnalysisRules.h"
-#include "analysis/core/SpotAnalysis.h"
 #include "analysis/core/UserPrompts.h"
 
 #include <algorithm>
@@ -408,8 +407,14 @@ bool PixelMap::BuildPixelMap(imaging::ImageHandle source, imaging::ImageHandle d
         copy.width = width;
         copy.height = height;
     }
+    return true;
+}
 
-    prompts_->ensureStatisticWindow();
+bool PixelMap::BuildPixelMap(const ViewContext& view)
+{
+    if (!BuildPixelMap(view.mapSource(), view.documentImage, view.fields.channelHistogram))
+        return false;
+    prompts_->ensureStatisticWindow(view);
     return true;
 }
 
@@ -576,87 +581,6 @@ void PixelMap::ResetPixel(imaging::ImageHandle image, int x, int y)
     cell->group = kDna;
     cell->nucleiIndex = -1;
     imaging::PixelWrite(image, x, y, state_.edgeColor);
-}
-
-void PixelMap::ClearGreenSpotOutlines(int groupCode, int last, const NucleiRecord* table)
-{
-    clearSpotOutlines(Probe::Green, groupCode, last, table);
-}
-
-void PixelMap::ClearRedSpotOutlines(int groupCode, int last, const NucleiRecord* table)
-{
-    clearSpotOutlines(Probe::Red, groupCode, last, table);
-}
-
-void PixelMap::clearSpotOutlines(Probe probe, int groupCode, int last, const NucleiRecord* table)
-{
-    if (table == nullptr)
-        return;
-    last = std::min(last, kMaxNuclei - 1);
-    const int width = std::min<int>(state_.imageWidth, kMapSize);
-    const int height = std::min<int>(state_.imageHeight, kMapSize);
-    const imaging::ImageHandle image = state_.imageHandle;
-    const std::int16_t PixelInfo::*value = probe == Probe::Green ? &PixelInfo::green : &PixelInfo::red;
-
-    for (int i = 0; i <= last; ++i) {
-        const NucleiRecord& record = table[i];
-        const std::int16_t owner = state_.cell(record.loopStart.x, record.loopStart.y).nucleiIndex;
-        const int threshold = truncateToInt(probe == Probe::Green
-                                                     ? record.telomereLevels[0] + state_.thresholdGreen
-                                                     : record.centromereLevels[0] + state_.thresholdRed);
-
-        // Only cells given to this nucleus carry its index, and they all lie in its
-        // rectangle; when the map names another record, scan everything.
-        int x0 = 0, x1 = width - 1, y0 = 0, y1 = height - 1;
-        if (!wholeMapScans_ && owner == i && record.extent.valid) {
-            x0 = std::max(x0, record.extent.minX);
-            x1 = std::min(x1, record.extent.maxX);
-            y0 = std::max(y0, record.extent.minY);
-            y1 = std::min(y1, record.extent.maxY);
-        }
-
-        auto rewrite = [&](int nx, int ny) {
-            const PixelInfo& n = state_.pixelMap[nx][ny];
-            if (n.group == groupCode && n.nucleiIndex == owner && n.isEdge == 0 && n.*value < threshold) {
-                const imaging::PixelValue colour{0, static_cast<std::uint8_t>(n.green),
-                                                 static_cast<std::uint8_t>(n.red)};
-                imaging::PixelWrite(image, nx, ny, colour);
-            }
-        };
-
-        for (int x = x0; x <= x1; ++x) {
-            for (int y = y0; y <= y1; ++y) {
-                const PixelInfo& p = state_.pixelMap[x][y];
-                if (p.group != groupCode || p.nucleiIndex != owner || p.*value < threshold)
-                    continue;
-                // The right and lower neighbours stop one short of the last column and row.
-                if (x > 0)
-                    rewrite(x - 1, y);
-                if (x < width - 2)
-                    rewrite(x + 1, y);
-                if (y < height - 2)
-                    rewrite(x, y + 1);
-                if (y > 0)
-                    rewrite(x, y - 1);
-            }
-        }
-    }
-}
-
-void PixelMap::HideGreenSpotOutlines(imaging::ImageHandle documentImage)
-{
-    state_.imageHandle = documentImage;
-    ClearGreenSpotOutlines(kGroupA, state_.lastNucleiA, state_.nucleiA);
-    ClearGreenSpotOutlines(kGroupB, state_.lastNucleiB, state_.nucleiB);
-    prompts_->refreshViews();
-}
-
-void PixelMap::HideRedSpotOutlines(imaging::ImageHandle documentImage)
-{
-    state_.imageHandle = documentImage;
-    ClearRedSpotOutlines(kGroupA, state_.lastNucleiA, state_.nucleiA);
-    ClearRedSpotOutlines(kGroupB, state_.lastNucleiB, state_.nucleiB);
-    prompts_->refreshViews();
 }
 
 }  // namespace zelvora

@@ -1,10 +1,11 @@
 #pragma once
 // The pixel map of the current image: its build from the loaded pixels (channel
 // values through the channel roles, DNA class by the DNA threshold, edge flags,
-// mean background), the edge paint, the single-pixel operations of the tracing and
-// storing of nuclei, and the erase of the spot outlines while a spot threshold moves.
+// mean background), the edge paint, and the single-pixel operations of the tracing
+// and storing of nuclei.
 
 #include "analysis/core/AnalysisState.h"
+#include "analysis/core/ViewContext.h"
 
 #include <array>
 #include <cstdint>
@@ -24,15 +25,19 @@ public:
     PixelMap(const PixelMap&) = delete;
     PixelMap& operator=(const PixelMap&) = delete;
 
-    // Puts the questions and redraws to these prompts from now on.
+    // Puts the notifications to these prompts from now on.
     void usePrompts(UserPrompts& prompts) { prompts_ = &prompts; }
 
-    // Rebuilds the map, the background mean and the edge paint. Channel values are
-    // read from `source` (the document's untouched pixels) and the edges painted into
-    // `display`; the two may be the same image. channelHistogram is cleared, then
-    // counts the first byte of every pixel. Refuses, changing nothing, anything but a
-    // valid 24-bit image of at most 1280 x 1280 pixels with a display of its size.
-    // Makes the view's Statistic Summary window at the end of a build.
+    // Rebuilds the map, the background mean and the edge paint for a view: reads its
+    // analysis copy (else its document image), paints the edges into its document
+    // image and refills its channel histogram, as the form below. A build ends by
+    // making the view's Statistic Summary window.
+    [[nodiscard]] bool BuildPixelMap(const ViewContext& view);
+    // The build itself, for no view. Channel values are read from `source` (the
+    // document's untouched pixels) and the edges painted into `display`; the two may
+    // be the same image. channelHistogram is cleared, then counts the first byte of
+    // every pixel. Refuses, changing nothing, anything but a valid 24-bit image of at
+    // most 1280 x 1280 pixels with a display of its size.
     // A build of a source whose pixels the last build read too keeps a copy of them
     // (about 5 MB), and builds of the same pixels take them from there.
     [[nodiscard]] bool BuildPixelMap(imaging::ImageHandle source, imaging::ImageHandle display,
@@ -53,24 +58,10 @@ public:
     void PaintGroupPixel(imaging::ImageHandle image, int x, int y);
     void ResetPixel(imaging::ImageHandle image, int x, int y);
 
-    // Erase the spot outlines of one group from the current image (imageHandle); no
-    // redraw. table holds the group's records 0 to last.
-    void ClearGreenSpotOutlines(int groupCode, int last, const NucleiRecord* table);
-    void ClearRedSpotOutlines(int groupCode, int last, const NucleiRecord* table);
-    // Erase the outlines of group A, then of group B, from the document image; one redraw.
-    void HideGreenSpotOutlines(imaging::ImageHandle documentImage);
-    void HideRedSpotOutlines(imaging::ImageHandle documentImage);
-
-    // Let the erase operations scan the whole image instead of the rectangle a nucleus
-    // occupies (a reference for tests); both rewrite the same pixels.
-    void setWholeMapScans(bool on) { wholeMapScans_ = on; }
-
     // Working storage of a build, one image column (defined with the build).
     struct Column;
 
 private:
-    enum class Probe { Green, Red };
-
     // The source's pixels as the last build read them, column by column in the
     // three byte planes of a Column, and what they were read from (defined with
     // the build).
@@ -88,11 +79,9 @@ private:
     // Points column at the planes in rows, count of them read, and classifies its
     // pixels.
     void classifyColumn(Column& column, std::uint8_t* const rows[3], int count, int dnaFrom);
-    void clearSpotOutlines(Probe probe, int groupCode, int last, const NucleiRecord* table);
 
     AnalysisState& state_;
     UserPrompts* prompts_;
-    bool wholeMapScans_ = false;
     // One column of pixels, 3 bytes each, reused by every read.
     std::vector<std::uint8_t> columnBuffer_;
     // Three neighbouring columns during a build.

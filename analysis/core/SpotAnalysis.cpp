@@ -2,7 +2,7 @@
 
 #include "analysis/core/AnalysisEngine.h"
 #include "analysis/core/AnalysisRules.h"
-#include "analysis/core/Measurement.h"
+#include "analysis/core/NucleusScan.h"
 #include "analysis/core/Tracing.h"
 
 #include <algorithm>
@@ -173,17 +173,17 @@ void SpotAnalysis::MeasureRedAndColocalization(int groupCode, int last, NucleiRe
     }
 }
 
-int SpotAnalysis::CheckGreenSpots()
+int SpotAnalysis::CheckGreenSpots(const ViewContext& view)
 {
-    return check(Channel::Green);
+    return check(view, Channel::Green);
 }
 
-int SpotAnalysis::CheckRedSpots()
+int SpotAnalysis::CheckRedSpots(const ViewContext& view)
 {
-    return check(Channel::Red);
+    return check(view, Channel::Red);
 }
 
-int SpotAnalysis::check(Channel channel)
+int SpotAnalysis::check(const ViewContext& view, Channel channel)
 {
     AnalysisState& s = state_;
     const bool green = channel == Channel::Green;
@@ -236,7 +236,7 @@ int SpotAnalysis::check(Channel channel)
                 autoDecrement = 1;
                 break;
             case UserPrompts::SpotCheckChoice::Reject:
-                rejectNucleiWithoutSpot();
+                rejectNucleiWithoutSpot(view);
                 break;
             }
         }
@@ -277,7 +277,7 @@ QString SpotAnalysis::spotMessage(std::int16_t countA, std::int16_t countB,
     return text;
 }
 
-void SpotAnalysis::rejectNucleiWithoutSpot()
+void SpotAnalysis::rejectNucleiWithoutSpot(const ViewContext& view)
 {
     AnalysisState& s = state_;
     // Walking down keeps the walk valid: a removal moves the group's last record,
@@ -287,7 +287,7 @@ void SpotAnalysis::rejectNucleiWithoutSpot()
         const std::int32_t* last = s.lastIndex(groupCode);
         for (int i = std::min(*last, kMaxNuclei - 1); i >= 0; --i) {
             if (i <= *last && table[i].hasPositiveSpot == 0)
-                engine_.tracing().DeselectNuclei(groupCode, i);
+                engine_.tracing().DeselectNuclei(view, groupCode, i);
         }
     }
 }

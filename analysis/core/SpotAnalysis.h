@@ -1,7 +1,10 @@
 #pragma once
 // Spot and colocalization methods of every nucleus, by thresholds local to each
 // nucleus (its base level plus the image's offset), and the two spot checks that
-// ask the user about nuclei without a positive spot.
+// ask the user about nuclei without a positive spot. The checks are virtual so that
+// tests can watch them.
+
+#include "analysis/core/ViewContext.h"
 
 #include <QString>
 
@@ -16,6 +19,9 @@ struct NucleiRecord;
 class SpotAnalysis {
 public:
     explicit SpotAnalysis(AnalysisEngine& engine);
+    virtual ~SpotAnalysis() = default;
+    SpotAnalysis(const SpotAnalysis&) = delete;
+    SpotAnalysis& operator=(const SpotAnalysis&) = delete;
 
     // Spot methods of the green channel for records 0..last of the group's table;
     // withoutSpot counts the nuclei without a green positive pixel.
@@ -26,9 +32,10 @@ public:
                                      std::int16_t& withoutSpot);
 
     // Measure both groups; ask about nuclei without a spot. 1: go on; 0: the user
-    // wants to lower that threshold by hand.
-    int CheckGreenSpots();
-    int CheckRedSpots();
+    // wants to lower that threshold by hand. Nuclei the user rejects are removed from
+    // the view's document image.
+    virtual int CheckGreenSpots(const ViewContext& view);
+    virtual int CheckRedSpots(const ViewContext& view);
 
     // The texts of the last dialog of each check.
     [[nodiscard]] const QString& greenSpotMessage() const { return greenSpotMessage_; }
@@ -39,10 +46,10 @@ public:
 
 private:
     enum class Channel { Green, Red };
-    int check(Channel channel);
+    int check(const ViewContext& view, Channel channel);
     [[nodiscard]] QString spotMessage(std::int16_t countA, std::int16_t countB,
                                       const char* ending) const;
-    void rejectNucleiWithoutSpot();
+    void rejectNucleiWithoutSpot(const ViewContext& view);
 
     AnalysisEngine& engine_;
     AnalysisState& state_;

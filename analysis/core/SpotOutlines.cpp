@@ -2,108 +2,137 @@
 
 #include "analysis/core/AnalysisEngine.h"
 #include "analysis/core/AnalysisRules.h"
-#include "analysis/core/Measurement.h"
-#include "analysis/core/PixelMap.h"
+#include "analysis/core/NucleusScan.h"
 
 #include <algorithm>
 
 namespace zelvora {
 
-void SpotOutlines::ShowGreenSpotOutlines()
+void SpotOutlines::ShowGreenSpotOutlines(const ViewContext& view)
 {
     AnalysisState& s = engine_.state();
-    PaintGreenSpotOutlines(s.lastNucleiA, s.nucleiA, kGroupA);
-    PaintGreenSpotOutlines(s.lastNucleiB, s.nucleiB, kGroupB);
+    PaintGreenSpotOutlines(view, s.lastNucleiA, s.nucleiA, kGroupA);
+    PaintGreenSpotOutlines(view, s.lastNucleiB, s.nucleiB, kGroupB);
 }
 
-void SpotOutlines::ShowRedSpotOutlines()
+void SpotOutlines::ShowRedSpotOutlines(const ViewContext& view)
 {
     AnalysisState& s = engine_.state();
-    PaintRedSpotOutlines(s.lastNucleiA, s.nucleiA, kGroupA);
-    PaintRedSpotOutlines(s.lastNucleiB, s.nucleiB, kGroupB);
+    PaintRedSpotOutlines(view, s.lastNucleiA, s.nucleiA, kGroupA);
+    PaintRedSpotOutlines(view, s.lastNucleiB, s.nucleiB, kGroupB);
 }
 
-void SpotOutlines::HideGreenSpotOutlines()
+void SpotOutlines::HideGreenSpotOutlines(const ViewContext& view)
 {
-    if (!engine_.analysesDocumentImage())
+    hide(view, Outline::Green);
+}
+
+void SpotOutlines::HideRedSpotOutlines(const ViewContext& view)
+{
+    hide(view, Outline::Red);
+}
+
+void SpotOutlines::hide(const ViewContext& view, Outline outline)
+{
+    AnalysisState& s = engine_.state();
+    if (!AnalysesImage(s, view))
         return;
-    engine_.pixelMap().HideGreenSpotOutlines(engine_.documentImage());
+    // The view's image becomes the current one, which the erases write into.
+    s.imageHandle = view.documentImage;
+    if (outline == Outline::Green) {
+        ClearGreenSpotOutlines(kGroupA, s.lastNucleiA, s.nucleiA);
+        ClearGreenSpotOutlines(kGroupB, s.lastNucleiB, s.nucleiB);
+    } else {
+        ClearRedSpotOutlines(kGroupA, s.lastNucleiA, s.nucleiA);
+        ClearRedSpotOutlines(kGroupB, s.lastNucleiB, s.nucleiB);
+    }
+    engine_.prompts().refreshViews(view);
 }
 
-void SpotOutlines::HideRedSpotOutlines()
+void SpotOutlines::ClearGreenSpotOutlines(int groupCode, int last, const NucleiRecord* table)
 {
-    if (!engine_.analysesDocumentImage())
-        return;
-    engine_.pixelMap().HideRedSpotOutlines(engine_.documentImage());
+    const AnalysisState& s = engine_.state();
+    writeOutlines(Outline::Green, last, table, groupCode, s.imageHandle, nullptr,
+                  std::min<int>(s.imageHeight, kMapSize) - 1);
 }
 
-void SpotOutlines::PaintGreenSpotOutlines(int last, const NucleiRecord* table, int groupCode)
+void SpotOutlines::ClearRedSpotOutlines(int groupCode, int last, const NucleiRecord* table)
 {
-    draw(Outline::Green, false, last, table, groupCode);
+    const AnalysisState& s = engine_.state();
+    writeOutlines(Outline::Red, last, table, groupCode, s.imageHandle, nullptr,
+                  std::min<int>(s.imageHeight, kMapSize) - 1);
 }
 
-void SpotOutlines::RestoreGreenSpotOutlines(int last, const NucleiRecord* table, int groupCode)
+void SpotOutlines::PaintGreenSpotOutlines(const ViewContext& view, int last, const NucleiRecord* table, int groupCode)
 {
-    draw(Outline::Green, true, last, table, groupCode);
+    draw(view, Outline::Green, false, last, table, groupCode);
 }
 
-void SpotOutlines::PaintRedSpotOutlines(int last, const NucleiRecord* table, int groupCode)
+void SpotOutlines::RestoreGreenSpotOutlines(const ViewContext& view, int last, const NucleiRecord* table, int groupCode)
 {
-    draw(Outline::Red, false, last, table, groupCode);
+    draw(view, Outline::Green, true, last, table, groupCode);
 }
 
-void SpotOutlines::RestoreRedSpotOutlines(int last, const NucleiRecord* table, int groupCode)
+void SpotOutlines::PaintRedSpotOutlines(const ViewContext& view, int last, const NucleiRecord* table, int groupCode)
 {
-    draw(Outline::Red, true, last, table, groupCode);
+    draw(view, Outline::Red, false, last, table, groupCode);
 }
 
-void SpotOutlines::PaintDoublePositiveOutlines(int last, const NucleiRecord* table, int groupCode)
+void SpotOutlines::RestoreRedSpotOutlines(const ViewContext& view, int last, const NucleiRecord* table, int groupCode)
 {
-    draw(Outline::DoublePositive, false, last, table, groupCode);
+    draw(view, Outline::Red, true, last, table, groupCode);
 }
 
-void SpotOutlines::RestoreDoublePositiveOutlines(int last, const NucleiRecord* table, int groupCode)
+void SpotOutlines::PaintDoublePositiveOutlines(const ViewContext& view,
+                                               int last, const NucleiRecord* table, int groupCode)
 {
-    draw(Outline::DoublePositive, true, last, table, groupCode);
+    draw(view, Outline::DoublePositive, false, last, table, groupCode);
 }
 
-void SpotOutlines::PaintGreenSpotOutlines(int group)
+void SpotOutlines::RestoreDoublePositiveOutlines(const ViewContext& view,
+                                                 int last, const NucleiRecord* table, int groupCode)
 {
-    forGroup(group, &SpotOutlines::PaintGreenSpotOutlines);
+    draw(view, Outline::DoublePositive, true, last, table, groupCode);
 }
 
-void SpotOutlines::RestoreGreenSpotOutlines(int group)
+void SpotOutlines::PaintGreenSpotOutlines(const ViewContext& view, int group)
 {
-    forGroup(group, &SpotOutlines::RestoreGreenSpotOutlines);
+    forGroup(view, group, &SpotOutlines::PaintGreenSpotOutlines);
 }
 
-void SpotOutlines::PaintRedSpotOutlines(int group)
+void SpotOutlines::RestoreGreenSpotOutlines(const ViewContext& view, int group)
 {
-    forGroup(group, &SpotOutlines::PaintRedSpotOutlines);
+    forGroup(view, group, &SpotOutlines::RestoreGreenSpotOutlines);
 }
 
-void SpotOutlines::RestoreRedSpotOutlines(int group)
+void SpotOutlines::PaintRedSpotOutlines(const ViewContext& view, int group)
 {
-    forGroup(group, &SpotOutlines::RestoreRedSpotOutlines);
+    forGroup(view, group, &SpotOutlines::PaintRedSpotOutlines);
 }
 
-void SpotOutlines::PaintDoublePositiveOutlines(int group)
+void SpotOutlines::RestoreRedSpotOutlines(const ViewContext& view, int group)
 {
-    forGroup(group, &SpotOutlines::PaintDoublePositiveOutlines);
+    forGroup(view, group, &SpotOutlines::RestoreRedSpotOutlines);
 }
 
-void SpotOutlines::RestoreDoublePositiveOutlines(int group)
+void SpotOutlines::PaintDoublePositiveOutlines(const ViewContext& view, int group)
 {
-    forGroup(group, &SpotOutlines::RestoreDoublePositiveOutlines);
+    forGroup(view, group, &SpotOutlines::PaintDoublePositiveOutlines);
 }
 
-void SpotOutlines::forGroup(int group, void (SpotOutlines::*operation)(int, const NucleiRecord*, int))
+void SpotOutlines::RestoreDoublePositiveOutlines(const ViewContext& view, int group)
+{
+    forGroup(view, group, &SpotOutlines::RestoreDoublePositiveOutlines);
+}
+
+void SpotOutlines::forGroup(const ViewContext& view, int group,
+                            void (SpotOutlines::*operation)(const ViewContext&, int, const NucleiRecord*, int))
 {
     AnalysisState& s = engine_.state();
     if (group == 0)
-        (this->*operation)(s.lastNucleiA, s.nucleiA, kGroupA);
+        (this->*operation)(view, s.lastNucleiA, s.nucleiA, kGroupA);
     else if (group == 1)
-        (this->*operation)(s.lastNucleiB, s.nucleiB, kGroupB);
+        (this->*operation)(view, s.lastNucleiB, s.nucleiB, kGroupB);
 }
 
 namespace {
@@ -134,15 +163,16 @@ void outlineNucleus(const AnalysisState& s, const ScanRect& r, bool doublePositi
     };
     auto around = [&](int x, int y) {
         if (doublePositive) {
-            // Order left, right, above, below; rows stop at H-2, so the lower
-            // neighbour is always inside.
+            // Order left, right, above, below; only the last column and row have no
+            // neighbour beyond them.
             if (x > 0)
                 look(x - 1, y);
             if (x < width - 1)
                 look(x + 1, y);
             if (y > 0)
                 look(x, y - 1);
-            look(x, y + 1);
+            if (y < height - 1)
+                look(x, y + 1);
         } else {
             // The right and lower neighbours stop one short of the last column and row.
             if (x > 0)
@@ -180,23 +210,30 @@ void outlineNucleus(const AnalysisState& s, const ScanRect& r, bool doublePositi
 
 }  // namespace
 
-void SpotOutlines::draw(Outline outline, bool restore, int last, const NucleiRecord* table, int groupCode)
+void SpotOutlines::draw(const ViewContext& view, Outline outline, bool restore, int last, const NucleiRecord* table,
+                        int groupCode)
 {
     const AnalysisState& s = engine_.state();
     const bool shown = outline == Outline::Green ? ProbeIsGreen(s)
                        : outline == Outline::Red ? ProbeIsRed(s)
                                                  : ProbeIsGreen(s) && ProbeIsRed(s);
     // The groups' spots are positions in the image the map was built from.
-    if (!shown || !engine_.analysesDocumentImage())
+    if (!shown || !AnalysesImage(s, view))
         return;
 
-    const imaging::ImageHandle image = engine_.documentImage();
     const Bgr& colour = outline == Outline::Green ? s.greenSpotOutlineColor
                         : outline == Outline::Red ? s.redSpotOutlineColor
                                                   : s.doublePositiveOutlineColor;
-    const Bgr* paint = restore ? nullptr : &colour;
-    const int height = std::min<int>(s.imageHeight, kMapSize);
+    // The bottom row is never scanned.
+    writeOutlines(outline, last, table, groupCode, view.documentImage, restore ? nullptr : &colour,
+                  std::min<int>(s.imageHeight, kMapSize) - 2);
+    engine_.prompts().refreshViews(view);
+}
 
+void SpotOutlines::writeOutlines(Outline outline, int last, const NucleiRecord* table, int groupCode,
+                                 imaging::ImageHandle image, const Bgr* paint, int lastRow) const
+{
+    const AnalysisState& s = engine_.state();
     last = table == nullptr ? -1 : std::min(last, kMaxNuclei - 1);
     for (int i = 0; i <= last; ++i) {
         const NucleiRecord& record = table[i];
@@ -204,8 +241,8 @@ void SpotOutlines::draw(Outline outline, bool restore, int last, const NucleiRec
         const std::int32_t gt = truncateToInt(record.telomereLevels[0] + s.thresholdGreen);
         const std::int32_t rt = truncateToInt(record.centromereLevels[0] + s.thresholdRed);
         // Only cells given to this record lie in its rectangle; when the map names
-        // another record, scan everything. The bottom row is never scanned.
-        const ScanRect r = nucleusScanRect(s, record.extent, height - 2, wholeMapScans_ || owner != i);
+        // another record, scan everything.
+        const ScanRect r = nucleusScanRect(s, record.extent, lastRow, wholeMapScans_ || owner != i);
         if (r.x0 > r.x1 || r.y0 > r.y1)
             continue;
         auto ofNucleus = [groupCode, owner](const PixelInfo& c) {
@@ -233,7 +270,6 @@ void SpotOutlines::draw(Outline outline, bool restore, int last, const NucleiRec
         }
         }
     }
-    engine_.prompts().refreshViews();
 }
 
 }  // namespace zelvora

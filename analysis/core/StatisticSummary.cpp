@@ -123,32 +123,32 @@ ProbeConfiguration probeConfiguration(int centromereColor, int telomereColor)
 
 StatisticSummary::StatisticSummary(AnalysisEngine& engine) : engine_(engine), state_(engine.state()) {}
 
-int StatisticSummary::Fill(int method, StatisticGrid& grid)
+int StatisticSummary::Fill(const ViewContext& view, int method, StatisticGrid& grid)
 {
-    return Fill(method, grid, method);
+    return Fill(view, method, grid, method);
 }
 
-int StatisticSummary::Fill(int method, StatisticGrid& grid, int comboMethod)
+int StatisticSummary::Fill(const ViewContext& view, int method, StatisticGrid& grid, int comboMethod)
 {
     AnalysisState& s = state_;
     // The spot checks below may reject nuclei, which repaints them and deletes
     // their tags: only for the window whose image the groups were selected in.
-    if (!methodAt(method) || s.analysisLoaded || (s.lastNucleiA < 0 && s.lastNucleiB < 0)
-        || !engine_.analysesDocumentImage())
+    if (!methodAt(method) || s.analysisLoaded || !GroupsHoldANucleus(s)
+        || !AnalysesImage(s, view))
         return 0;
     const AnalysisEngine::BusyScope busy(engine_);
     // The checks measure the spot and colocalization methods anew, so the statistics
     // follow the spot thresholds of this moment; a rejection there removes nuclei.
-    if (engine_.spots().CheckGreenSpots() == 0) {
+    if (engine_.spots().CheckGreenSpots(view) == 0) {
         // Redrawn for the current green threshold, which the user now adjusts.
-        engine_.spotOutlines().HideGreenSpotOutlines();
-        engine_.spotOutlines().ShowGreenSpotOutlines();
+        engine_.spotOutlines().HideGreenSpotOutlines(view);
+        engine_.spotOutlines().ShowGreenSpotOutlines(view);
         s.adjustingGreen = 1;
         return 0;
     }
-    if (engine_.spots().CheckRedSpots() == 0) {
-        engine_.spotOutlines().HideGreenSpotOutlines();
-        engine_.spotOutlines().ShowRedSpotOutlines();
+    if (engine_.spots().CheckRedSpots(view) == 0) {
+        engine_.spotOutlines().HideGreenSpotOutlines(view);
+        engine_.spotOutlines().ShowRedSpotOutlines(view);
         s.adjustingRed = 1;
         return 0;
     }
@@ -156,10 +156,10 @@ int StatisticSummary::Fill(int method, StatisticGrid& grid, int comboMethod)
     return 1;
 }
 
-int StatisticSummary::Refresh(int& comboMethod, StatisticGrid& grid)
+int StatisticSummary::Refresh(const ViewContext& view, int& comboMethod, StatisticGrid& grid)
 {
     comboMethod = state_.currentMethod;
-    const int filled = Fill(state_.currentMethod, grid, comboMethod);
+    const int filled = Fill(view, state_.currentMethod, grid, comboMethod);
     state_.lastSelectionOk = 0;
     return filled;
 }

@@ -6,6 +6,7 @@
 
 #include "analysis/core/Methods.h"
 #include "analysis/core/StatisticGrid.h"
+#include "analysis/core/ViewContext.h"
 
 #include <cstdint>
 
@@ -35,23 +36,23 @@ public:
 
     explicit StatisticSummary(AnalysisEngine& engine);
 
-    // Runs the green and red spot checks of the engine's current view, then computes
-    // the statistics of every method and rewrites the whole grid for `method`
-    // (0..10): returns 1. Returns 0 and leaves the grid, the statistics and the ratios
-    // as they were when an analysis file awaits its replay, when both groups are
-    // empty, when the method is not one of the eleven, or when a spot check is
-    // answered with lowering its threshold by hand; in that last case the check's
-    // outlines are redrawn and the workflow goes back to adjusting that threshold.
-    // The "*" of the colocalization ratio rows marks `comboMethod`, the method the
-    // window's combo box holds (the two-argument form: `method` itself).
-    int Fill(int method, StatisticGrid& grid);
-    int Fill(int method, StatisticGrid& grid, int comboMethod);
+    // Runs the green and red spot checks for the view, then computes the statistics
+    // of every method and rewrites the whole grid for `method` (0..10): returns 1.
+    // Returns 0 and leaves the grid, the statistics and the ratios as they were when
+    // an analysis file awaits its replay, when both groups are empty, when the method
+    // is not one of the eleven, when the view's image is not the analysed one, or
+    // when a spot check is answered with lowering its threshold by hand; in that last
+    // case the check's outlines are redrawn and the workflow goes back to adjusting
+    // that threshold. The "*" of the colocalization ratio rows marks `comboMethod`,
+    // the method the window's combo box holds (the shorter form: `method` itself).
+    int Fill(const ViewContext& view, int method, StatisticGrid& grid);
+    int Fill(const ViewContext& view, int method, StatisticGrid& grid, int comboMethod);
 
     // The refresh that the red-threshold commit, the method commands and the export
     // run: puts currentMethod into comboMethod (the window shows it in its combo box),
     // fills for it, then silences the spot-check dialogs until the next successful
     // selection. Returns the fill's result.
-    int Refresh(int& comboMethod, StatisticGrid& grid);
+    int Refresh(const ViewContext& view, int& comboMethod, StatisticGrid& grid);
 
     // The method a method command or the window's combo box chose becomes the current
     // one (the summary, the status text and the export show it); anything but one of

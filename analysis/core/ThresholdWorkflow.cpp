@@ -32,80 +32,81 @@ float ThresholdWorkflow::Lowered(float threshold, float step)
 
 // ---- steps ---------------------------------------------------------------------------
 
-void ThresholdWorkflow::stepBlue(bool up, float step)
+void ThresholdWorkflow::stepBlue(const ViewContext& view, bool up, float step)
 {
     float& t = engine_.state().thresholdBlue;
     t = up ? Raised(t, step) : Lowered(t, step);
-    RepaintEdges();
+    RepaintEdges(view);
 }
 
-void ThresholdWorkflow::stepGreen(bool up, float step)
+void ThresholdWorkflow::stepGreen(const ViewContext& view, bool up, float step)
 {
     SpotOutlines& outlines = engine_.spotOutlines();
-    outlines.HideGreenSpotOutlines();
+    outlines.HideGreenSpotOutlines(view);
     float& t = engine_.state().thresholdGreen;
     t = up ? Raised(t, step) : Lowered(t, step);
-    outlines.ShowGreenSpotOutlines();
+    outlines.ShowGreenSpotOutlines(view);
 }
 
-void ThresholdWorkflow::stepRed(bool up, float step)
+void ThresholdWorkflow::stepRed(const ViewContext& view, bool up, float step)
 {
     SpotOutlines& outlines = engine_.spotOutlines();
-    outlines.HideRedSpotOutlines();
+    outlines.HideRedSpotOutlines(view);
     float& t = engine_.state().thresholdRed;
     t = up ? Raised(t, step) : Lowered(t, step);
-    outlines.ShowRedSpotOutlines();
+    outlines.ShowRedSpotOutlines(view);
 }
 
-void ThresholdWorkflow::RaiseBlueThreshold() { stepBlue(true, kWheelStep); }
-void ThresholdWorkflow::LowerBlueThreshold() { stepBlue(false, kWheelStep); }
-void ThresholdWorkflow::RaiseBlueThresholdBy10() { stepBlue(true, kKeyStep); }
-void ThresholdWorkflow::LowerBlueThresholdBy10() { stepBlue(false, kKeyStep); }
-void ThresholdWorkflow::RaiseGreenThreshold() { stepGreen(true, kWheelStep); }
-void ThresholdWorkflow::LowerGreenThreshold() { stepGreen(false, kWheelStep); }
-void ThresholdWorkflow::RaiseGreenThresholdBy10() { stepGreen(true, kKeyStep); }
-void ThresholdWorkflow::LowerGreenThresholdBy10() { stepGreen(false, kKeyStep); }
-void ThresholdWorkflow::RaiseRedThreshold() { stepRed(true, kWheelStep); }
-void ThresholdWorkflow::LowerRedThreshold() { stepRed(false, kWheelStep); }
-void ThresholdWorkflow::RaiseRedThresholdBy10() { stepRed(true, kKeyStep); }
-void ThresholdWorkflow::LowerRedThresholdBy10() { stepRed(false, kKeyStep); }
+void ThresholdWorkflow::RaiseBlueThreshold(const ViewContext& view) { stepBlue(view, true, kWheelStep); }
+void ThresholdWorkflow::LowerBlueThreshold(const ViewContext& view) { stepBlue(view, false, kWheelStep); }
+void ThresholdWorkflow::RaiseBlueThresholdBy10(const ViewContext& view) { stepBlue(view, true, kKeyStep); }
+void ThresholdWorkflow::LowerBlueThresholdBy10(const ViewContext& view) { stepBlue(view, false, kKeyStep); }
+void ThresholdWorkflow::RaiseGreenThreshold(const ViewContext& view) { stepGreen(view, true, kWheelStep); }
+void ThresholdWorkflow::LowerGreenThreshold(const ViewContext& view) { stepGreen(view, false, kWheelStep); }
+void ThresholdWorkflow::RaiseGreenThresholdBy10(const ViewContext& view) { stepGreen(view, true, kKeyStep); }
+void ThresholdWorkflow::LowerGreenThresholdBy10(const ViewContext& view) { stepGreen(view, false, kKeyStep); }
+void ThresholdWorkflow::RaiseRedThreshold(const ViewContext& view) { stepRed(view, true, kWheelStep); }
+void ThresholdWorkflow::LowerRedThreshold(const ViewContext& view) { stepRed(view, false, kWheelStep); }
+void ThresholdWorkflow::RaiseRedThresholdBy10(const ViewContext& view) { stepRed(view, true, kKeyStep); }
+void ThresholdWorkflow::LowerRedThresholdBy10(const ViewContext& view) { stepRed(view, false, kKeyStep); }
 
-void ThresholdWorkflow::stepAdjusted(bool up, float step)
+void ThresholdWorkflow::stepAdjusted(const ViewContext& view, bool up, float step)
 {
     const AnalysisState& s = engine_.state();
-    if (!engine_.analysesDocumentImage())
+    if (!AnalysesImage(s, view))
         return;
     // The DNA threshold and a spot offset may both be under adjustment: one event
     // moves both.
     if (s.adjustingBlue)
-        stepBlue(up, step);
+        stepBlue(view, up, step);
     if (s.adjustingGreen)
-        stepGreen(up, step);
+        stepGreen(view, up, step);
     else if (s.adjustingRed)
-        stepRed(up, step);
+        stepRed(view, up, step);
 }
 
-void ThresholdWorkflow::OnMouseWheel(bool up)
+void ThresholdWorkflow::OnMouseWheel(const ViewContext& view, bool up)
 {
-    stepAdjusted(up, kWheelStep);
+    stepAdjusted(view, up, kWheelStep);
 }
 
-void ThresholdWorkflow::OnThresholdUp()
+void ThresholdWorkflow::OnThresholdUp(const ViewContext& view)
 {
-    stepAdjusted(true, kKeyStep);
+    stepAdjusted(view, true, kKeyStep);
 }
 
-void ThresholdWorkflow::OnThresholdDown()
+void ThresholdWorkflow::OnThresholdDown(const ViewContext& view)
 {
-    stepAdjusted(false, kKeyStep);
+    stepAdjusted(view, false, kKeyStep);
 }
 
-void ThresholdWorkflow::RepaintEdges()
+void ThresholdWorkflow::RepaintEdges(const ViewContext& view)
 {
     AnalysisState& s = engine_.state();
-    const imaging::ImageHandle image = engine_.documentImage();
-    const imaging::ImageHandle source = engine_.sourceImage();
-    engine_.setCurrentImage(image);
+    const imaging::ImageHandle image = view.documentImage;
+    const imaging::ImageHandle source = view.mapSource();
+    // The view's image becomes the current one.
+    s.imageHandle = image;
     // The edge cells hold the channel values as read; writing them back takes the edge
     // colour of the old threshold away. Only into the image the map was built from
     // (another image's pixels are not the cells'), and only while it has the map's
@@ -114,7 +115,7 @@ void ThresholdWorkflow::RepaintEdges()
     std::int32_t width = 0;
     std::int32_t height = 0;
     std::int32_t bits = 0;
-    if (MapDescribesImage(s, image) && imaging::ImageGetDimensions(image, width, height, bits) == 0
+    if (AnalysesImage(s, view) && imaging::ImageGetDimensions(image, width, height, bits) == 0
         && width == s.imageWidth && height == s.imageHeight) {
         const bool fromCells = source == image || engine_.pixelMap().readPixelsOf(source);
         for (int x = 0; x < width && x < kMapSize; ++x) {
@@ -136,15 +137,14 @@ void ThresholdWorkflow::RepaintEdges()
     // A build the image no longer allows (one the tools made larger than the map, or a
     // copy that could not follow them) leaves no map of it: nothing is painted or
     // measured there until an image is analysed again.
-    if (!engine_.pixelMap().BuildPixelMap(source, image, engine_.view().channelHistogram)
-        && MapDescribesImage(s, image))
+    if (!engine_.pixelMap().BuildPixelMap(view) && AnalysesImage(s, view))
         s.mapImage = 0;
-    engine_.prompts().refreshViews();
+    engine_.prompts().refreshViews(view);
 }
 
 // ---- dialogs and commits ----------------------------------------------------------------
 
-void ThresholdWorkflow::DnaThresholdStep()
+void ThresholdWorkflow::DnaThresholdStep(const ViewContext& /*view*/)
 {
     AnalysisState& s = engine_.state();
     // Clicks that reach the view while a dialog is up change nothing.
@@ -157,14 +157,14 @@ void ThresholdWorkflow::DnaThresholdStep()
     }
 }
 
-void ThresholdWorkflow::CommitBlueThreshold()
+void ThresholdWorkflow::CommitBlueThreshold(const ViewContext& /*view*/)
 {
     AnalysisEngine::BusyScope busy(engine_);
     engine_.state().adjustingBlue = 0;
     engine_.prompts().selectGroupNuclei();
 }
 
-void ThresholdWorkflow::CommitGreenThreshold()
+void ThresholdWorkflow::CommitGreenThreshold(const ViewContext& view)
 {
     AnalysisState& s = engine_.state();
     if (!s.adjustingGreen)
@@ -172,133 +172,133 @@ void ThresholdWorkflow::CommitGreenThreshold()
     AnalysisEngine::BusyScope busy(engine_);
     SpotOutlines& outlines = engine_.spotOutlines();
     s.adjustingGreen = 0;
-    outlines.HideGreenSpotOutlines();
-    if (engine_.spots().CheckGreenSpots() != 0) {
+    outlines.HideGreenSpotOutlines(view);
+    if (engine_.spots().CheckGreenSpots(view) != 0) {
         // On to the red offset, also without a red probe: its commit then finishes.
-        outlines.HideRedSpotOutlines();
-        outlines.ShowRedSpotOutlines();
+        outlines.HideRedSpotOutlines(view);
+        outlines.ShowRedSpotOutlines(view);
         s.adjustingRed = 1;
     } else {
         // The user lowers the green offset by hand.
-        outlines.HideGreenSpotOutlines();
-        outlines.ShowGreenSpotOutlines();
+        outlines.HideGreenSpotOutlines(view);
+        outlines.ShowGreenSpotOutlines(view);
         s.adjustingGreen = 1;
     }
 }
 
-void ThresholdWorkflow::CommitRedThreshold()
+void ThresholdWorkflow::CommitRedThreshold(const ViewContext& view)
 {
     AnalysisState& s = engine_.state();
     AnalysisEngine::BusyScope busy(engine_);
     SpotOutlines& outlines = engine_.spotOutlines();
     s.adjustingGreen = 0;
     s.adjustingRed = 0;
-    outlines.HideRedSpotOutlines();
-    if (engine_.spots().CheckRedSpots() != 0) {
-        (void)engine_.spots().CheckGreenSpots();
-        engine_.prompts().refreshViews();
-        (void)RefreshStatistics();
+    outlines.HideRedSpotOutlines(view);
+    if (engine_.spots().CheckRedSpots(view) != 0) {
+        (void)engine_.spots().CheckGreenSpots(view);
+        engine_.prompts().refreshViews(view);
+        (void)RefreshStatistics(view);
     } else {
         // The user lowers the red offset by hand.
-        outlines.HideGreenSpotOutlines();
-        outlines.ShowRedSpotOutlines();
+        outlines.HideGreenSpotOutlines(view);
+        outlines.ShowRedSpotOutlines(view);
         s.adjustingRed = 1;
     }
-    alignSpotOverlays();
+    alignSpotOverlays(view);
 }
 
-void ThresholdWorkflow::alignSpotOverlays()
+void ThresholdWorkflow::alignSpotOverlays(const ViewContext& view)
 {
     const AnalysisState& s = engine_.state();
     SpotOutlines& outlines = engine_.spotOutlines();
     for (int group = 0; group < 2; ++group) {
         if (s.showDoublePositive)
-            outlines.PaintDoublePositiveOutlines(group);
+            outlines.PaintDoublePositiveOutlines(view, group);
         else
-            outlines.RestoreDoublePositiveOutlines(group);
+            outlines.RestoreDoublePositiveOutlines(view, group);
     }
     for (int group = 0; group < 2; ++group) {
         if (s.tagGreenPositive)
-            outlines.PaintGreenSpotOutlines(group);
+            outlines.PaintGreenSpotOutlines(view, group);
         else
-            outlines.RestoreGreenSpotOutlines(group);
+            outlines.RestoreGreenSpotOutlines(view, group);
     }
     for (int group = 0; group < 2; ++group) {
         if (s.tagRedPositive)
-            outlines.PaintRedSpotOutlines(group);
+            outlines.PaintRedSpotOutlines(view, group);
         else
-            outlines.RestoreRedSpotOutlines(group);
+            outlines.RestoreRedSpotOutlines(view, group);
     }
 }
 
-void ThresholdWorkflow::OnSetSpotThresholds()
+void ThresholdWorkflow::OnSetSpotThresholds(const ViewContext& view)
 {
     AnalysisState& s = engine_.state();
-    if (!engine_.analysesDocumentImage())
+    if (!AnalysesImage(s, view))
         return;
     AnalysisEngine::BusyScope busy(engine_);
-    engine_.view().spotPromptDone = 1;
+    view.fields.spotPromptDone = 1;
     s.spotPromptOff = 1;
     if (ProbeIsGreen(s)) {
         SpotOutlines& outlines = engine_.spotOutlines();
-        outlines.ShowGreenSpotOutlines();
+        outlines.ShowGreenSpotOutlines(view);
         if (engine_.prompts().setGreenThreshold(s.thresholdGreen)) {
             s.adjustingGreen = 0;
-            outlines.HideGreenSpotOutlines();
+            outlines.HideGreenSpotOutlines(view);
             if (ProbeIsRed(s))
-                redSpotStep();
+                redSpotStep(view);
         } else {
             // The user adjusts the green offset and commits it.
             s.adjustingGreen = 1;
             s.lastSelectionOk = 1;
         }
     } else if (ProbeIsRed(s)) {
-        redSpotStep();
+        redSpotStep(view);
     }
 }
 
-void ThresholdWorkflow::redSpotStep()
+void ThresholdWorkflow::redSpotStep(const ViewContext& view)
 {
     AnalysisState& s = engine_.state();
     SpotOutlines& outlines = engine_.spotOutlines();
-    outlines.ShowRedSpotOutlines();
+    outlines.ShowRedSpotOutlines(view);
     if (engine_.prompts().setRedThreshold(s.thresholdRed)) {
         // Keeping the offset commits it: checks, statistics and overlays.
-        CommitRedThreshold();
+        CommitRedThreshold(view);
         // A commit that sent the user back to lowering it by hand ends here too.
         s.adjustingRed = 0;
-        outlines.HideRedSpotOutlines();
-        (void)engine_.spots().CheckRedSpots();
-        (void)engine_.spots().CheckGreenSpots();
-        engine_.prompts().refreshViews();
+        outlines.HideRedSpotOutlines(view);
+        (void)engine_.spots().CheckRedSpots(view);
+        (void)engine_.spots().CheckGreenSpots(view);
+        engine_.prompts().refreshViews(view);
     } else {
         s.adjustingRed = 1;
         s.lastSelectionOk = 1;
     }
 }
 
-bool ThresholdWorkflow::OnCommitThreshold()
+bool ThresholdWorkflow::OnCommitThreshold(const ViewContext& view)
 {
     const AnalysisState& s = engine_.state();
-    if (!engine_.analysesDocumentImage())
+    if (!AnalysesImage(s, view))
         return false;
     if (s.adjustingBlue)
-        CommitBlueThreshold();
+        CommitBlueThreshold(view);
     else if (s.adjustingGreen)
-        CommitGreenThreshold();
+        CommitGreenThreshold(view);
     else if (s.adjustingRed)
-        CommitRedThreshold();
+        CommitRedThreshold(view);
     else
         return false;
     return true;
 }
 
-void ThresholdWorkflow::SpotThresholdPrompt()
+void ThresholdWorkflow::SpotThresholdPrompt(const ViewContext& view)
 {
     const AnalysisState& s = engine_.state();
-    if (!engine_.analysesDocumentImage())
+    if (!AnalysesImage(s, view))
         return;
-    if (engine_.view().spotPromptDone != 0 || s.spotPromptOff != 0 || (s.lastNucleiA < 0 && s.lastNucleiB < 0))
+    if (view.fields.spotPromptDone != 0 || s.spotPromptOff != 0 || !GroupsHoldANucleus(s))
         return;
     UserPrompts::Answer answer;
     {
@@ -309,23 +309,23 @@ void ThresholdWorkflow::SpotThresholdPrompt()
                                               UserPrompts::Buttons::OkCancel, UserPrompts::Icon::Warning);
     }
     if (answer == UserPrompts::Answer::Ok)
-        OnSetSpotThresholds();
-    engine_.view().spotPromptDone = 1;
+        OnSetSpotThresholds(view);
+    view.fields.spotPromptDone = 1;
 }
 
-int ThresholdWorkflow::RefreshStatistics()
+int ThresholdWorkflow::RefreshStatistics(const ViewContext& view)
 {
     int method = engine_.state().currentMethod;
     StatisticGrid grid;
-    const int filled = engine_.statistics().Refresh(method, grid);
+    const int filled = engine_.statistics().Refresh(view, method, grid);
     UserPrompts& prompts = engine_.prompts();
-    prompts.setStatisticMethod(method);
+    prompts.setStatisticMethod(view, method);
     if (filled == 0)
         return 0;
-    prompts.showStatisticSummary(grid);
+    prompts.showStatisticSummary(view, grid);
     // An export that found no statistics waited for this.
     if (engine_.state().exportPending)
-        prompts.runWaitingExport();
+        prompts.runWaitingExport(view);
     return filled;
 }
 

@@ -2,6 +2,7 @@
 
 #include "analysis/core/AnalysisEngine.h"
 #include "analysis/core/Measurement.h"
+#include "analysis/core/NucleusScan.h"
 #include "analysis/core/NucleusTags.h"
 #include "analysis/core/PixelMap.h"
 #include "analysis/core/ThresholdWorkflow.h"
@@ -48,12 +49,12 @@ void Tracing::showMessage(const char* text)
                                  UserPrompts::Buttons::Ok, UserPrompts::Icon::Warning);
 }
 
-void Tracing::refuseTrace(const char* text)
+void Tracing::refuseTrace(const ViewContext& view, const char* text)
 {
     showMessage(text);
-    UndoOutline();
+    UndoOutline(view);
     state_.branchTop = -1;
-    engine_.prompts().refreshViews();
+    engine_.prompts().refreshViews(view);
 }
 
 void Tracing::NearestEdgePixel(int& x, int y) const
@@ -88,7 +89,7 @@ void Tracing::FindEdgeRun(int x, int y, PointI32& left, PointI32& right) const
     right = {x1, y};
 }
 
-void Tracing::TraceNuclei(int x, int y)
+void Tracing::TraceNuclei(const ViewContext& view, int x, int y)
 {
     AnalysisEngine::BusyScope busy(engine_);
     if (state_.selectGroup != kGroupA && state_.selectGroup != kGroupB)
@@ -105,22 +106,22 @@ void Tracing::TraceNuclei(int x, int y)
     current.loopStart = currentRun_.left;
     current.lastBlock = -1;
     state_.branchTop = -1;
-    RecordBlock();
+    RecordBlock(view);
 
     for (;;) {
         StepToNextBlock();
         if (outlineOverflow_ || state_.branchTop >= kBranchLimit) {
-            refuseTrace(kTooManyBlocksText);
+            refuseTrace(view, kTooManyBlocksText);
             return;
         }
         if (samePoint(nextRun_.left, current.loopStart)) {
-            if (state_.branchTop >= 0 && !ExploreBranches()) {
-                refuseTrace(kTooManyBlocksText);
+            if (state_.branchTop >= 0 && !ExploreBranches(view)) {
+                refuseTrace(view, kTooManyBlocksText);
                 return;
             }
-            if (StoreNuclei() == 0) {
-                UndoOutline();
-                prompts.refreshViews();
+            if (StoreNuclei(view) == 0) {
+                UndoOutline(view);
+                prompts.refreshViews(view);
             }
             undoLog_.clear();
             return;
@@ -130,23 +131,23 @@ void Tracing::TraceNuclei(int x, int y)
                 const PointI32 p = state_.branchs[std::min(state_.branchTop, kBranchLimit)];
                 --state_.branchTop;
                 FindEdgeRun(p.x, p.y, currentRun_.left, currentRun_.right);
-                RecordBlock();
-                prompts.refreshViews();
+                RecordBlock(view);
+                prompts.refreshViews(view);
                 continue;
             }
             char text[128];
             std::snprintf(text, sizeof text, kUnableToCloseFormat, currentRun_.left.x,
                           currentRun_.left.y);
-            refuseTrace(text);
+            refuseTrace(view, text);
             return;
         }
         currentRun_ = nextRun_;
-        RecordBlock();
-        prompts.refreshViews();
+        RecordBlock(view);
+        prompts.refreshViews(view);
     }
 }
 
-void Tracing::RecordBlock()
+void Tracing::RecordBlock(const ViewContext& view)
 {
     NucleiRecord& current = state_.currentNuclei;
     const int width = currentRun_.right.x - currentRun_.left.x + 1;
@@ -161,7 +162,7 @@ void Tracing::RecordBlock()
     const int y = currentRun_.left.y;
     block.y = static_cast<std::int16_t>(y);
     block.lastX = -1;
-    const imaging::ImageHandle image = engine_.documentImage();
+    const imaging::ImageHandle image = view.documentImage;
     PixelMap& map = engine_.pixelMap();
     for (int c = currentRun_.left.x; c <= currentRun_.right.x; ++c) {
         ++block.lastX;
@@ -171,7 +172,7 @@ void Tracing::RecordBlock()
                                 cell->group, cell->nucleiIndex});
         map.SetPixelGroup(image, c, y, static_cast<std::int16_t>(state_.selectGroup));
     }
-    engine_.prompts().refreshViews();
+    engine_.prompts().refreshViews(view);
 }
 
 void Tracing::StepToNextBlock()
@@ -230,7 +231,7 @@ void Tracing::StepToNextBlock()
         nextRun_.left = loopStart;
 }
 
-bool Tracing::ExploreBranches()
+bool Tracing::ExploreBranches(const ViewContext& view)
 {
     UserPrompts& prompts = engine_.prompts();
     const PointI32& loopStart = state_.currentNuclei.loopStart;
@@ -243,29 +244,29 @@ bool Tracing::ExploreBranches()
         FindEdgeRun(p.x, p.y, currentRun_.left, currentRun_.right);
         if (samePoint(currentRun_.left, loopStart))
             continue;
-        RecordBlock();
+        RecordBlock(view);
         if (outlineOverflow_)
             return false;
-        prompts.refreshViews();
+        prompts.refreshViews(view);
         for (;;) {
             StepToNextBlock();
             if (isNone(nextRun_.left) || samePoint(nextRun_.left, loopStart))
                 break;
             currentRun_ = nextRun_;
-            RecordBlock();
+            RecordBlock(view);
             if (outlineOverflow_)
                 return false;
-            prompts.refreshViews();
+            prompts.refreshViews(view);
         }
     }
     state_.branchTop = -1;
     return true;
 }
 
-void Tracing::UndoOutline()
+void Tracing::UndoOutline(const ViewContext& view)
 {
     // Newest first, so a cell recorded twice ends with what it held before the trace.
-    const imaging::ImageHandle image = engine_.documentImage();
+    const imaging::ImageHandle image = view.documentImage;
     PixelMap& map = engine_.pixelMap();
     for (auto it = undoLog_.rbegin(); it != undoLog_.rend(); ++it) {
         map.SetPixelGroup(image, it->x, it->y, it->group);
@@ -273,10 +274,10 @@ void Tracing::UndoOutline()
             cell->nucleiIndex = it->nucleiIndex;
     }
     undoLog_.clear();
-    engine_.prompts().refreshViews();
+    engine_.prompts().refreshViews(view);
 }
 
-int Tracing::StoreNuclei()
+int Tracing::StoreNuclei(const ViewContext& view)
 {
     AnalysisEngine::BusyScope busy(engine_);
     NucleiRecord* table = state_.group(state_.selectMode);
@@ -288,7 +289,7 @@ int Tracing::StoreNuclei()
         char text[160];
         std::snprintf(text, sizeof text, kGroupFullFormat, kMaxNuclei);
         showMessage(text);
-        engine_.thresholds().CommitRedThreshold();
+        engine_.thresholds().CommitRedThreshold(view);
         state_.lastSelectionOk = 0;
         return 0;
     }
@@ -296,13 +297,13 @@ int Tracing::StoreNuclei()
     // The group counts the new nucleus before its tag is made.
     ++*last;
     NucleiRecord& current = state_.currentNuclei;
-    current.tagMark = engine_.tags().CreateNucleiTag(current.loopStart.x, current.loopStart.y, 1);
+    current.tagMark = engine_.tags().CreateNucleiTag(view, current.loopStart.x, current.loopStart.y, 1);
     // The extent is that of the cells given on this map, starting with the paint below.
     current.extent = CellExtent{};
     NucleiRecord& slot = table[*last];
     CopyRecord(slot, current);
 
-    const imaging::ImageHandle image = engine_.documentImage();
+    const imaging::ImageHandle image = view.documentImage;
     PixelMap& map = engine_.pixelMap();
     const int lastBlock = std::min<int>(current.lastBlock, kMaxBlocks - 1);
     for (int b = 0; b <= lastBlock; ++b) {
@@ -313,40 +314,31 @@ int Tracing::StoreNuclei()
     }
     current.extent = slot.extent;
 
-    if (engine_.measurement().AnalyseNuclei() == 0) {
+    if (engine_.measurement().AnalyseNuclei(view) == 0) {
         state_.lastSelectionOk = 0;
         return 0;
     }
     const int index = *last;
-    engine_.tags().SetNucleiTagText(table[index].tagMark, static_cast<std::int16_t>(index));
-    engine_.prompts().refreshViews();
+    engine_.tags().SetNucleiTagText(view, table[index].tagMark, static_cast<std::int16_t>(index));
+    engine_.prompts().refreshViews(view);
     state_.lastSelectionOk = 1;
     return 1;
 }
 
-void Tracing::DeselectNuclei(int groupCode, int index)
+void Tracing::DeselectNuclei(const ViewContext& view, int groupCode, int index)
 {
     AnalysisEngine::BusyScope busy(engine_);
-    RemoveNuclei(groupCode, index, 1);
+    RemoveNuclei(view, groupCode, index, 1);
 }
 
 template <typename Visit>
 void Tracing::forEachNucleusCell(int groupCode, int index, const CellExtent& extent, Visit visit)
 {
-    int x0 = 0;
-    int y0 = 0;
-    int x1 = state_.imageWidth - 1;
-    int y1 = state_.imageHeight - 1;
     // Every cell given to a nucleus widened its extent, so outside it none of its
     // cells can be; the order inside is that of a whole-map scan.
-    if (!wholeMapScans_ && extent.valid) {
-        x0 = std::max(x0, static_cast<int>(extent.minX));
-        y0 = std::max(y0, static_cast<int>(extent.minY));
-        x1 = std::min(x1, static_cast<int>(extent.maxX));
-        y1 = std::min(y1, static_cast<int>(extent.maxY));
-    }
-    for (int x = x0; x <= x1; ++x) {
-        for (int y = y0; y <= y1; ++y) {
+    const ScanRect r = nucleusScanRect(state_, extent, state_.imageHeight - 1, wholeMapScans_);
+    for (int x = r.x0; x <= r.x1; ++x) {
+        for (int y = r.y0; y <= r.y1; ++y) {
             PixelInfo& cell = state_.pixelMap[x][y];
             if (cell.group == groupCode && cell.nucleiIndex == index)
                 visit(cell, x, y);
@@ -354,7 +346,7 @@ void Tracing::forEachNucleusCell(int groupCode, int index, const CellExtent& ext
     }
 }
 
-void Tracing::RemoveNuclei(int groupCode, int index, int repaintEdges)
+void Tracing::RemoveNuclei(const ViewContext& view, int groupCode, int index, int repaintEdges)
 {
     NucleiRecord* table = state_.group(groupCode);
     std::int32_t* last = state_.lastIndex(groupCode);
@@ -365,7 +357,7 @@ void Tracing::RemoveNuclei(int groupCode, int index, int repaintEdges)
     const bool hasRecord = index >= 0 && index <= *last && index < kMaxNuclei;
     const CellExtent extent = hasRecord ? table[index].extent : CellExtent{};
 
-    const imaging::ImageHandle image = engine_.documentImage();
+    const imaging::ImageHandle image = view.documentImage;
     const Bgr edgeColor = state_.removedEdgeColor;
     forEachNucleusCell(groupCode, index, extent, [&](PixelInfo& cell, int x, int y) {
         if (cell.isEdge) {
@@ -380,13 +372,13 @@ void Tracing::RemoveNuclei(int groupCode, int index, int repaintEdges)
     });
 
     if (!hasRecord) {
-        engine_.prompts().refreshViews();
+        engine_.prompts().refreshViews(view);
         return;
     }
-    engine_.tags().DeleteGroupTags(groupCode);
+    engine_.tags().DeleteGroupTags(view, groupCode);
     CompactGroup(groupCode, index);
-    engine_.tags().RebuildGroupTags(groupCode);
-    engine_.prompts().refreshViews();
+    engine_.tags().RebuildGroupTags(view, groupCode);
+    engine_.prompts().refreshViews(view);
 }
 
 void Tracing::CompactGroup(int groupCode, int index)

@@ -1,9 +1,10 @@
 #pragma once
 // Every question and notice the analysis puts to the user, and the few things it
-// asks of the windows around it. The Qt front end answers with real dialogs; tests
-// answer from a script.
+// asks of the windows around it, each for the view the operation runs for. The Qt
+// front end answers with real dialogs; tests answer from a script.
 
 #include "analysis/core/StatisticGrid.h"
+#include "analysis/core/ViewContext.h"
 
 #include <QString>
 
@@ -23,10 +24,11 @@ public:
     virtual Answer messageBox(const QString& text, const QString& caption, Buttons buttons,
                               Icon icon) = 0;
 
-    // Redraw every view of the current document (pixels or marks changed).
-    virtual void refreshViews() = 0;
-    // Make the current view's Statistic Summary window (hidden) unless it exists.
-    virtual void ensureStatisticWindow() = 0;
+    // Redraw every view of the document whose image the view shows (pixels or marks
+    // changed); with no such document, those of the current window.
+    virtual void refreshViews(const ViewContext& view) = 0;
+    // Make the view's Statistic Summary window (hidden) unless it exists.
+    virtual void ensureStatisticWindow(const ViewContext& view) = 0;
 
     // The wait cursor; use WaitCursor below to scope it.
     virtual void beginWaitCursor() = 0;
@@ -63,13 +65,13 @@ public:
     // The "About DNA Threshold" help; modal.
     virtual void aboutDnaThreshold() = 0;
 
-    // ---- the current view's Statistic Summary -------------------------------------
+    // ---- the view's Statistic Summary ----------------------------------------------
     // Its combo box shows method (no fill follows).
-    virtual void setStatisticMethod(int method) = 0;
+    virtual void setStatisticMethod(const ViewContext& view, int method) = 0;
     // It shows these texts and comes up.
-    virtual void showStatisticSummary(const StatisticGrid& grid) = 0;
+    virtual void showStatisticSummary(const ViewContext& view, const StatisticGrid& grid) = 0;
     // The export that waited for a successful refresh: the view's Write Data to Excel.
-    virtual void runWaitingExport() = 0;
+    virtual void runWaitingExport(const ViewContext& view) = 0;
 };
 
 // Shows the wait cursor for as long as it lives.

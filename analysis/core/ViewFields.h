@@ -1,6 +1,6 @@
 #pragma once
 // The analysis fields of one view. The view owns them; the operations run for a view
-// read and write them through AnalysisEngine::view().
+// read and write them through the ViewContext they are handed.
 
 #include <array>
 #include <cstdint>

@@ -1,12 +1,11 @@
 #include "platform/annotation/AnnotationFiles.h"
 
 #include "platform/annotation/KitState.h"
-#include "platform/annotation/LittleEndian.h"
 #include "platform/annotation/MarkPainter.h"
 #include "platform/annotation/TextBlock.h"
 #include "platform/imaging/ErrorCodes.h"
-#include "platform/imaging/ImageRecord.h"
-#include "platform/imaging/LibraryState.h"
+#include "platform/imaging/ErrorStack.h"
+#include "platform/system/LittleEndian.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -24,6 +23,7 @@ namespace annotation {
 namespace {
 
 namespace code = imaging::error;
+namespace le = zelvora::le;
 constexpr std::int32_t kCannotCreateState = -1013;  // "Could not create a new DDB"
 
 constexpr qsizetype kHeader = ann_file::kPageHeaderSize;
@@ -35,7 +35,7 @@ constexpr int kOffsetPageCount = 16;
 
 imaging::ErrorStack& stack()
 {
-    return imaging::libraryState().errors;
+    return imaging::errorStack();
 }
 
 std::int32_t int32At(QByteArrayView bytes, qsizetype at)
@@ -45,7 +45,7 @@ std::int32_t int32At(QByteArrayView bytes, qsizetype at)
 
 std::uint32_t uint32At(QByteArrayView bytes, qsizetype at)
 {
-    return static_cast<std::uint32_t>(int32At(bytes, at));
+    return le::getUint32(reinterpret_cast<const std::uint8_t*>(bytes.data()) + at);
 }
 
 void putInt32At(QByteArray& bytes, qsizetype at, std::int32_t value)
@@ -383,8 +383,7 @@ public:
     {
         if (bytes_.size() - at_ < 2)
             return false;
-        const auto* p = reinterpret_cast<const std::uint8_t*>(bytes_.data()) + at_;
-        value = static_cast<std::int16_t>(static_cast<std::uint16_t>(p[0] | p[1] << 8));
+        value = le::getInt16(reinterpret_cast<const std::uint8_t*>(bytes_.data()) + at_);
         at_ += 2;
         return true;
     }
@@ -548,8 +547,13 @@ int ANN_file_export(imaging::ImageHandle image, const QString& path, std::int32_
 
 int ANN_file_import(imaging::ImageHandle image, const QString& path, std::int32_t page)
 {
-    imaging::ImageRecord* record = imaging::libraryState().images.find(image);
     if (kitState().beginCall(image) == nullptr)
+        return stack().count();
+    // The old layout keeps its marks in units of the image's size.
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::int32_t bitsPerPixel = 0;
+    if (imaging::ImageGetDimensions(image, width, height, bitsPerPixel) != 0)
         return stack().count();
     QFile file(path);
     QByteArray bytes;
@@ -571,7 +575,7 @@ int ANN_file_import(imaging::ImageHandle image, const QString& path, std::int32_
         // Not this layout: the older one, or both refusals.
         if (!opened)
             stack().push(code::kFileOpenFailed);
-        else if (ReadOldAnnotationFile(bytes, record->width(), record->height(), stream) == 0)
+        else if (ReadOldAnnotationFile(bytes, width, height, stream) == 0)
             headerError = 0;
         if (headerError != 0)
             return stack().push(headerError);
@@ -607,7 +611,6 @@ int ANN_image_burn_in(imaging::ImageHandle image, int flags, const QByteArray& g
     ImageMarks* state = kitState().beginCall(image);
     if (state == nullptr)
         return stack().count();
-    imaging::ImageRecord* record = imaging::libraryState().images.find(image);
 
     // The chosen marks, as a state of their own for the painter.
     ImageMarks chosen;
@@ -633,7 +636,7 @@ int ANN_image_burn_in(imaging::ImageHandle image, int flags, const QByteArray& g
     if (chosen.count() == 0)
         return 0;
 
-    const QImage& pixels = record->pixels();
+    const QImage pixels = imaging::ImageToQImage(image);
     QImage canvas = pixels.convertToFormat(QImage::Format_RGB32);
     if (canvas.isNull())
         return stack().push(code::kOutOfMemory, pixels.width(), pixels.height());
@@ -644,7 +647,7 @@ int ANN_image_burn_in(imaging::ImageHandle image, int flags, const QByteArray& g
         PaintMarks(chosen, painter, identity);
     }
     QImage result;
-    if (record->bitsPerPixel() == 24) {
+    if (pixels.format() == QImage::Format_BGR888) {  // how the library hands out a 24-bit image
         result = canvas.convertToFormat(QImage::Format_BGR888);
     } else {
         // Back to the image's own palette, each pixel to its nearest colour; pixels the
@@ -672,8 +675,7 @@ int ANN_image_burn_in(imaging::ImageHandle image, int flags, const QByteArray& g
     }
     if (result.isNull())
         return stack().push(code::kOutOfMemory, pixels.width(), pixels.height());
-    record->setPixels(std::move(result));
-    return 0;
+    return imaging::ImageSetPixels(image, std::move(result));
 }
 
 }  // namespace annotation

@@ -3,7 +3,7 @@
 #include "platform/annotation/AnnotationStream.h"
 #include "platform/annotation/KitState.h"
 #include "platform/annotation/MarkPainter.h"
-#include "platform/imaging/LibraryState.h"
+#include "platform/imaging/ErrorStack.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -24,7 +24,7 @@ constexpr int kPaintMargin = 2;
 
 imaging::ErrorStack& stack()
 {
-    return imaging::libraryState().errors;
+    return imaging::errorStack();
 }
 
 int failures()

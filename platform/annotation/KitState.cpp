@@ -3,8 +3,6 @@
 #include "platform/annotation/AnnotationFiles.h"
 #include "platform/annotation/AnnotationKit.h"
 #include "platform/annotation/MarkPainter.h"
-#include "platform/imaging/ImageRecord.h"
-#include "platform/imaging/LibraryState.h"
 
 #include <QDateTime>
 
@@ -50,15 +48,14 @@ KitState::KitState()
 
 ImageMarks* KitState::beginCall(imaging::ImageHandle image, imaging::SourceLine where)
 {
-    if (imaging::libraryState().beginCall(image, where) == nullptr)
+    if (!imaging::ImageBeginCall(image, where))
         return nullptr;
     return stateOf(image);
 }
 
 ImageMarks* KitState::stateOf(imaging::ImageHandle image) const
 {
-    imaging::ImageRecord* record = imaging::libraryState().images.find(image);
-    if (record == nullptr)
+    if (!imaging::ImageIsValid(image))
         return nullptr;
     auto it = images_.find(image);
     if (it == images_.end()) {
@@ -68,7 +65,7 @@ ImageMarks* KitState::stateOf(imaging::ImageHandle image) const
         // The annotation tag of the file this image was loaded from, read once; a tag
         // cut short gives the marks before the cut. Nothing is reported: this runs
         // inside whichever call comes first, whose own errors these are not.
-        const QByteArray tag = std::exchange(record->annotationTag, QByteArray());
+        const QByteArray tag = imaging::ImageTakeAnnotationTag(image);
         if (!tag.isEmpty()) {
             BuiltState built = BuildStateFromStream(tag, false);
             if (built.state) {

@@ -1,11 +1,13 @@
 #include "platform/annotation/MarkAttributes.h"
 
-#include "platform/annotation/LittleEndian.h"
+#include "platform/system/LittleEndian.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace annotation {
+
+namespace le = zelvora::le;
 
 namespace {
 

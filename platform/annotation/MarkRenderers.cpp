@@ -2,7 +2,9 @@
 
 #include "platform/annotation/MarkPainter.h"
 #include "platform/annotation/TextBlock.h"
+#include "platform/imaging/PackedDib.h"
 #include "platform/system/CFormat.h"
+#include "platform/system/LittleEndian.h"
 
 #include <QBrush>
 #include <QDateTime>
@@ -38,8 +40,8 @@ constexpr double kDeviceLimit = 1.0e7;
 constexpr int kMaxLineWidth = 4096;
 // Pictures larger than this are not drawn (a placeholder shows instead), so a wild
 // header or file cannot make the drawing allocate gigabytes.
-constexpr qint64 kMaxPicturePixels = 64LL * 1024 * 1024;
-constexpr int kMaxPictureSide = 32768;
+constexpr qint64 kMaxPicturePixels = imaging::kMaxPackedDibPixels;
+constexpr int kMaxPictureSide = imaging::kMaxPackedDibSide;
 // The tick and arc sizes that ruler and protractor records leave to the drawing,
 // and the fallback resolution of a record that states none (300 dots per inch).
 constexpr std::int32_t kDefaultPixelsPerMetre = 11811;
@@ -48,16 +50,7 @@ const QColor kPlaceholderColour(128, 128, 128);
 
 std::int32_t int32At(QByteArrayView data, qsizetype offset)
 {
-    std::uint32_t value = 0;
-    for (int i = 3; i >= 0; --i)
-        value = (value << 8) | static_cast<std::uint8_t>(data[offset + i]);
-    return static_cast<std::int32_t>(value);
-}
-
-std::uint16_t uint16At(QByteArrayView data, qsizetype offset)
-{
-    return static_cast<std::uint16_t>(static_cast<std::uint8_t>(data[offset])
-                                      | (static_cast<std::uint8_t>(data[offset + 1]) << 8));
+    return zelvora::le::getInt32(reinterpret_cast<const std::uint8_t*>(data.data()) + offset);
 }
 
 // ---- geometry -------------------------------------------------------------------
@@ -614,67 +607,6 @@ std::optional<std::vector<QPoint>> DecodePointList(QByteArrayView data)
     return points;
 }
 
-QImage DecodePackedDib(QByteArrayView data)
-{
-    constexpr qsizetype kInfoSize = 40;
-    constexpr qsizetype kFileHeaderSize = 14;
-    if (data.size() < kInfoSize)
-        return {};
-    const std::int32_t headerSize = int32At(data, 0);
-    const std::int32_t width = int32At(data, 4);
-    const std::int32_t height = int32At(data, 8);
-    const std::uint16_t planes = uint16At(data, 12);
-    const std::uint16_t bits = uint16At(data, 14);
-    const std::int32_t compression = int32At(data, 16);
-    const std::int32_t coloursUsed = int32At(data, 32);
-    if (headerSize < kInfoSize || headerSize > data.size() || planes != 1)
-        return {};
-    if (width <= 0 || width > kMaxPictureSide || height == 0 || height < -kMaxPictureSide || height > kMaxPictureSide)
-        return {};
-    const qint64 rows = std::abs(static_cast<qint64>(height));
-    if (width * rows > kMaxPicturePixels)
-        return {};
-    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
-        return {};
-    // Plain rows, or bit fields for 16 and 32 bits (three masks after a 40-byte header).
-    qint64 masks = 0;
-    if (compression == 3) {
-        if (bits != 16 && bits != 32)
-            return {};
-        masks = headerSize == kInfoSize ? 12 : 0;
-    } else if (compression != 0) {
-        return {};
-    }
-    qint64 colours = 0;
-    if (bits <= 8) {
-        const qint64 most = qint64{1} << bits;
-        if (coloursUsed < 0 || coloursUsed > most)
-            return {};
-        colours = coloursUsed == 0 ? most : coloursUsed;
-    }
-    const qint64 stride = ((static_cast<qint64>(width) * bits + 31) / 32) * 4;
-    const qint64 pixelsAt = headerSize + masks + 4 * colours;
-    if (pixelsAt + stride * rows > data.size())
-        return {};
-
-    // The packed form plus a file header is a bitmap file, which Qt reads.
-    QByteArray file(kFileHeaderSize, '\0');
-    file[0] = 'B';
-    file[1] = 'M';
-    const auto put32 = [&file](int offset, qint64 value) {
-        for (int i = 0; i < 4; ++i)
-            file[offset + i] = static_cast<char>((value >> (8 * i)) & 0xff);
-    };
-    const qint64 used = pixelsAt + stride * rows;
-    put32(2, kFileHeaderSize + used);
-    put32(10, kFileHeaderSize + pixelsAt);
-    file.append(data.first(used).toByteArray());
-    QImage picture;
-    if (!picture.loadFromData(file, "BMP"))
-        return {};
-    return picture;
-}
-
 QString ExpandStampText(const QByteArray& text, std::int64_t secondsSince1970)
 {
     const QDateTime when = QDateTime::fromSecsSinceEpoch(secondsSince1970).toLocalTime();
@@ -728,7 +660,7 @@ void DrawMark(QPainter& painter, const Mark& mark, const DrawContext& context)
     switch (mark.attributes.markType) {
     case mark_type::kEmbeddedImage: {
         const NamedBlock* block = mark.block(block_name::kDib);
-        drawPicture(painter, mark, geometry, block != nullptr ? DecodePackedDib(block->data) : QImage());
+        drawPicture(painter, mark, geometry, block != nullptr ? imaging::DecodePackedDib(block->data) : QImage());
         break;
     }
     case mark_type::kImageReference:

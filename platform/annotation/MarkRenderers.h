@@ -53,11 +53,6 @@ void DrawMark(QPainter& painter, const Mark& mark, const DrawContext& context);
 // exceeds the capacity or either is negative.
 [[nodiscard]] std::optional<std::vector<QPoint>> DecodePointList(QByteArrayView data);
 
-// A packed device-independent bitmap (40-byte or longer header, colour table, rows)
-// as an image; a null image for anything malformed, compressed beyond bit fields,
-// larger than the limit or shorter than its header says.
-[[nodiscard]] QImage DecodePackedDib(QByteArrayView data);
-
 // A stamp's text with its codes filled in for the given time (seconds since 1970
 // UTC, shown in local time, C locale): %d and %x the date as MM/DD/YY, %t and %X
 // the time as HH:MM:SS, %% a single percent sign; other text and unknown codes stay

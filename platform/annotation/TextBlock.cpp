@@ -1,10 +1,12 @@
 #include "platform/annotation/TextBlock.h"
 
-#include "platform/annotation/LittleEndian.h"
+#include "platform/system/LittleEndian.h"
 
 #include <algorithm>
 
 namespace annotation {
+
+namespace le = zelvora::le;
 
 namespace {
 constexpr qsizetype kHeadSize = 16;

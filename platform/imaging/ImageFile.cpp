@@ -18,6 +18,7 @@
 #include "platform/imaging/ImageLibrary.h"
 #include "platform/imaging/LibraryPixels.h"
 #include "platform/imaging/LibraryState.h"
+#include "platform/system/LittleEndian.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -36,6 +37,8 @@ namespace imaging {
 
 namespace {
 
+namespace le = zelvora::le;
+
 constexpr char kPngSignature[] = "\x89PNG\r\n\x1a\n";
 
 // How many bits a palette pixel has in the file, from the headers that say it; 0 when unknown.
@@ -43,7 +46,7 @@ int headerPaletteBits(const QByteArray& head)
 {
     const auto byte = [&head](int i) { return static_cast<unsigned char>(head.at(i)); };
     if (head.size() >= 30 && head.startsWith("BM")) {
-        return byte(28) | (byte(29) << 8);  // biBitCount
+        return le::getUint16(reinterpret_cast<const std::uint8_t*>(head.constData()) + 28);  // biBitCount
     }
     if (head.size() >= 26 && head.startsWith(QByteArray(kPngSignature, 8)) && byte(25) == 3) {
         return byte(24);  // IHDR bit depth of an indexed-colour image
@@ -173,9 +176,9 @@ bool bitmapRowsFit(QFile& file)
     if (head.size() < kFileHeader + 12 || !head.startsWith("BM")) {
         return true;
     }
-    const auto byte = [&head](int i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(head.at(i))); };
-    const auto u16 = [&byte](int i) { return byte(i) | (byte(i + 1) << 8); };
-    const auto u32 = [&u16](int i) { return u16(i) | (u16(i + 2) << 16); };
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(head.constData());
+    const auto u16 = [bytes](int i) { return le::getUint16(bytes + i); };
+    const auto u32 = [bytes](int i) { return le::getUint32(bytes + i); };
     const std::uint32_t infoSize = u32(14);
     std::int64_t width = 0;
     std::int64_t height = 0;

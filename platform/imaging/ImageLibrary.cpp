@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace imaging {
 
@@ -148,6 +149,40 @@ QImage ImageToQImage(ImageHandle image)
 {
     ImageRecord* record = libraryState().images.find(image);
     return record != nullptr ? record->sharedPixels() : QImage();
+}
+
+bool ImageBeginCall(ImageHandle image, SourceLine where)
+{
+    return libraryState().beginCall(image, where) != nullptr;
+}
+
+QByteArray ImageTakeAnnotationTag(ImageHandle image)
+{
+    ImageRecord* record = libraryState().images.find(image);
+    return record != nullptr ? std::exchange(record->annotationTag, QByteArray()) : QByteArray();
+}
+
+int ImageSetPixels(ImageHandle image, QImage pixels)
+{
+    LibraryState& library = libraryState();
+    ImageRecord* record = library.beginCall(image);
+    if (record == nullptr) {
+        return library.errors.count();
+    }
+    const bool colour = record->bitsPerPixel() == 24;
+    bool fits = pixels.width() == record->width() && pixels.height() == record->height() &&
+                pixels.format() == (colour ? QImage::Format_BGR888 : QImage::Format_Indexed8) &&
+                (colour || pixels.colorCount() == record->colorCount());
+    // Every later read looks an index up in the palette.
+    for (int y = 0; fits && !colour && pixels.colorCount() < 256 && y < pixels.height(); ++y) {
+        const uchar* row = pixels.constScanLine(y);
+        fits = std::all_of(row, row + pixels.width(), [&](uchar index) { return index < pixels.colorCount(); });
+    }
+    if (!fits) {
+        return library.errors.push(error::kBadArgument, pixels.width(), pixels.height());
+    }
+    record->setPixels(std::move(pixels));
+    return 0;
 }
 
 int PaletteGetEntry(ImageHandle image, PaletteEntry& entry, int index)

@@ -6,11 +6,14 @@
 // stack (0 = success). The stack is cleared at the start of each such call, so after
 // a failing call it holds exactly that call's entries until the next library call.
 // The calls that answer without a count (ImageIsValid, ImageGetRevision, ImageToQImage,
-// DisplayGetTransform, DisplayScrollLimit, DisplayDeviceToImage, DisplayImageToDevice,
+// ImageTakeAnnotationTag, DisplayGetTransform, DisplayScrollLimit, DisplayDeviceToImage, DisplayImageToDevice,
 // PrintSetProgressCallback, DisplaySetMarkPainter), ErrorStackCount and
 // ErrorStackGet leave the stack alone. A call on a handle that was never made or has
 // been deleted fails with kInvalidHandle. All calls are for the UI thread.
 
+#include "platform/imaging/ErrorStack.h"
+
+#include <QByteArray>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -97,6 +100,26 @@ int ImageResize(ImageHandle image, std::int32_t width, std::int32_t height);
 // The pixels as a QImage (Format_BGR888 for 24-bit, indexed otherwise); a null
 // image for an invalid handle. For drawing, printing and saving.
 [[nodiscard]] QImage ImageToQImage(ImageHandle image);
+
+// ---- for the annotation kit ---------------------------------------------------
+// The kit keeps its marks beside the library's images and reports on the library's
+// error stack; these calls give it what it needs of an image, so that the images'
+// records stay the library's own.
+//
+// How each of the kit's calls on an image starts, as the library's own calls do:
+// the error stack cleared, then true for a live image, or false with kInvalidHandle
+// pushed (the handle as its value, naming the caller's source line).
+[[nodiscard]] bool ImageBeginCall(ImageHandle image, SourceLine where = SourceLine::current());
+// The bytes of the annotation tag (kAnnotationTiffTag) of the TIFF file the image
+// was loaded from, handed out once: the image holds them no more afterwards. Empty
+// for an image without such a tag and for an invalid handle.
+[[nodiscard]] QByteArray ImageTakeAnnotationTag(ImageHandle image);
+// Puts new pixels in place of the image's (marks burnt in), keeping its depth and
+// display. They must have the image's size and layout: Format_BGR888 for a 24-bit
+// image; for the others Format_Indexed8 with as many palette entries as the image
+// has and no index past them. Anything else is kBadArgument and leaves the image
+// alone. The new pixels bring their own palette and resolution.
+int ImageSetPixels(ImageHandle image, QImage pixels);
 
 // ---- palette and pixels -------------------------------------------------------
 [[nodiscard]] int PaletteGetEntry(ImageHandle image, PaletteEntry& entry, int index);

@@ -51,7 +51,7 @@ public:
     }
 
     // The annotation tag (32932) of the TIFF file the image was loaded from, until
-    // the annotation kit takes it as the image's marks.
+    // the annotation kit takes it as the image's marks (ImageTakeAnnotationTag).
     QByteArray annotationTag;
 
     [[nodiscard]] int width() const noexcept { return width_; }

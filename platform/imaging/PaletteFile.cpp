@@ -4,6 +4,7 @@
 #include "platform/imaging/ErrorCodes.h"
 #include "platform/imaging/ImageLibrary.h"
 #include "platform/imaging/LibraryState.h"
+#include "platform/system/LittleEndian.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -37,13 +38,12 @@ struct ParsedPalette {
 
 int word(const QByteArray& bytes, int offset)
 {
-    return static_cast<std::uint8_t>(bytes[offset]) | (static_cast<std::uint8_t>(bytes[offset + 1]) << 8);
+    return zelvora::le::getUint16(reinterpret_cast<const std::uint8_t*>(bytes.constData()) + offset);
 }
 
 void putWord(QByteArray& bytes, int offset, int value)
 {
-    bytes[offset] = static_cast<char>(value & 0xff);
-    bytes[offset + 1] = static_cast<char>((value >> 8) & 0xff);
+    zelvora::le::putUint16(reinterpret_cast<std::uint8_t*>(bytes.data()) + offset, static_cast<std::uint16_t>(value));
 }
 
 // Offset of triple i in a Dr. Halo file.

@@ -4,6 +4,7 @@
 #include "analysis/HelpDialogs.h"
 
 #include "tests/analysis/QtUserPromptsTestSupport.h"
+#include "ui/QtDialogRunner.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -81,6 +82,7 @@ TEST_F(HelpDialogsTest, RunShowsTheTopicModallyOverItsOwnerUntilOk)
 {
     QWidget owner;
     owner.show();
+    QtDialogRunner dialogs;
     for (const HelpCase& c : kCases) {
         SCOPED_TRACE(c.caption);
         QString shownCaption;
@@ -90,7 +92,7 @@ TEST_F(HelpDialogsTest, RunShowsTheTopicModallyOverItsOwnerUntilOk)
             shownOwner = w->parentWidget();
             buttonWithText(w, QStringLiteral("OK"))->click();
         });
-        EXPECT_EQ(RunHelpDialog(c.topic, &owner), QDialog::Accepted);
+        EXPECT_EQ(RunHelpDialog(dialogs, c.topic, &owner), QDialog::Accepted);
         EXPECT_EQ(shownCaption, QString::fromLatin1(c.caption));
         EXPECT_EQ(shownOwner, &owner);
     }

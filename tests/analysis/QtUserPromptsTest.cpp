@@ -1,6 +1,7 @@
 #include "analysis/QtUserPrompts.h"
 
 #include "tests/analysis/QtUserPromptsTestSupport.h"
+#include "ui/QtDialogRunner.h"
 
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -18,7 +19,9 @@ protected:
 
     int refreshed = 0;
     int statisticMade = 0;
-    QtUserPrompts prompts{nullptr, [this] { ++refreshed; }, [this] { ++statisticMade; }};
+    QtDialogRunner dialogs;  // the real dialogs, worked by the test's timers
+    QtUserPrompts prompts{dialogs, nullptr, [this](const ViewContext&) { ++refreshed; },
+                          [this](const ViewContext&) { ++statisticMade; }};
 };
 
 TEST_F(QtUserPromptsTest, MessageBoxShowsTextsAndAnswersByButton)
@@ -103,8 +106,9 @@ TEST_F(QtUserPromptsTest, NoticeWaitCursorAndCallbacks)
     }
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 
-    prompts.refreshViews();
-    prompts.ensureStatisticWindow();
+    ViewFields fields;
+    prompts.refreshViews(ViewContext{0, 0, fields});
+    prompts.ensureStatisticWindow(ViewContext{0, 0, fields});
     EXPECT_EQ(refreshed, 1);
     EXPECT_EQ(statisticMade, 1);
 }
@@ -112,7 +116,7 @@ TEST_F(QtUserPromptsTest, NoticeWaitCursorAndCallbacks)
 TEST_F(QtUserPromptsTest, AboutDnaThresholdShowsItsHelpWindowModally)
 {
     QWidget owner;
-    QtUserPrompts withOwner{&owner, [] {}, [] {}};
+    QtUserPrompts withOwner{dialogs, &owner, {}, {}};
     QString type, title;
     QWidget* parent = nullptr;
     Qt::WindowModality modality = Qt::NonModal;

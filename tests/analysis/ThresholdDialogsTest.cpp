@@ -9,6 +9,7 @@
 #include "analysis/SetRedThreshold.h"
 #include "tests/analysis/QtUserPromptsTestSupport.h"
 #include "tests/support/ScriptedPrompts.h"
+#include "ui/QtDialogRunner.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -151,7 +152,8 @@ TEST_F(ThresholdDialogs, TheDnaDialogReadsItsCheckBoxOnProceedOnlyAndAsksForHelp
 
 TEST_F(ThresholdDialogs, ThePromptsShowThemModallyAndPublishTheDnaCheckBoxOnlyOnProceed)
 {
-    QtUserPrompts prompts(nullptr, {}, {});
+    QtDialogRunner dialogs;
+    QtUserPrompts prompts(dialogs, nullptr, {}, {});
     struct Case {
         const char* name;
         bool change;

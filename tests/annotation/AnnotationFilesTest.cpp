@@ -511,6 +511,35 @@ TEST_F(AnnotationFiles, ATiffsAnnotationTagGivesItsImageTheMarks)
     imaging::ImageDelete(other);
 }
 
+TEST_F(AnnotationFiles, TheLibraryHandsATiffsTagOutOnce)
+{
+    addText(image, 4, "tag");
+    const QByteArray stream = ImageStreamBytes(*kitState().existing(image));
+    const QString tagged = path("tagged.tif");
+    const QString plain = path("plain.tif");
+    ASSERT_TRUE(writeTiff(tagged, 8, 6, stream));
+    ASSERT_TRUE(writeTiff(plain, 8, 6, {}));
+
+    // Taken before the kit's first call: the kit then finds no marks.
+    ImageHandle taken = 0;
+    ASSERT_EQ(imaging::ImageLoadFile(tagged, taken), 0);
+    EXPECT_EQ(imaging::ImageTakeAnnotationTag(taken), stream);
+    EXPECT_TRUE(imaging::ImageTakeAnnotationTag(taken).isEmpty());
+    EXPECT_TRUE(lefts(taken).empty());
+
+    // Taken by the kit's first call: the library holds it no more.
+    ImageHandle marked = 0;
+    ASSERT_EQ(imaging::ImageLoadFile(tagged, marked), 0);
+    EXPECT_THAT(lefts(marked), ElementsAre(4));
+    EXPECT_TRUE(imaging::ImageTakeAnnotationTag(marked).isEmpty());
+
+    ImageHandle none = 0;
+    ASSERT_EQ(imaging::ImageLoadFile(plain, none), 0);
+    EXPECT_TRUE(imaging::ImageTakeAnnotationTag(none).isEmpty());
+    for (const ImageHandle loaded : {taken, marked, none})
+        imaging::ImageDelete(loaded);
+}
+
 TEST_F(AnnotationFiles, AnEncryptionPasswordIsStoredMaskedInEveryForm)
 {
     QByteArray field("open sesame");

@@ -1,6 +1,7 @@
 #include "platform/annotation/MarkPainter.h"
 #include "platform/annotation/MarkRenderers.h"
 #include "platform/annotation/TextBlock.h"
+#include "platform/imaging/PackedDib.h"
 #include "tests/annotation/AnnotationTestSupport.h"
 
 #include <QDir>
@@ -416,7 +417,7 @@ TEST_F(MarkRendering, PicturesFillTheBoundsAndLeaveWhiteOutWhenTransparent)
                                    .raw(QByteArray("\xff\xff\xff\x00\x00\x00\xff\x00", 8))
                                    .raw(QByteArray("\x01\x01\x00\x00\x01\x01\x00\x00", 8))
                                    .bytes();
-    QImage decoded = DecodePackedDib(indexed);
+    QImage decoded = imaging::DecodePackedDib(indexed);
     ASSERT_FALSE(decoded.isNull());
     EXPECT_EQ(decoded.pixel(0, 0), 0xffff0000u);
     EXPECT_EQ(decoded.pixel(3, 1), kWhite);

@@ -91,7 +91,7 @@ TEST_F(DisplayTogglesTest, RepaintShowsEachChannelWhileItsToggleOrItsAdjustmentI
         state->adjustingGreen = c.adjustingGreen;
         state->adjustingBlue = c.adjustingBlue;
         prompts.refreshCount = 0;
-        toggles.RepaintChannels();
+        toggles.RepaintChannels(context());
         std::vector<PixelValue> expected = c.expected;
         expected.push_back(kMarker);
         EXPECT_THAT(row(), ElementsAreArray(expected));
@@ -101,17 +101,17 @@ TEST_F(DisplayTogglesTest, RepaintShowsEachChannelWhileItsToggleOrItsAdjustmentI
 
 TEST_F(DisplayTogglesTest, BlueOffAndOnAgainRestoresBlueOnlyOutsideTheSelectedNuclei)
 {
-    toggles.OnTurnOnBlue();
+    toggles.OnTurnOnBlue(context());
     EXPECT_EQ(view.showBlue, 0);
     EXPECT_THAT(row(), ElementsAre(PixelValue{0, 20, 10}, PixelValue{0, 21, 11}, PixelValue{0, 22, 12},
                                    PixelValue{0, 23, 13}, kMarker));
-    toggles.OnTurnOnBlue();
+    toggles.OnTurnOnBlue(context());
     EXPECT_EQ(view.showBlue, 1);
     EXPECT_THAT(row(), ElementsAre(PixelValue{30, 20, 10}, PixelValue{31, 21, 11}, PixelValue{0, 22, 12},
                                    PixelValue{0, 23, 13}, kMarker));
     // Red and green flip the same way; the map keeps its values throughout.
-    toggles.OnTurnOnRed();
-    toggles.OnTurnOnGreen();
+    toggles.OnTurnOnRed(context());
+    toggles.OnTurnOnGreen(context());
     EXPECT_EQ(view.showRed, 0);
     EXPECT_EQ(view.showGreen, 0);
     EXPECT_EQ(pixel(1, 0), (PixelValue{31, 0, 0}));
@@ -122,18 +122,18 @@ TEST_F(DisplayTogglesTest, BlueOffAndOnAgainRestoresBlueOnlyOutsideTheSelectedNu
 TEST_F(DisplayTogglesTest, TurnOnRedOffWhileRedIsAdjustedStillShowsRed)
 {
     state->adjustingRed = 1;
-    toggles.OnTurnOnRed();
+    toggles.OnTurnOnRed(context());
     EXPECT_EQ(view.showRed, 0);
     EXPECT_EQ(pixel(0, 0), (PixelValue{30, 20, 10}));
     state->adjustingRed = 0;
-    toggles.RepaintChannels();
+    toggles.RepaintChannels(context());
     EXPECT_EQ(pixel(0, 0), (PixelValue{30, 20, 0}));
 }
 
 TEST_F(DisplayTogglesTest, AMapOfAnotherImageIsNotPaintedIntoThisOne)
 {
     state->mapImage = 0;
-    toggles.OnTurnOnBlue();
+    toggles.OnTurnOnBlue(context());
     EXPECT_EQ(view.showBlue, 0);
     EXPECT_THAT(row(), ::testing::Each(kMarker));
     EXPECT_EQ(prompts.refreshCount, 0);
@@ -141,9 +141,9 @@ TEST_F(DisplayTogglesTest, AMapOfAnotherImageIsNotPaintedIntoThisOne)
 
 TEST_F(DisplayTogglesTest, ZoomFlipsTheViewsZoomMode)
 {
-    toggles.OnZoom();
+    toggles.OnZoom(context());
     EXPECT_EQ(view.zoomMode, 1);
-    toggles.OnZoom();
+    toggles.OnZoom(context());
     EXPECT_EQ(view.zoomMode, 0);
     EXPECT_THAT(row(), ::testing::Each(kMarker));
 }
@@ -152,18 +152,27 @@ TEST_F(DisplayTogglesTest, ZoomFlipsTheViewsZoomMode)
 class RecordingOutlines : public SpotOutlines {
 public:
     RecordingOutlines(AnalysisEngine& engine, std::vector<std::string>& log) : SpotOutlines(engine), log_(log) {}
-    void PaintGreenSpotOutlines(int, const NucleiRecord*, int groupCode) override { note("PaintGreen", groupCode); }
-    void RestoreGreenSpotOutlines(int, const NucleiRecord*, int groupCode) override
+    void PaintGreenSpotOutlines(const ViewContext&, int, const NucleiRecord*, int groupCode) override
+    {
+        note("PaintGreen", groupCode);
+    }
+    void RestoreGreenSpotOutlines(const ViewContext&, int, const NucleiRecord*, int groupCode) override
     {
         note("RestoreGreen", groupCode);
     }
-    void PaintRedSpotOutlines(int, const NucleiRecord*, int groupCode) override { note("PaintRed", groupCode); }
-    void RestoreRedSpotOutlines(int, const NucleiRecord*, int groupCode) override { note("RestoreRed", groupCode); }
-    void PaintDoublePositiveOutlines(int, const NucleiRecord*, int groupCode) override
+    void PaintRedSpotOutlines(const ViewContext&, int, const NucleiRecord*, int groupCode) override
+    {
+        note("PaintRed", groupCode);
+    }
+    void RestoreRedSpotOutlines(const ViewContext&, int, const NucleiRecord*, int groupCode) override
+    {
+        note("RestoreRed", groupCode);
+    }
+    void PaintDoublePositiveOutlines(const ViewContext&, int, const NucleiRecord*, int groupCode) override
     {
         note("PaintDouble", groupCode);
     }
-    void RestoreDoublePositiveOutlines(int, const NucleiRecord*, int groupCode) override
+    void RestoreDoublePositiveOutlines(const ViewContext&, int, const NucleiRecord*, int groupCode) override
     {
         note("RestoreDouble", groupCode);
     }
@@ -179,7 +188,10 @@ private:
 TEST_F(DisplayTogglesTest, OverlayTogglesRestoreThenPaintTheOverlaysStillOnInOrder)
 {
     std::vector<std::string> log;
-    engine->setSpotOutlines(std::make_unique<RecordingOutlines>(*engine, log));
+    AnalysisEngine::Parts parts = hooks.parts();
+    parts.spotOutlines = [&log](AnalysisEngine& made) { return std::make_unique<RecordingOutlines>(made, log); };
+    rebuildEngine(parts);
+    DisplayToggles toggles{*engine};
     enum Command { Double, Green, Red };
     struct Case {
         Command command;
@@ -209,9 +221,9 @@ TEST_F(DisplayTogglesTest, OverlayTogglesRestoreThenPaintTheOverlaysStillOnInOrd
         log.clear();
         std::int32_t* flipped = nullptr;
         switch (c.command) {
-        case Double: toggles.OnShowDoublePositive(); flipped = &state->showDoublePositive; break;
-        case Green: toggles.OnTagGreenPositive(); flipped = &state->tagGreenPositive; break;
-        case Red: toggles.OnTagRedPositive(); flipped = &state->tagRedPositive; break;
+        case Double: toggles.OnShowDoublePositive(context()); flipped = &state->showDoublePositive; break;
+        case Green: toggles.OnTagGreenPositive(context()); flipped = &state->tagGreenPositive; break;
+        case Red: toggles.OnTagRedPositive(context()); flipped = &state->tagRedPositive; break;
         }
         EXPECT_EQ(log, c.calls);
         const std::int32_t before = c.command == Double  ? c.showDoublePositive
@@ -224,7 +236,7 @@ TEST_F(DisplayTogglesTest, OverlayTogglesRestoreThenPaintTheOverlaysStillOnInOrd
     state->mapImage = 0;
     state->tagGreenPositive = 0;
     log.clear();
-    toggles.OnTagGreenPositive();
+    toggles.OnTagGreenPositive(context());
     EXPECT_THAT(log, IsEmpty());
     EXPECT_EQ(state->tagGreenPositive, 1);
 }
@@ -243,14 +255,14 @@ TEST_F(DisplayTogglesTest, TurningGreenOffPaintsTheRedOutlineBackWhereTheyMet)
         v.red = (x == 5 && y == 3) ? 150 : 50;
         return true;
     });
-    toggles.OnTagRedPositive();
-    toggles.OnTagGreenPositive();
+    toggles.OnTagRedPositive(context());
+    toggles.OnTagGreenPositive(context());
     const PixelValue redOutline = state->redSpotOutlineColor;
     const PixelValue greenOutline = state->greenSpotOutlineColor;
     EXPECT_EQ(pixel(4, 3), redOutline);  // the red repaint came after the green paint
     EXPECT_EQ(pixel(2, 3), greenOutline);
 
-    toggles.OnTagGreenPositive();
+    toggles.OnTagGreenPositive(context());
     const PixelValue own{0, 50, 50};
     EXPECT_EQ(pixel(2, 3), own);
     EXPECT_EQ(pixel(3, 2), own);

@@ -1,7 +1,8 @@
 #pragma once
 // A small analysis world for the measurement and spot tests: a state, scripted
 // prompts, recording hooks, the engine and a real document image, with helpers that
-// lay nuclei straight into the pixel map.
+// lay nuclei straight into the pixel map. The operations run for the view context()
+// names: the document image, its analysis copy and the hooks' view fields.
 
 #include "analysis/core/AnalysisEngine.h"
 #include "analysis/core/AnalysisState.h"
@@ -66,9 +67,8 @@ protected:
     MeasureWorld()
         : state(AnalysisState::create()),
           hooks(state.get()),
-          engine(std::make_unique<AnalysisEngine>(*state, prompts))
+          engine(std::make_unique<AnalysisEngine>(*state, prompts, hooks.parts()))
     {
-        hooks.attach(*engine);
         prompts.engine = engine.get();
     }
     ~MeasureWorld() override
@@ -89,10 +89,19 @@ protected:
         QImage pixels(w, h, QImage::Format_BGR888);
         pixels.fill(Qt::black);
         ASSERT_EQ(imaging::ImageCreate(pixels, image), 0);
-        engine->setDocumentImage(image);
         state->imageHandle = image;
         state->mapImage = image;  // the map laid here is this image's
     }
+
+    // Makes the engine anew with these parts (a test watching other calls).
+    void rebuildEngine(const AnalysisEngine::Parts& parts)
+    {
+        engine = std::make_unique<AnalysisEngine>(*state, prompts, parts);
+        prompts.engine = engine.get();
+    }
+
+    // The view the operations run for.
+    [[nodiscard]] ViewContext context() { return ViewContext{image, analysisCopy, hooks.view}; }
 
     PixelInfo& cell(int x, int y) { return state->pixelMap[x][y]; }
 
@@ -188,7 +197,7 @@ protected:
         markEdges();
         rectOutline(x0, y0, w, h);
         storeCurrent(groupCode);
-        return engine->measurement().AnalyseNuclei();
+        return engine->measurement().AnalyseNuclei(context());
     }
 
     // A measured nucleus laid straight into the map: every cell of the rectangle for
@@ -233,6 +242,7 @@ protected:
     RecordingHooks hooks;
     std::unique_ptr<AnalysisEngine> engine;
     imaging::ImageHandle image = 0;
+    imaging::ImageHandle analysisCopy = 0;  // 0: builds read the document image
 };
 
 }  // namespace zelvora::test

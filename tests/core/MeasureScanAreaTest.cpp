@@ -6,6 +6,7 @@
 #include "analysis/core/Measurement.h"
 #include "analysis/core/PixelMap.h"
 #include "analysis/core/SpotAnalysis.h"
+#include "analysis/core/SpotOutlines.h"
 #include "analysis/core/Tracing.h"
 #include "tests/support/RecordingHooks.h"
 #include "tests/support/ScriptedPrompts.h"
@@ -24,13 +25,12 @@ struct Session {
     explicit Session(bool wholeMap)
         : state(AnalysisState::create()),
           hooks(state.get()),
-          engine(std::make_unique<AnalysisEngine>(*state, prompts))
+          engine(std::make_unique<AnalysisEngine>(*state, prompts, hooks.parts()))
     {
-        hooks.attach(*engine);
         engine->measurement().setWholeMapScans(wholeMap);
         engine->spots().setWholeMapScans(wholeMap);
         engine->tracing().setWholeMapScans(wholeMap);
-        engine->pixelMap().setWholeMapScans(wholeMap);
+        engine->spotOutlines().setWholeMapScans(wholeMap);
     }
     ~Session()
     {
@@ -47,11 +47,9 @@ struct Session {
         image = createImage(field.image);
         ASSERT_NE(image, 0);
         state->imageHandle = image;
-        engine->setDocumentImage(image);
         state->thresholdBlue = static_cast<float>(draw(30, 99));
         state->excludeDonutHoles = draw(0, 1);
-        PixelMap::ChannelHistogram histogram{};
-        ASSERT_TRUE(engine->pixelMap().BuildPixelMap(image, image, histogram));
+        ASSERT_TRUE(engine->pixelMap().BuildPixelMap(context()));
 
         for (const QPoint& centre : field.centres) {
             int x = centre.x();
@@ -62,12 +60,12 @@ struct Session {
                 continue;
             engine->tracing().NearestEdgePixel(x, y);
             state->selectGroup = state->selectMode = groupCode;
-            engine->tracing().TraceNuclei(x, y);
+            engine->tracing().TraceNuclei(context(), x, y);
             if (draw(0, 4) == 0) {  // now and then remove a random stored nucleus
                 const int g = draw(0, 1) ? kGroupA : kGroupB;
                 const int last = *state->lastIndex(g);
                 if (last >= 0)
-                    engine->tracing().DeselectNuclei(g, draw(0, last));
+                    engine->tracing().DeselectNuclei(context(), g, draw(0, last));
             }
         }
         stored = static_cast<int>(hooks.callsStartingWith(QStringLiteral("SetNucleiTagText")).size());
@@ -79,10 +77,13 @@ struct Session {
                                       Choice::Reject};
             prompts.redChoices = {choices[draw(0, 3)]};
             prompts.greenChoices = {choices[draw(0, 3) == 2 ? 3 : draw(0, 1)]};
-            engine->spots().CheckRedSpots();
-            engine->spots().CheckGreenSpots();
+            engine->spots().CheckRedSpots(context());
+            engine->spots().CheckGreenSpots(context());
         }
     }
+
+    // The view the steps run for: the image and the hooks' view fields.
+    [[nodiscard]] ViewContext context() { return ViewContext{image, 0, hooks.view}; }
 
     std::unique_ptr<AnalysisState> state;
     ScriptedPrompts prompts;

@@ -29,7 +29,10 @@ class Tags : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        f.engine->setNucleusTags(std::make_unique<NucleusTags>(*f.engine));
+        // The real tags; the threshold workflow still records.
+        AnalysisEngine::Parts parts = f.hooks.parts();
+        parts.tags = nullptr;
+        f.rebuildEngine(parts);
         SyntheticImage image = canvas(115, 30);
         for (int i = 0; i < 5; ++i)
             image.disc(centreOf(i), 8, kNucleusDna);
@@ -122,7 +125,7 @@ TEST_F(Tags, EachGroupIsNumberedFromZeroAndRenumberedAfterARemoval)
 
 TEST_F(Tags, ATagIsAYellowArialTextMarkWithItsNumberBlock)
 {
-    MarkAttributes tag = markOf(tags().CreateNucleiTag(10, 12, 1));
+    MarkAttributes tag = markOf(tags().CreateNucleiTag(f.context(), 10, 12, 1));
     // The kit stamps these two on every mark it makes.
     EXPECT_EQ(tag.markFlags, annotation::kCreatedMarkFlags);
     EXPECT_NE(tag.createdTime, 0);
@@ -168,7 +171,7 @@ TEST_F(Tags, ATagIsAYellowArialTextMarkWithItsNumberBlock)
 TEST_F(Tags, HideAndShowFollowTheViewsFlagAndNewTagsAreVisible)
 {
     ASSERT_EQ(f.hooks.view.showNucleiTag, 1);
-    tags().OnShowHideNucleiTag();
+    tags().OnShowHideNucleiTag(f.context());
     EXPECT_EQ(f.hooks.view.showNucleiTag, 0);
     EXPECT_EQ(visibility(kGroupA), (std::vector<int>{0, 0, 0}));
     EXPECT_EQ(visibility(kGroupB), (std::vector<int>{0, 0}));
@@ -183,7 +186,7 @@ TEST_F(Tags, HideAndShowFollowTheViewsFlagAndNewTagsAreVisible)
     EXPECT_EQ(visibility(kGroupB), (std::vector<int>{0, 0, 1}));
     EXPECT_EQ(f.hooks.view.showNucleiTag, 0);
 
-    tags().OnShowHideNucleiTag();
+    tags().OnShowHideNucleiTag(f.context());
     EXPECT_EQ(f.hooks.view.showNucleiTag, 1);
     EXPECT_EQ(visibility(kGroupA), (std::vector<int>{1, 1}));
     EXPECT_EQ(visibility(kGroupB), (std::vector<int>{1, 1, 1}));
@@ -205,10 +208,10 @@ TEST_F(Tags, AHandleReusedByAUsersMarkIsLeftAlone)
     ASSERT_EQ(annotation::ANN_mark_create(f.image, rectangle, user), 0);
     ASSERT_EQ(user, deletedTag);
 
-    tags().HideNucleiTags();
+    tags().HideNucleiTags(f.context());
     EXPECT_EQ(markOf(user).visible, 1);
     EXPECT_EQ(markOf(record(kGroupA, 0).tagMark).visible, 0);
-    tags().ShowNucleiTags();
+    tags().ShowNucleiTags(f.context());
 
     // Removing a nucleus of A deletes and remakes A's tags but not the rectangle.
     f.click(centreOf(2).x(), centreOf(2).y(), kGroupA);
@@ -222,11 +225,10 @@ TEST_F(Tags, AHandleReusedByAUsersMarkIsLeftAlone)
 
 TEST_F(Tags, WithoutAnImageNoTagIsMade)
 {
-    f.engine->setDocumentImage(0);
-    EXPECT_EQ(tags().CreateNucleiTag(3, 4, 1), 0);
-    tags().SetNucleiTagText(1, 0);
-    tags().HideNucleiTags();
-    f.engine->setDocumentImage(f.image);
+    const ViewContext noImage{0, 0, f.hooks.view};
+    EXPECT_EQ(tags().CreateNucleiTag(noImage, 3, 4, 1), 0);
+    tags().SetNucleiTagText(noImage, 1, 0);
+    tags().HideNucleiTags(noImage);
     EXPECT_EQ(markCount(), 5);
     EXPECT_EQ(visibility(kGroupA), (std::vector<int>{1, 1, 1}));
 }

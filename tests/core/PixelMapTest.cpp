@@ -58,12 +58,13 @@ protected:
         return image;
     }
 
-    // Builds from a fresh source and display made of the same pixels.
+    // Builds, for a view, from a fresh source and display made of the same pixels: the
+    // display is the view's document image, the source its analysis copy.
     bool build(const QImage& pixels)
     {
         source = make(pixels);
         display = make(pixels);
-        return map.BuildPixelMap(source, display, histogram);
+        return map.BuildPixelMap(ViewContext{display, source, fields});
     }
 
     // The map as art: '.' background, '#' DNA without edge, 'E' edge.
@@ -94,7 +95,8 @@ protected:
     std::unique_ptr<AnalysisState> state = AnalysisState::create();
     test::ScriptedPrompts prompts;
     PixelMap map{*state, prompts};
-    PixelMap::ChannelHistogram histogram{};
+    ViewFields fields;
+    PixelMap::ChannelHistogram& histogram = fields.channelHistogram;
     ImageHandle source = 0;
     ImageHandle display = 0;
 
@@ -694,202 +696,6 @@ TEST_F(PixelMapTest, SetPixelGroupAndResetPixelStayInsideTheImage)
     map.ResetPixel(display, 0, 3);
     EXPECT_EQ(state->pixelMap[0][3].group, kBackground);
     EXPECT_EQ(imaging::ImageToQImage(display), before);
-}
-
-// ---- erasing spot outlines -------------------------------------------------------------
-
-enum class Probe { Green, Red };
-
-class SpotOutlineTest : public PixelMapTest {
-protected:
-    // A 6 x 5 image that is one nucleus of group A (threshold 0: no edge pixel), probe
-    // values 40 everywhere, and a base level of `level` for both probes.
-    void makeNucleus(float level)
-    {
-        state->thresholdBlue = 0.0f;
-        SyntheticImage image(6, 5);
-        image.background(100, 40, 40);
-        ASSERT_TRUE(build(image.image()));
-        giveToNucleus(QRect(0, 0, 6, 5), kGroupA, 0);
-        NucleiRecord& record = state->nucleiA[0];
-        record.loopStart = {0, 0};
-        record.telomereLevels[0] = level;
-        record.centromereLevels[0] = level;
-        state->thresholdGreen = 0.0f;
-        state->thresholdRed = 0.0f;
-        paintOver();
-        state->imageHandle = display;
-    }
-
-    // Paints the whole image as an outline would be, so every rewrite shows.
-    void paintOver()
-    {
-        for (int x = 0; x < state->imageWidth; ++x)
-            for (int y = 0; y < state->imageHeight; ++y)
-                imaging::PixelWrite(display, x, y, {255, 0, 0});
-    }
-
-    void setProbe(Probe probe, int x, int y, int value)
-    {
-        PixelInfo* cell = state->cellAt(x, y);
-        (probe == Probe::Green ? cell->green : cell->red) = static_cast<std::int16_t>(value);
-    }
-
-    void clear(Probe probe)
-    {
-        if (probe == Probe::Green)
-            map.ClearGreenSpotOutlines(kGroupA, state->lastNucleiA, state->nucleiA);
-        else
-            map.ClearRedSpotOutlines(kGroupA, state->lastNucleiA, state->nucleiA);
-    }
-
-    // '#' rewritten pixel, '.' untouched.
-    std::vector<std::string> rewritten() const
-    {
-        const QImage shown = imaging::ImageToQImage(display);
-        std::vector<std::string> rows;
-        for (int y = 0; y < shown.height(); ++y) {
-            std::string row;
-            for (int x = 0; x < shown.width(); ++x)
-                row += pixelOf(shown, x, y) == PixelValue{255, 0, 0} ? '.' : '#';
-            rows.push_back(row);
-        }
-        return rows;
-    }
-};
-
-TEST_F(SpotOutlineTest, RewritesTheNegativeNeighboursOfPositivePixels)
-{
-    struct Case {
-        const char* name;
-        QPoint positive;
-        std::vector<std::string> expected;
-    };
-    // The right neighbour is looked at only up to column W-3 and the lower one up
-    // to row H-3, so outlines never reach the last column or row.
-    const Case cases[] = {
-        {"inside", {2, 2}, {"......", "..#...", ".#.#..", "..#...", "......"}},
-        {"top-left corner", {0, 0}, {".#....", "#.....", "......", "......", "......"}},
-        {"column W-2, row H-2", {4, 3}, {"......", "......", "....#.", "...#..", "......"}},
-        {"column W-3, row H-3", {3, 2}, {"......", "...#..", "..#.#.", "...#..", "......"}},
-        {"last column and row", {5, 4}, {"......", "......", "......", ".....#", "....#."}},
-    };
-    for (const Probe probe : {Probe::Green, Probe::Red}) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(testing::Message() << (probe == Probe::Green ? "green " : "red ") << c.name);
-            makeNucleus(100.4f);
-            state->thresholdGreen = state->thresholdRed = 0.5f;  // 100.9 truncates to 100
-            setProbe(probe, c.positive.x(), c.positive.y(), 100);
-            for (int x = 0; x < 6; ++x)
-                for (int y = 0; y < 5; ++y)
-                    if (QPoint(x, y) != c.positive)
-                        setProbe(probe, x, y, 99);
-            clear(probe);
-            EXPECT_EQ(rewritten(), c.expected);
-        }
-    }
-}
-
-TEST_F(SpotOutlineTest, RewrittenPixelTakesItsOwnGreenAndRedWithNoBlue)
-{
-    makeNucleus(100.0f);
-    setProbe(Probe::Green, 2, 2, 180);
-    state->cellAt(2, 1)->red = 77;
-    state->cellAt(2, 1)->green = 33;
-    clear(Probe::Green);
-    EXPECT_EQ(pixelOf(imaging::ImageToQImage(display), 2, 1), (PixelValue{0, 33, 77}));
-}
-
-TEST_F(SpotOutlineTest, SkipsEdgesOtherNucleiAndOtherGroups)
-{
-    makeNucleus(100.0f);
-    setProbe(Probe::Green, 2, 2, 180);
-    state->cellAt(1, 2)->isEdge = 1;
-    state->cellAt(3, 2)->nucleiIndex = 1;
-    state->cellAt(2, 1)->group = kGroupB;
-    clear(Probe::Green);
-    EXPECT_EQ(rewritten(), (std::vector<std::string>{"......", "......", "......", "..#...", "......"}));
-}
-
-TEST_F(SpotOutlineTest, EmptyGroupTouchesNoPixelButHidingStillRedrawsOnce)
-{
-    for (const Probe probe : {Probe::Green, Probe::Red}) {
-        makeNucleus(100.0f);
-        setProbe(probe, 2, 2, 180);
-        state->lastNucleiA = -1;
-        state->lastNucleiB = -1;
-        state->imageHandle = 0;
-        prompts.calls.clear();
-        if (probe == Probe::Green)
-            map.HideGreenSpotOutlines(display);
-        else
-            map.HideRedSpotOutlines(display);
-        EXPECT_EQ(state->imageHandle, display);
-        EXPECT_EQ(rewritten(), (std::vector<std::string>(5, "......")));
-        EXPECT_EQ(prompts.calls, QStringList{"refreshViews"});
-    }
-}
-
-TEST_F(SpotOutlineTest, HidingErasesBothGroupsOfTheDocumentImage)
-{
-    makeNucleus(100.0f);
-    giveToNucleus(QRect(3, 0, 3, 5), kGroupB, 0);
-    state->nucleiB[0].loopStart = {5, 0};
-    state->nucleiB[0].centromereLevels[0] = 100.0f;
-    state->lastNucleiA = 0;
-    paintOver();
-    setProbe(Probe::Red, 1, 2, 180);
-    setProbe(Probe::Red, 4, 2, 180);
-    prompts.calls.clear();
-    map.HideRedSpotOutlines(display);
-    EXPECT_EQ(rewritten(), (std::vector<std::string>{"......", ".#..#.", "#.##..", ".#..#.", "......"}));
-    EXPECT_EQ(prompts.calls, QStringList{"refreshViews"});
-}
-
-TEST_F(PixelMapTest, ErasingInsideNucleusRectanglesMatchesWholeImageScans)
-{
-    // A field of nuclei given to both groups; one record's loop start names another
-    // record's pixels, as the map allows. Scanning only each nucleus's rectangle must
-    // rewrite exactly the pixels a scan of the whole image does.
-    const test::NucleusField field = test::makeNucleusField(400, 300, 14, 11);
-    ASSERT_GE(field.centres.size(), 10u);
-    state->thresholdBlue = 60.0f;
-    ASSERT_TRUE(build(field.image));
-    for (int n = 0; n < 10; ++n) {
-        const int groupCode = n % 2 == 0 ? kGroupA : kGroupB;
-        const int index = n / 2;
-        const QPoint centre = field.centres[n];
-        const int r = field.radii[n];
-        state->selectGroup = groupCode;
-        *state->lastIndex(groupCode) = index;
-        for (int x = centre.x() - r; x <= centre.x() + r; ++x)
-            for (int y = centre.y() - r; y <= centre.y() + r; ++y)
-                if (state->cell(x, y).group == kDna)
-                    map.PaintGroupPixel(display, x, y);
-        NucleiRecord& record = state->group(groupCode)[index];
-        record.loopStart = {centre.x(), centre.y()};
-        record.telomereLevels[0] = 120.0f;
-        record.centromereLevels[0] = 110.0f;
-    }
-    state->nucleiA[3].loopStart = state->nucleiA[1].loopStart;
-    state->thresholdGreen = 20.0f;
-    state->thresholdRed = 25.0f;
-
-    auto erase = [&](bool rectangles) {
-        QImage painted(field.image.size(), QImage::Format_BGR888);
-        painted.fill(QColor(1, 2, 3));
-        state->imageHandle = make(painted);
-        map.setWholeMapScans(!rectangles);
-        map.HideGreenSpotOutlines(state->imageHandle);
-        map.HideRedSpotOutlines(state->imageHandle);
-        return imaging::ImageToQImage(state->imageHandle);
-    };
-    const QImage whole = erase(false);
-    const QImage inRectangles = erase(true);
-    QImage untouched(field.image.size(), QImage::Format_BGR888);
-    untouched.fill(QColor(1, 2, 3));
-    ASSERT_NE(whole, untouched);
-    EXPECT_EQ(inRectangles, whole);
 }
 
 // ---- the synthetic field the build is measured on -----------------------------------

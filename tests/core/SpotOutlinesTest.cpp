@@ -1,11 +1,14 @@
-// The positive-spot outlines painted into the document image and their restores:
-// which pixels each paints, its bounds at the image borders, its preconditions and
-// redraws, and that scanning only each nucleus's rectangle writes what a scan of the
-// whole map writes.
+// The positive-spot outlines painted into the document image, their restores, and
+// the erases and hides of the outlines while a spot threshold moves: which pixels
+// each writes, its bounds at the image borders, its preconditions and redraws, and
+// that scanning only each nucleus's rectangle writes what a scan of the whole map
+// writes.
 
+#include "analysis/core/PixelMap.h"
 #include "analysis/core/SpotOutlines.h"
 #include "tests/core/MeasureFixture.h"
 #include "tests/core/TracingFixture.h"
+#include "tests/support/SyntheticImage.h"
 
 #include <gtest/gtest.h>
 
@@ -35,21 +38,23 @@ const char* kindName(Kind kind)
     return kind == Kind::Green ? "green" : kind == Kind::Red ? "red" : "double positive";
 }
 
-void paint(SpotOutlines& outlines, Kind kind, int last, const NucleiRecord* table, int groupCode)
+void paint(SpotOutlines& outlines, const ViewContext& view, Kind kind, int last, const NucleiRecord* table,
+           int groupCode)
 {
     switch (kind) {
-    case Kind::Green: outlines.PaintGreenSpotOutlines(last, table, groupCode); break;
-    case Kind::Red: outlines.PaintRedSpotOutlines(last, table, groupCode); break;
-    case Kind::Double: outlines.PaintDoublePositiveOutlines(last, table, groupCode); break;
+    case Kind::Green: outlines.PaintGreenSpotOutlines(view, last, table, groupCode); break;
+    case Kind::Red: outlines.PaintRedSpotOutlines(view, last, table, groupCode); break;
+    case Kind::Double: outlines.PaintDoublePositiveOutlines(view, last, table, groupCode); break;
     }
 }
 
-void restore(SpotOutlines& outlines, Kind kind, int last, const NucleiRecord* table, int groupCode)
+void restore(SpotOutlines& outlines, const ViewContext& view, Kind kind, int last, const NucleiRecord* table,
+             int groupCode)
 {
     switch (kind) {
-    case Kind::Green: outlines.RestoreGreenSpotOutlines(last, table, groupCode); break;
-    case Kind::Red: outlines.RestoreRedSpotOutlines(last, table, groupCode); break;
-    case Kind::Double: outlines.RestoreDoublePositiveOutlines(last, table, groupCode); break;
+    case Kind::Green: outlines.RestoreGreenSpotOutlines(view, last, table, groupCode); break;
+    case Kind::Red: outlines.RestoreRedSpotOutlines(view, last, table, groupCode); break;
+    case Kind::Double: outlines.RestoreDoublePositiveOutlines(view, last, table, groupCode); break;
     }
 }
 
@@ -93,8 +98,8 @@ protected:
         cell(x, y).red = static_cast<std::int16_t>(red);
     }
 
-    void paintA(Kind kind) { paint(outlines(), kind, state->lastNucleiA, state->nucleiA, kGroupA); }
-    void restoreA(Kind kind) { restore(outlines(), kind, state->lastNucleiA, state->nucleiA, kGroupA); }
+    void paintA(Kind kind) { paint(outlines(), context(), kind, state->lastNucleiA, state->nucleiA, kGroupA); }
+    void restoreA(Kind kind) { restore(outlines(), context(), kind, state->lastNucleiA, state->nucleiA, kGroupA); }
 
     // The image as rows: '.' marker, 'g' green-spot, 'r' red-spot and 'd'
     // double-positive outline colour, 'o' the cell's own colour (blue 0, its green and
@@ -354,7 +359,7 @@ TEST_F(SpotOutlinesTest, EachOperationNeedsItsProbesAndThenRedrawsOnce)
         {"only green", kColorAbsent, kColorGreen, true, false},
         {"no probe", kColorAbsent, kColorAbsent, false, false},
     };
-    using Op = void (*)(SpotOutlines&, Kind, int, const NucleiRecord*, int);
+    using Op = void (*)(SpotOutlines&, const ViewContext&, Kind, int, const NucleiRecord*, int);
     for (const Case& c : cases) {
         for (const Kind kind : {Kind::Green, Kind::Red, Kind::Double}) {
             for (const Op op : {Op{paint}, Op{restore}}) {
@@ -367,14 +372,14 @@ TEST_F(SpotOutlinesTest, EachOperationNeedsItsProbesAndThenRedrawsOnce)
                 state->telomereColor = c.telomere;
                 const bool works = kind == Kind::Green ? c.green : kind == Kind::Red ? c.red : c.green && c.red;
                 prompts.calls.clear();
-                op(outlines(), kind, state->lastNucleiA, state->nucleiA, kGroupA);
+                op(outlines(), context(), kind, state->lastNucleiA, state->nucleiA, kGroupA);
                 EXPECT_EQ(prompts.calls, works ? QStringList{"refreshViews"} : QStringList{});
                 EXPECT_EQ(art()[1][2] != '.', works);
 
                 // An empty group: nothing scanned, yet the redraw.
                 fillImage();
                 prompts.calls.clear();
-                op(outlines(), kind, -1, state->nucleiA, kGroupA);
+                op(outlines(), context(), kind, -1, state->nucleiA, kGroupA);
                 EXPECT_EQ(prompts.calls, works ? QStringList{"refreshViews"} : QStringList{});
                 EXPECT_EQ(art(), std::vector<std::string>(5, "....."));
             }
@@ -399,9 +404,9 @@ TEST_F(SpotOutlinesTest, ShowPaintsBothGroupsAndShowsAgainAfterHide)
 
     struct Case {
         Kind kind;
-        void (SpotOutlines::*show)();
-        void (SpotOutlines::*hide)();
-        void (SpotOutlines::*paintGroup)(int);
+        void (SpotOutlines::*show)(const ViewContext&);
+        void (SpotOutlines::*hide)(const ViewContext&);
+        void (SpotOutlines::*paintGroup)(const ViewContext&, int);
     };
     const Case cases[] = {
         {Kind::Green, &SpotOutlines::ShowGreenSpotOutlines, &SpotOutlines::HideGreenSpotOutlines,
@@ -414,25 +419,25 @@ TEST_F(SpotOutlinesTest, ShowPaintsBothGroupsAndShowsAgainAfterHide)
         const char colour = c.kind == Kind::Green ? 'g' : 'r';
         fillImage();
         prompts.calls.clear();
-        (outlines().*c.show)();
+        (outlines().*c.show)(context());
         EXPECT_EQ(art(), outlined(bothCrosses, colour));
         EXPECT_EQ(prompts.calls, (QStringList{"refreshViews", "refreshViews"}));
 
-        (outlines().*c.hide)();
+        (outlines().*c.hide)(context());
         EXPECT_EQ(art(), outlined(bothCrosses, 'o'));
-        (outlines().*c.show)();
+        (outlines().*c.show)(context());
         EXPECT_EQ(art(), outlined(bothCrosses, colour));
 
         // One group at a time: 0 is A, 1 is B, anything else nothing at all.
         fillImage();
-        (outlines().*c.paintGroup)(1);
+        (outlines().*c.paintGroup)(context(), 1);
         EXPECT_EQ(art(), outlined({"..........", ".......x..", "......x.x.", ".......x..", ".........."}, colour));
-        (outlines().*c.paintGroup)(0);
+        (outlines().*c.paintGroup)(context(), 0);
         EXPECT_EQ(art(), outlined(bothCrosses, colour));
         fillImage();
         prompts.calls.clear();
-        (outlines().*c.paintGroup)(2);
-        (outlines().*c.paintGroup)(-1);
+        (outlines().*c.paintGroup)(context(), 2);
+        (outlines().*c.paintGroup)(context(), -1);
         EXPECT_TRUE(prompts.calls.isEmpty());
         EXPECT_EQ(art(), std::vector<std::string>(5, ".........."));
     }
@@ -441,9 +446,267 @@ TEST_F(SpotOutlinesTest, ShowPaintsBothGroupsAndShowsAgainAfterHide)
     state->centromereColor = kColorRed;
     state->telomereColor = kColorAbsent;
     prompts.calls.clear();
-    outlines().ShowGreenSpotOutlines();
+    outlines().ShowGreenSpotOutlines(context());
     EXPECT_TRUE(prompts.calls.isEmpty());
     EXPECT_EQ(art(), std::vector<std::string>(5, ".........."));
+}
+
+// ---- erasing and hiding ---------------------------------------------------------------
+
+// A map built from a real image, its cells given to nuclei the way storing does, and
+// the erases run on the image the map was built into.
+class SpotOutlineEraseTest : public ::testing::Test {
+protected:
+    ~SpotOutlineEraseTest() override
+    {
+        for (imaging::ImageHandle made : images_)
+            imaging::ImageDelete(made);
+    }
+
+    imaging::ImageHandle make(const QImage& pixels)
+    {
+        const imaging::ImageHandle made = createImage(pixels);
+        EXPECT_NE(made, 0);
+        images_.push_back(made);
+        return made;
+    }
+
+    // Builds from a fresh source and display made of the same pixels; the display is
+    // the document image.
+    bool build(const QImage& pixels)
+    {
+        source = make(pixels);
+        display = make(pixels);
+        return engine.pixelMap().BuildPixelMap(context());
+    }
+
+    // Gives the cells of a rectangle to a nucleus the way storing one does.
+    void giveToNucleus(const QRect& area, int groupCode, int index)
+    {
+        state->selectGroup = groupCode;
+        *state->lastIndex(groupCode) = index;
+        for (int x = area.left(); x <= area.right(); ++x)
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                engine.pixelMap().PaintGroupPixel(display, x, y);
+    }
+
+    // A 6 x 5 image that is one nucleus of group A (threshold 0: no edge pixel), probe
+    // values 40 everywhere, and a base level of `level` for both probes.
+    void makeNucleus(float level)
+    {
+        state->thresholdBlue = 0.0f;
+        SyntheticImage pixels(6, 5);
+        pixels.background(100, 40, 40);
+        ASSERT_TRUE(build(pixels.image()));
+        giveToNucleus(QRect(0, 0, 6, 5), kGroupA, 0);
+        NucleiRecord& record = state->nucleiA[0];
+        record.loopStart = {0, 0};
+        record.telomereLevels[0] = level;
+        record.centromereLevels[0] = level;
+        state->thresholdGreen = 0.0f;
+        state->thresholdRed = 0.0f;
+        paintOver();
+        state->imageHandle = display;
+    }
+
+    // Paints the whole image as an outline would be, so every rewrite shows.
+    void paintOver()
+    {
+        for (int x = 0; x < state->imageWidth; ++x)
+            for (int y = 0; y < state->imageHeight; ++y)
+                imaging::PixelWrite(display, x, y, {255, 0, 0});
+    }
+
+    void setProbe(Kind probe, int x, int y, int value)
+    {
+        PixelInfo* cell = state->cellAt(x, y);
+        (probe == Kind::Green ? cell->green : cell->red) = static_cast<std::int16_t>(value);
+    }
+
+    void clear(Kind probe)
+    {
+        if (probe == Kind::Green)
+            outlines().ClearGreenSpotOutlines(kGroupA, state->lastNucleiA, state->nucleiA);
+        else
+            outlines().ClearRedSpotOutlines(kGroupA, state->lastNucleiA, state->nucleiA);
+    }
+
+    void hide(Kind probe)
+    {
+        if (probe == Kind::Green)
+            outlines().HideGreenSpotOutlines(context());
+        else
+            outlines().HideRedSpotOutlines(context());
+    }
+
+    [[nodiscard]] SpotOutlines& outlines() { return engine.spotOutlines(); }
+    // The view the operations run for: the display is its document image, the
+    // source its analysis copy.
+    [[nodiscard]] ViewContext context() { return ViewContext{display, source, fields}; }
+
+    [[nodiscard]] static PixelValue pixelOf(const QImage& shown, int x, int y)
+    {
+        const std::uint8_t* p = shown.constScanLine(y) + 3 * x;
+        return {p[0], p[1], p[2]};
+    }
+
+    // '#' rewritten pixel, '.' untouched.
+    [[nodiscard]] std::vector<std::string> rewritten() const
+    {
+        const QImage shown = imaging::ImageToQImage(display);
+        std::vector<std::string> rows;
+        for (int y = 0; y < shown.height(); ++y) {
+            std::string row;
+            for (int x = 0; x < shown.width(); ++x)
+                row += pixelOf(shown, x, y) == PixelValue{255, 0, 0} ? '.' : '#';
+            rows.push_back(row);
+        }
+        return rows;
+    }
+
+    std::unique_ptr<AnalysisState> state = AnalysisState::create();
+    ScriptedPrompts prompts;
+    AnalysisEngine engine{*state, prompts};
+    ViewFields fields;
+    imaging::ImageHandle source = 0;
+    imaging::ImageHandle display = 0;
+
+private:
+    std::vector<imaging::ImageHandle> images_;
+};
+
+TEST_F(SpotOutlineEraseTest, RewritesTheNegativeNeighboursOfPositivePixels)
+{
+    struct Case {
+        const char* name;
+        QPoint positive;
+        std::vector<std::string> expected;
+    };
+    // The right neighbour is looked at only up to column W-3 and the lower one up
+    // to row H-3, so outlines never reach the last column or row.
+    const Case cases[] = {
+        {"inside", {2, 2}, {"......", "..#...", ".#.#..", "..#...", "......"}},
+        {"top-left corner", {0, 0}, {".#....", "#.....", "......", "......", "......"}},
+        {"column W-2, row H-2", {4, 3}, {"......", "......", "....#.", "...#..", "......"}},
+        {"column W-3, row H-3", {3, 2}, {"......", "...#..", "..#.#.", "...#..", "......"}},
+        {"last column and row", {5, 4}, {"......", "......", "......", ".....#", "....#."}},
+    };
+    for (const Kind probe : {Kind::Green, Kind::Red}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << kindName(probe) << " " << c.name);
+            makeNucleus(100.4f);
+            state->thresholdGreen = state->thresholdRed = 0.5f;  // 100.9 truncates to 100
+            setProbe(probe, c.positive.x(), c.positive.y(), 100);
+            for (int x = 0; x < 6; ++x)
+                for (int y = 0; y < 5; ++y)
+                    if (QPoint(x, y) != c.positive)
+                        setProbe(probe, x, y, 99);
+            clear(probe);
+            EXPECT_EQ(rewritten(), c.expected);
+        }
+    }
+}
+
+TEST_F(SpotOutlineEraseTest, RewrittenPixelTakesItsOwnGreenAndRedWithNoBlue)
+{
+    makeNucleus(100.0f);
+    setProbe(Kind::Green, 2, 2, 180);
+    state->cellAt(2, 1)->red = 77;
+    state->cellAt(2, 1)->green = 33;
+    clear(Kind::Green);
+    EXPECT_EQ(pixelOf(imaging::ImageToQImage(display), 2, 1), (PixelValue{0, 33, 77}));
+}
+
+TEST_F(SpotOutlineEraseTest, SkipsEdgesOtherNucleiAndOtherGroups)
+{
+    makeNucleus(100.0f);
+    setProbe(Kind::Green, 2, 2, 180);
+    state->cellAt(1, 2)->isEdge = 1;
+    state->cellAt(3, 2)->nucleiIndex = 1;
+    state->cellAt(2, 1)->group = kGroupB;
+    clear(Kind::Green);
+    EXPECT_EQ(rewritten(), (std::vector<std::string>{"......", "......", "......", "..#...", "......"}));
+}
+
+TEST_F(SpotOutlineEraseTest, EmptyGroupTouchesNoPixelButHidingStillRedrawsOnce)
+{
+    for (const Kind probe : {Kind::Green, Kind::Red}) {
+        makeNucleus(100.0f);
+        setProbe(probe, 2, 2, 180);
+        state->lastNucleiA = -1;
+        state->lastNucleiB = -1;
+        state->imageHandle = 0;
+        prompts.calls.clear();
+        hide(probe);
+        EXPECT_EQ(state->imageHandle, display);
+        EXPECT_EQ(rewritten(), (std::vector<std::string>(5, "......")));
+        EXPECT_EQ(prompts.calls, QStringList{"refreshViews"});
+    }
+}
+
+TEST_F(SpotOutlineEraseTest, HidingErasesBothGroupsOfTheDocumentImage)
+{
+    makeNucleus(100.0f);
+    giveToNucleus(QRect(3, 0, 3, 5), kGroupB, 0);
+    state->nucleiB[0].loopStart = {5, 0};
+    state->nucleiB[0].centromereLevels[0] = 100.0f;
+    state->lastNucleiA = 0;
+    paintOver();
+    setProbe(Kind::Red, 1, 2, 180);
+    setProbe(Kind::Red, 4, 2, 180);
+    prompts.calls.clear();
+    hide(Kind::Red);
+    EXPECT_EQ(rewritten(), (std::vector<std::string>{"......", ".#..#.", "#.##..", ".#..#.", "......"}));
+    EXPECT_EQ(prompts.calls, QStringList{"refreshViews"});
+}
+
+TEST_F(SpotOutlineEraseTest, ErasingInsideNucleusRectanglesMatchesWholeImageScans)
+{
+    // A field of nuclei given to both groups; one record's loop start names another
+    // record's pixels, as the map allows. Scanning only each nucleus's rectangle must
+    // rewrite exactly the pixels a scan of the whole image does.
+    const NucleusField field = makeNucleusField(400, 300, 14, 11);
+    ASSERT_GE(field.centres.size(), 10u);
+    state->thresholdBlue = 60.0f;
+    ASSERT_TRUE(build(field.image));
+    for (int n = 0; n < 10; ++n) {
+        const int groupCode = n % 2 == 0 ? kGroupA : kGroupB;
+        const int index = n / 2;
+        const QPoint centre = field.centres[n];
+        const int r = field.radii[n];
+        state->selectGroup = groupCode;
+        *state->lastIndex(groupCode) = index;
+        for (int x = centre.x() - r; x <= centre.x() + r; ++x)
+            for (int y = centre.y() - r; y <= centre.y() + r; ++y)
+                if (state->cell(x, y).group == kDna)
+                    engine.pixelMap().PaintGroupPixel(display, x, y);
+        NucleiRecord& record = state->group(groupCode)[index];
+        record.loopStart = {centre.x(), centre.y()};
+        record.telomereLevels[0] = 120.0f;
+        record.centromereLevels[0] = 110.0f;
+    }
+    state->nucleiA[3].loopStart = state->nucleiA[1].loopStart;
+    state->thresholdGreen = 20.0f;
+    state->thresholdRed = 25.0f;
+
+    auto erase = [&](bool rectangles) {
+        QImage painted(field.image.size(), QImage::Format_BGR888);
+        painted.fill(QColor(1, 2, 3));
+        const imaging::ImageHandle document = make(painted);
+        // The map stands for this image now, as a build into it would leave it.
+        const ViewContext view{document, 0, fields};
+        state->mapImage = document;
+        outlines().setWholeMapScans(!rectangles);
+        outlines().HideGreenSpotOutlines(view);
+        outlines().HideRedSpotOutlines(view);
+        return imaging::ImageToQImage(document);
+    };
+    const QImage whole = erase(false);
+    const QImage inRectangles = erase(true);
+    QImage untouched(field.image.size(), QImage::Format_BGR888);
+    untouched.fill(QColor(1, 2, 3));
+    ASSERT_NE(whole, untouched);
+    EXPECT_EQ(inRectangles, whole);
 }
 
 // ---- rectangles against whole-map scans -----------------------------------------------
@@ -482,15 +745,17 @@ TEST_P(SpotOutlinesDifferentialTest, NucleusRectanglesWriteWhatWholeMapScansWrit
     QImage base(field.image.size(), QImage::Format_BGR888);
     base.fill(QColor(3, 2, 1));
     SpotOutlines& outlines = world.engine->spotOutlines();
+    // The document image the operations run on.
+    imaging::ImageHandle document = world.image;
     auto run = [&](bool wholeMap, const std::function<void()>& operation) {
         const imaging::ImageHandle scratch = createImage(base);
-        world.engine->setDocumentImage(scratch);
+        document = scratch;
         s.mapImage = scratch;
         outlines.setWholeMapScans(wholeMap);
         operation();
         const QImage result = imaging::ImageToQImage(scratch);
         imaging::ImageDelete(scratch);
-        world.engine->setDocumentImage(world.image);
+        document = world.image;
         s.mapImage = world.image;
         return result;
     };
@@ -499,12 +764,13 @@ TEST_P(SpotOutlinesDifferentialTest, NucleusRectanglesWriteWhatWholeMapScansWrit
             SCOPED_TRACE(testing::Message() << "seed " << seed << ", " << kindName(kind)
                                             << (restoring ? " restore" : " paint"));
             auto operation = [&] {
+                const ViewContext view{document, 0, world.hooks.view};
                 for (const int groupCode : {kGroupA, kGroupB}) {
                     const int last = *s.lastIndex(groupCode);
                     if (restoring)
-                        restore(outlines, kind, last, s.group(groupCode), groupCode);
+                        restore(outlines, view, kind, last, s.group(groupCode), groupCode);
                     else
-                        paint(outlines, kind, last, s.group(groupCode), groupCode);
+                        paint(outlines, view, kind, last, s.group(groupCode), groupCode);
                 }
             };
             const QImage whole = run(true, operation);

@@ -3,6 +3,7 @@
 
 #include "analysis/core/AnalysisState.h"
 #include "analysis/core/TextExport.h"
+#include "tests/support/LocaleRequirement.h"
 #include "tests/support/ScriptedPrompts.h"
 
 #include <QDir>
@@ -315,8 +316,11 @@ TEST_F(TextExportTest, NumbersKeepTheCDecimalPointUnderADecimalCommaLocale)
 {
     nuclei(0, -1);
     const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
-    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr && std::setlocale(LC_NUMERIC, "de_DE.utf8") == nullptr)
+    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr && std::setlocale(LC_NUMERIC, "de_DE.utf8") == nullptr) {
+        if (decimalCommaLocaleRequired())
+            FAIL() << "ZELVORA_REQUIRE_DE_LOCALE=1 but no de_DE locale here";
         GTEST_SKIP() << "no decimal-comma locale here";
+    }
     const QByteArray text = exporter().SummaryText();
     std::setlocale(LC_NUMERIC, saved.c_str());
     EXPECT_TRUE(text.contains("Red Threshold= 50.000\r\n"));

@@ -56,9 +56,9 @@ class CommitLog : public ThresholdWorkflow {
 public:
     explicit CommitLog(AnalysisEngine& engine) : ThresholdWorkflow(engine) {}
     std::vector<std::string> steps;
-    void CommitBlueThreshold() override { steps.push_back("blue"); }
-    void CommitGreenThreshold() override { steps.push_back("green"); }
-    void CommitRedThreshold() override { steps.push_back("red"); }
+    void CommitBlueThreshold(const ViewContext&) override { steps.push_back("blue"); }
+    void CommitGreenThreshold(const ViewContext&) override { steps.push_back("green"); }
+    void CommitRedThreshold(const ViewContext&) override { steps.push_back("red"); }
 };
 
 TEST(ThresholdWorkflow, ACommitTakesTheDnaThresholdBeforeGreenBeforeRed)
@@ -79,16 +79,22 @@ TEST(ThresholdWorkflow, ACommitTakesTheDnaThresholdBeforeGreenBeforeRed)
         SCOPED_TRACE(testing::Message() << c.blue << c.green << c.red);
         auto state = AnalysisState::create();
         ScriptedPrompts prompts;
-        AnalysisEngine engine(*state, prompts);
-        auto owned = std::make_unique<CommitLog>(engine);
-        CommitLog& log = *owned;
-        engine.setThresholdWorkflow(std::move(owned));
-        engine.setDocumentImage(image);
+        CommitLog* logged = nullptr;
+        AnalysisEngine::Parts parts;
+        parts.thresholds = [&logged](AnalysisEngine& made) {
+            auto owned = std::make_unique<CommitLog>(made);
+            logged = owned.get();
+            return owned;
+        };
+        AnalysisEngine engine(*state, prompts, parts);
+        CommitLog& log = *logged;
+        ViewFields fields;
+        const ViewContext view{image, 0, fields};
         state->mapImage = image;
         state->adjustingBlue = c.blue;
         state->adjustingGreen = c.green;
         state->adjustingRed = c.red;
-        EXPECT_EQ(engine.thresholds().OnCommitThreshold(), c.committed != nullptr);
+        EXPECT_EQ(engine.thresholds().OnCommitThreshold(view), c.committed != nullptr);
         if (c.committed == nullptr) {
             EXPECT_TRUE(log.steps.empty());
         } else {
@@ -97,7 +103,7 @@ TEST(ThresholdWorkflow, ACommitTakesTheDnaThresholdBeforeGreenBeforeRed)
         // A window showing another image commits nothing.
         log.steps.clear();
         state->mapImage = 0;
-        EXPECT_FALSE(engine.thresholds().OnCommitThreshold());
+        EXPECT_FALSE(engine.thresholds().OnCommitThreshold(view));
         EXPECT_TRUE(log.steps.empty());
     }
     imaging::ImageDelete(image);
@@ -131,22 +137,31 @@ TEST(ThresholdWorkflow, AStepClampsAtTheEndsAndKeepsAFraction)
 class LoggedOutlines : public SpotOutlines {
 public:
     LoggedOutlines(AnalysisEngine& engine, ScriptedPrompts& prompts) : SpotOutlines(engine), prompts_(prompts) {}
-    void ShowGreenSpotOutlines() override { note("ShowGreen", engine().state().thresholdGreen); }
-    void HideGreenSpotOutlines() override { note("HideGreen", engine().state().thresholdGreen); }
-    void ShowRedSpotOutlines() override { note("ShowRed", engine().state().thresholdRed); }
-    void HideRedSpotOutlines() override { note("HideRed", engine().state().thresholdRed); }
-    void PaintGreenSpotOutlines(int, const NucleiRecord*, int groupCode) override { group("PaintGreen", groupCode); }
-    void RestoreGreenSpotOutlines(int, const NucleiRecord*, int groupCode) override
+    void ShowGreenSpotOutlines(const ViewContext&) override { note("ShowGreen", engine().state().thresholdGreen); }
+    void HideGreenSpotOutlines(const ViewContext&) override { note("HideGreen", engine().state().thresholdGreen); }
+    void ShowRedSpotOutlines(const ViewContext&) override { note("ShowRed", engine().state().thresholdRed); }
+    void HideRedSpotOutlines(const ViewContext&) override { note("HideRed", engine().state().thresholdRed); }
+    void PaintGreenSpotOutlines(const ViewContext&, int, const NucleiRecord*, int groupCode) override
+    {
+        group("PaintGreen", groupCode);
+    }
+    void RestoreGreenSpotOutlines(const ViewContext&, int, const NucleiRecord*, int groupCode) override
     {
         group("RestoreGreen", groupCode);
     }
-    void PaintRedSpotOutlines(int, const NucleiRecord*, int groupCode) override { group("PaintRed", groupCode); }
-    void RestoreRedSpotOutlines(int, const NucleiRecord*, int groupCode) override { group("RestoreRed", groupCode); }
-    void PaintDoublePositiveOutlines(int, const NucleiRecord*, int groupCode) override
+    void PaintRedSpotOutlines(const ViewContext&, int, const NucleiRecord*, int groupCode) override
+    {
+        group("PaintRed", groupCode);
+    }
+    void RestoreRedSpotOutlines(const ViewContext&, int, const NucleiRecord*, int groupCode) override
+    {
+        group("RestoreRed", groupCode);
+    }
+    void PaintDoublePositiveOutlines(const ViewContext&, int, const NucleiRecord*, int groupCode) override
     {
         group("PaintDouble", groupCode);
     }
-    void RestoreDoublePositiveOutlines(int, const NucleiRecord*, int groupCode) override
+    void RestoreDoublePositiveOutlines(const ViewContext&, int, const NucleiRecord*, int groupCode) override
     {
         group("RestoreDouble", groupCode);
     }
@@ -166,9 +181,12 @@ class Workflow : public MeasureWorld {
 protected:
     Workflow()
     {
+        // The real workflow, with the spot outlines noted among the dialogs.
+        AnalysisEngine::Parts parts = hooks.parts();
+        parts.thresholds = nullptr;
+        parts.spotOutlines = [this](AnalysisEngine& made) { return std::make_unique<LoggedOutlines>(made, prompts); };
+        rebuildEngine(parts);
         makeMap(16, 12);
-        engine->setThresholdWorkflow(std::make_unique<ThresholdWorkflow>(*engine));
-        engine->setSpotOutlines(std::make_unique<LoggedOutlines>(*engine, prompts));
         addNucleus(kGroupA, QRect(3, 3, 6, 6), 0.0f, 0.0f, [](int x, int y, CellValues& v) {
             v.red = v.green = (x == 5 && y == 5) ? 120 : 0;
             return true;
@@ -222,10 +240,10 @@ TEST_F(Workflow, TheWheelAndKeysMoveTheThresholdBeingAdjustedWithinItsRange)
             if (!std::isnan(step.before))
                 s.*flag.threshold = step.before;
             switch (step.event) {
-            case Wheel: workflow().OnMouseWheel(true); break;
-            case WheelDown: workflow().OnMouseWheel(false); break;
-            case Up: workflow().OnThresholdUp(); break;
-            case Down: workflow().OnThresholdDown(); break;
+            case Wheel: workflow().OnMouseWheel(context(), true); break;
+            case WheelDown: workflow().OnMouseWheel(context(), false); break;
+            case Up: workflow().OnThresholdUp(context()); break;
+            case Down: workflow().OnThresholdDown(context()); break;
             }
             EXPECT_EQ(s.*flag.threshold, step.after);
         }
@@ -241,10 +259,10 @@ TEST_F(Workflow, TheWheelAndKeysMoveTheThresholdBeingAdjustedWithinItsRange)
 TEST_F(Workflow, ASpotStepTakesTheOutlinesAwayBeforeAndDrawsThemAfterTheChange)
 {
     state->adjustingGreen = 1;
-    workflow().OnThresholdDown();
+    workflow().OnThresholdDown(context());
     state->adjustingGreen = 0;
     state->adjustingRed = 1;
-    workflow().OnMouseWheel(true);
+    workflow().OnMouseWheel(context(), true);
     EXPECT_EQ(prompts.calls, QStringList({"HideGreen 50", "ShowGreen 40", "HideRed 50", "ShowRed 51"}));
 }
 
@@ -266,7 +284,7 @@ TEST_F(Workflow, OneEventMovesTheDnaThresholdAndOneSpotOffsetGreenFirst)
         state->adjustingGreen = c.green;
         state->adjustingRed = c.red;
         prompts.calls.clear();
-        workflow().OnMouseWheel(true);
+        workflow().OnMouseWheel(context(), true);
         EXPECT_EQ(state->thresholdBlue, c.blueAfter);
         EXPECT_EQ(state->thresholdGreen, c.greenAfter);
         EXPECT_EQ(state->thresholdRed, c.redAfter);
@@ -305,10 +323,8 @@ TEST_F(Workflow, RepaintEdgesGivesTheOldEdgesTheirCellValuesBackAndPaintsTheNewO
         const QImage original = BlockImage();
         imaging::ImageDelete(image);
         ASSERT_EQ(imaging::ImageCreate(original, image), 0);
-        engine->setDocumentImage(image);
         state->thresholdBlue = 100.0f;
-        PixelMap::ChannelHistogram histogram{};
-        ASSERT_TRUE(engine->pixelMap().BuildPixelMap(image, image, histogram));
+        ASSERT_TRUE(engine->pixelMap().BuildPixelMap(context()));
         ASSERT_TRUE(state->cell(3, 2).isEdge);
         ASSERT_EQ(pixel(3, 2), state->edgeColor);
         prompts.calls.clear();
@@ -316,7 +332,7 @@ TEST_F(Workflow, RepaintEdgesGivesTheOldEdgesTheirCellValuesBackAndPaintsTheNewO
         // No pixel is DNA at 200: every old edge gets its cell's values, written as
         // blue, green, red from the cell's blue, green and red fields.
         state->thresholdBlue = 200.0f;
-        workflow().RepaintEdges();
+        workflow().RepaintEdges(context());
         EXPECT_EQ(prompts.calls.filter(QStringLiteral("refreshViews")).size(), 1);
         for (int x = 0; x < original.width(); ++x)
             for (int y = 0; y < original.height(); ++y) {
@@ -332,11 +348,11 @@ TEST_F(Workflow, RepaintEdgesGivesTheOldEdgesTheirCellValuesBackAndPaintsTheNewO
 
         // Back down: the block's edges are painted again and the view's histogram
         // refilled.
-        engine->view().channelHistogram = {};
+        hooks.view.channelHistogram = {};
         state->thresholdBlue = 100.0f;
-        workflow().RepaintEdges();
+        workflow().RepaintEdges(context());
         EXPECT_EQ(pixel(8, 6), state->edgeColor);
-        EXPECT_EQ(engine->view().channelHistogram[9], 12.0 * 9.0 - 6.0 * 5.0);  // the background's blue
+        EXPECT_EQ(hooks.view.channelHistogram[9], 12.0 * 9.0 - 6.0 * 5.0);  // the background's blue
     }
 }
 
@@ -352,9 +368,8 @@ TEST_F(Workflow, RepaintEdgesWritesNoCellsIntoAnImageTheMapWasNotBuiltFrom)
     black.fill(Qt::black);
     imaging::ImageDelete(image);
     ASSERT_EQ(imaging::ImageCreate(black, image), 0);
-    engine->setDocumentImage(image);
     state->thresholdBlue = 200.0f;
-    workflow().RepaintEdges();
+    workflow().RepaintEdges(context());
     for (int x = 0; x < 12; ++x)
         for (int y = 0; y < 9; ++y)
             ASSERT_EQ(pixel(x, y), (imaging::PixelValue{0, 0, 0})) << x << "," << y;
@@ -372,10 +387,9 @@ TEST_F(Workflow, RepaintEdgesAfterAFlipTakesThePlacesValuesFromTheCopyAndARefuse
     ASSERT_EQ(imaging::ImageCreate(original, image), 0);
     imaging::ImageHandle copy = 0;
     ASSERT_EQ(imaging::ImageCreate(original, copy), 0);
-    engine->setView(image, engine->view(), copy);
+    analysisCopy = copy;
     state->thresholdBlue = 100.0f;
-    PixelMap::ChannelHistogram histogram{};
-    ASSERT_TRUE(engine->pixelMap().BuildPixelMap(copy, image, histogram));
+    ASSERT_TRUE(engine->pixelMap().BuildPixelMap(context()));
     ASSERT_TRUE(state->cell(1, 2).isEdge);
 
     // The image tools flip the image and its copy alike.
@@ -383,7 +397,7 @@ TEST_F(Workflow, RepaintEdgesAfterAFlipTakesThePlacesValuesFromTheCopyAndARefuse
     ASSERT_EQ(imaging::ImageFlip(copy, 0), 0);
     const QImage flipped = imaging::ImageToQImage(copy).copy();
     state->thresholdBlue = 120.0f;
-    workflow().RepaintEdges();
+    workflow().RepaintEdges(context());
     // The old edge places hold the flipped image's own values there, not the cells'.
     for (int y = 2; y < 7; ++y)
         for (const int x : {1, 4}) {
@@ -400,10 +414,10 @@ TEST_F(Workflow, RepaintEdgesAfterAFlipTakesThePlacesValuesFromTheCopyAndARefuse
     // written back, the build is refused, and no window holds the analysis.
     ASSERT_EQ(imaging::ImageCrop(image, imaging::PixelRect{0, 0, 5, 8}), 0);
     const QImage cropped = imaging::ImageToQImage(image).copy();
-    workflow().RepaintEdges();
+    workflow().RepaintEdges(context());
     EXPECT_TRUE(imaging::ImageToQImage(image) == cropped);
     EXPECT_EQ(state->mapImage, 0);
-    EXPECT_FALSE(engine->analysesDocumentImage());
+    EXPECT_FALSE(AnalysesImage(*state, context()));
     imaging::ImageDelete(copy);
 }
 
@@ -432,7 +446,7 @@ TEST_F(Workflow, TheDnaThresholdStepKeepsOrAdjustsAndTakesTheCheckBoxOnlyOnProce
         state->excludeDonutHoles = c.before;
         state->adjustingBlue = 1 - c.adjusting;
         state->thresholdBlue = 37.5f;
-        workflow().DnaThresholdStep();
+        workflow().DnaThresholdStep(context());
         EXPECT_EQ(state->adjustingBlue, c.adjusting);
         EXPECT_EQ(state->excludeDonutHoles, c.excludeAfter);
         EXPECT_EQ(prompts.calls, c.calls);
@@ -442,7 +456,7 @@ TEST_F(Workflow, TheDnaThresholdStepKeepsOrAdjustsAndTakesTheCheckBoxOnlyOnProce
     // Committing the adjusted threshold shows the instructions.
     prompts.calls.clear();
     state->adjustingBlue = 1;
-    EXPECT_TRUE(workflow().OnCommitThreshold());
+    EXPECT_TRUE(workflow().OnCommitThreshold(context()));
     EXPECT_EQ(state->adjustingBlue, 0);
     EXPECT_EQ(prompts.calls, QStringList{"selectGroupNuclei"});
     EXPECT_EQ(prompts.waitDepthAtDialogs, std::vector<int>(prompts.waitDepthAtDialogs.size(), 0));
@@ -484,20 +498,20 @@ TEST_F(Workflow, SetSpotThresholdsOffersEachStepOnlyForAProbeOfItsColour)
         state->lastSelectionOk = 0;
         state->adjustingGreen = state->adjustingRed = 0;
         state->spotPromptOff = 0;
-        engine->view().spotPromptDone = 0;
+        hooks.view.spotPromptDone = 0;
         prompts.calls.clear();
         prompts.greenAnswers = {c.green};
         prompts.redAnswers = {c.red};
         // Were a check to run it would ask: the nucleus has no spot at 200.
         prompts.greenChoices.clear();
         prompts.redChoices.clear();
-        workflow().OnSetSpotThresholds();
+        workflow().OnSetSpotThresholds(context());
         EXPECT_EQ(prompts.calls, c.calls);
         EXPECT_EQ(state->adjustingGreen, c.adjustingGreen);
         EXPECT_EQ(state->adjustingRed, c.adjustingRed);
         EXPECT_EQ(state->lastSelectionOk, c.lastSelectionOk);
         EXPECT_EQ(state->spotPromptOff, 1);
-        EXPECT_EQ(engine->view().spotPromptDone, 1);
+        EXPECT_EQ(hooks.view.spotPromptDone, 1);
     }
 }
 
@@ -506,7 +520,7 @@ TEST_F(Workflow, KeepingTheRedOffsetCommitsItThenChecksAgain)
     state->centromereColor = kColorRed;
     state->telomereColor = kColorAbsent;
     state->adjustingRed = 1;
-    workflow().OnSetSpotThresholds();
+    workflow().OnSetSpotThresholds(context());
     EXPECT_EQ(state->adjustingRed, 0);
     EXPECT_EQ(prompts.statisticShown, 1);
     const QStringList calls = callsFrom(QStringLiteral("setRedThreshold"));
@@ -525,7 +539,7 @@ TEST_F(Workflow, ACommitWhoseCheckIsAnsweredByLoweringByHandGoesBackToAdjusting)
     noGreenSpot();
     state->adjustingGreen = 1;
     prompts.greenChoices = {Choice::LowerByHand};
-    EXPECT_TRUE(workflow().OnCommitThreshold());
+    EXPECT_TRUE(workflow().OnCommitThreshold(context()));
     EXPECT_EQ(state->adjustingGreen, 1);
     EXPECT_EQ(state->adjustingRed, 0);
     EXPECT_EQ(prompts.calls,
@@ -541,7 +555,7 @@ TEST_F(Workflow, ACommitWhoseCheckIsAnsweredByLoweringByHandGoesBackToAdjusting)
     state->tagGreenPositive = 0;
     state->tagRedPositive = 1;
     prompts.redChoices = {Choice::LowerByHand};
-    EXPECT_TRUE(workflow().OnCommitThreshold());
+    EXPECT_TRUE(workflow().OnCommitThreshold(context()));
     EXPECT_EQ(state->adjustingRed, 1);
     EXPECT_EQ(state->adjustingGreen, 0);
     EXPECT_EQ(prompts.calls,
@@ -555,19 +569,19 @@ TEST_F(Workflow, APassedGreenCommitMovesOnToRedEvenWithoutARedProbe)
     state->centromereColor = kColorAbsent;
     state->telomereColor = kColorGreen;
     state->adjustingGreen = 1;
-    workflow().CommitGreenThreshold();
+    workflow().CommitGreenThreshold(context());
     EXPECT_EQ(state->adjustingGreen, 0);
     EXPECT_EQ(state->adjustingRed, 1);
     EXPECT_EQ(prompts.calls, QStringList({"HideGreen 50", "HideRed 50", "ShowRed 50"}));
 
     // Nothing to commit without green being adjusted.
     prompts.calls.clear();
-    workflow().CommitGreenThreshold();
+    workflow().CommitGreenThreshold(context());
     EXPECT_TRUE(prompts.calls.isEmpty());
     EXPECT_EQ(state->adjustingRed, 1);
 
     // The next Enter commits red and shows the statistics.
-    EXPECT_TRUE(workflow().OnCommitThreshold());
+    EXPECT_TRUE(workflow().OnCommitThreshold(context()));
     EXPECT_EQ(state->adjustingRed, 0);
     EXPECT_EQ(prompts.statisticShown, 1);
     EXPECT_EQ(callsFrom(QStringLiteral("HideRed")),
@@ -581,8 +595,8 @@ TEST_F(Workflow, ARefreshShowsTheSummaryAndThenRunsAWaitingExport)
     state->currentMethod = 2;
     state->exportPending = 1;
     StatisticGrid expected;
-    ASSERT_EQ(engine->statistics().Fill(2, expected), 1);
-    EXPECT_EQ(workflow().RefreshStatistics(), 1);
+    ASSERT_EQ(engine->statistics().Fill(context(), 2, expected), 1);
+    EXPECT_EQ(workflow().RefreshStatistics(context()), 1);
     EXPECT_EQ(prompts.calls.mid(prompts.calls.size() - 3),
               QStringList({"setStatisticMethod", "showStatisticSummary", "runWaitingExport"}));
     EXPECT_EQ(prompts.statisticMethod, 2);
@@ -591,7 +605,7 @@ TEST_F(Workflow, ARefreshShowsTheSummaryAndThenRunsAWaitingExport)
 
     // No export waits: none runs.
     state->exportPending = 0;
-    EXPECT_EQ(workflow().RefreshStatistics(), 1);
+    EXPECT_EQ(workflow().RefreshStatistics(context()), 1);
     EXPECT_EQ(prompts.exportRuns, 1);
 
     // Nothing to show: the combo follows the method, the window stays down and the
@@ -600,7 +614,7 @@ TEST_F(Workflow, ARefreshShowsTheSummaryAndThenRunsAWaitingExport)
     state->lastNucleiA = -1;
     state->currentMethod = 4;
     prompts.calls.clear();
-    EXPECT_EQ(workflow().RefreshStatistics(), 0);
+    EXPECT_EQ(workflow().RefreshStatistics(context()), 0);
     EXPECT_EQ(prompts.calls, QStringList{"setStatisticMethod"});
     EXPECT_EQ(prompts.statisticMethod, 4);
     EXPECT_EQ(prompts.statisticShown, 2);

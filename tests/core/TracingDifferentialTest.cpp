@@ -3,6 +3,7 @@
 // leave: the same cells, records, pixels, tag calls and messages.
 
 #include "analysis/core/Measurement.h"
+#include "analysis/core/SpotOutlines.h"
 #include "tests/core/TracingFixture.h"
 
 #include <gtest/gtest.h>
@@ -68,7 +69,7 @@ TEST_P(TracingDifferentialTest, ExtentScansMatchWholeMapScans)
     AnalysisFixture full;
     full.tracing().setWholeMapScans(true);
     full.engine->measurement().setWholeMapScans(true);
-    full.engine->pixelMap().setWholeMapScans(true);
+    full.engine->spotOutlines().setWholeMapScans(true);
     fast.load(field.image);
     full.load(field.image);
 

@@ -59,8 +59,7 @@ class AnalysisFixture {
 public:
     AnalysisFixture() : state(AnalysisState::create()), hooks(state.get())
     {
-        engine = std::make_unique<AnalysisEngine>(*state, prompts);
-        hooks.attach(*engine);
+        engine = std::make_unique<AnalysisEngine>(*state, prompts, hooks.parts());
     }
     ~AnalysisFixture()
     {
@@ -70,6 +69,12 @@ public:
     AnalysisFixture(const AnalysisFixture&) = delete;
     AnalysisFixture& operator=(const AnalysisFixture&) = delete;
 
+    // Makes the engine anew with these parts (a test watching other calls).
+    void rebuildEngine(const AnalysisEngine::Parts& parts)
+    {
+        engine = std::make_unique<AnalysisEngine>(*state, prompts, parts);
+    }
+
     // Loads the pixels and builds the pixel map from them.
     void load(const QImage& pixels)
     {
@@ -78,20 +83,20 @@ public:
         image = createImage(pixels);
         ASSERT_NE(image, 0);
         state->imageHandle = image;
-        engine->setDocumentImage(image);
-        PixelMap::ChannelHistogram histogram{};
-        ASSERT_TRUE(engine->pixelMap().BuildPixelMap(image, image, histogram));
+        ASSERT_TRUE(engine->pixelMap().BuildPixelMap(context()));
         prompts.calls.clear();
         prompts.refreshCount = 0;
     }
 
     [[nodiscard]] Tracing& tracing() { return engine->tracing(); }
+    // The view the operations run for: the image and the hooks' view fields.
+    [[nodiscard]] ViewContext context() { return ViewContext{image, 0, hooks.view}; }
 
     // A mouse-button release on image pixel (x, y): the left button works on group A,
     // the right one on group B.
     void click(int x, int y, int groupCode)
     {
-        engine->selection().SelectOrRemoveNuclei(x, y, static_cast<std::int16_t>(groupCode));
+        engine->selection().SelectOrRemoveNuclei(context(), x, y, static_cast<std::int16_t>(groupCode));
     }
 
     // Every edge cell of the map within area.

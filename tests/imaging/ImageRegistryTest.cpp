@@ -155,6 +155,99 @@ TEST(ImageRegistry, NullImageIsABadArgument)
     EXPECT_THAT(errorCodes(), ElementsAre(error::kBadArgument));
 }
 
+TEST(ImageRegistry, SetPixelsTakesOnlyPixelsOfTheImagesSizeAndLayout)
+{
+    QImage mono(6, 3, QImage::Format_Mono);
+    mono.fill(0);
+    const auto bgr = [](int width, int height, std::uint8_t value) {
+        QImage image(width, height, QImage::Format_BGR888);
+        image.fill(qRgb(value, value / 2, 255 - value));
+        return image;
+    };
+    const auto indexed = [](int width, int height, int colours, uint index) {
+        QImage image(width, height, QImage::Format_Indexed8);
+        QList<QRgb> table;
+        for (int i = 0; i < colours; ++i)
+            table.push_back(qRgb(i, 255 - i, 9));
+        image.setColorTable(table);
+        image.fill(index);
+        return image;
+    };
+    QImage pastPalette = indexed(5, 3, 40, 39);
+    pastPalette.scanLine(2)[4] = 40;
+    QImage pastMono = indexed(6, 3, 2, 1);
+    pastMono.scanLine(0)[0] = 2;
+    struct Case {
+        const char* name;
+        QImage original;
+        QImage replacement;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"colour", patternImage(6, 3), bgr(6, 3, 200), true},
+        {"colour, another size", patternImage(6, 3), bgr(6, 4, 200), false},
+        {"colour, another layout", patternImage(6, 3), bgr(6, 3, 200).convertToFormat(QImage::Format_RGB32), false},
+        {"colour, no pixels", patternImage(6, 3), QImage(), false},
+        {"palette", paletteImage(5, 3, 40), indexed(5, 3, 40, 39), true},
+        {"palette, more entries", paletteImage(5, 3, 40), indexed(5, 3, 41, 1), false},
+        {"palette, an index past it", paletteImage(5, 3, 40), pastPalette, false},
+        {"palette, colour pixels", paletteImage(5, 3, 40), bgr(5, 3, 1), false},
+        {"one bit", mono, indexed(6, 3, 2, 1), true},
+        {"one bit, index 2", mono, pastMono, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ImageHandle image = 0;
+        ASSERT_EQ(ImageCreate(c.original, image), 0);
+        std::int32_t width = 0, height = 0, bits = 0;
+        ASSERT_EQ(ImageGetDimensions(image, width, height, bits), 0);
+        QRect rect(0, 0, 20, 10);
+        ASSERT_EQ(DisplaySetZoom(image, 200, rect), 0);
+        const QImage before = ImageToQImage(image).copy();
+        const std::uint64_t revision = ImageGetRevision(image);
+
+        if (c.taken) {
+            EXPECT_EQ(ImageSetPixels(image, c.replacement), 0);
+            EXPECT_EQ(ImageToQImage(image), c.replacement);
+            EXPECT_NE(ImageGetRevision(image), revision);
+        } else {
+            EXPECT_EQ(ImageSetPixels(image, c.replacement), 1);
+            EXPECT_THAT(errorCodes(), ElementsAre(error::kBadArgument));
+            EXPECT_EQ(ImageToQImage(image), before);
+            EXPECT_EQ(ImageGetRevision(image), revision);
+        }
+        // the depth and the display stay
+        std::int32_t bitsAfter = 0;
+        ASSERT_EQ(ImageGetDimensions(image, width, height, bitsAfter), 0);
+        EXPECT_EQ(bitsAfter, bits);
+        int zoom = 0;
+        ASSERT_EQ(DisplayGetZoom(image, zoom), 0);
+        EXPECT_EQ(zoom, 200);
+        (void)ImageDelete(image);
+    }
+}
+
+TEST(ImageRegistry, BeginCallClearsTheStackAndNamesTheCallersLine)
+{
+    ImageHandle image = 0;
+    ASSERT_EQ(ImageCreate(patternImage(2, 2), image), 0);
+    PixelValue pixel{};
+    ASSERT_NE(PixelRead(image, 5, 5, pixel), 0);
+    EXPECT_TRUE(ImageBeginCall(image));
+    EXPECT_EQ(ErrorStackCount(), 0);
+
+    ASSERT_EQ(ImageDelete(image), 0);
+    const int line = __LINE__ + 1;
+    EXPECT_FALSE(ImageBeginCall(image));
+    EXPECT_THAT(errorCodes(), ElementsAre(error::kInvalidHandle));
+    ErrorEntry entry;
+    ASSERT_EQ(ErrorStackGet(0, entry), 0);
+    EXPECT_EQ(entry.file, "ImageRegistryTest.cpp");
+    EXPECT_EQ(entry.line, line);
+    EXPECT_EQ(entry.value1, image);
+    EXPECT_TRUE(ImageTakeAnnotationTag(image).isEmpty());
+}
+
 TEST(ErrorStack, ClearedByTheNextCallAndEntriesNameTheSourceFile)
 {
     PixelValue pixel{};
@@ -204,6 +297,7 @@ TEST(ImageRegistry, EveryCallOnADeletedHandleFailsCleanly)
         {"ImageGetDibHeader", [&] { return ImageGetDibHeader(image, header); }},
         {"ImageDelete", [&] { return ImageDelete(image); }},
         {"ImageResize", [&] { return ImageResize(image, 2, 2); }},
+        {"ImageSetPixels", [&] { return ImageSetPixels(image, paper); }},
         {"PaletteGetEntry", [&] { return PaletteGetEntry(image, entry, 0); }},
         {"PixelRead", [&] { return PixelRead(image, 0, 0, pixel); }},
         {"PixelWrite", [&] { return PixelWrite(image, 0, 0, pixel); }},

@@ -116,7 +116,7 @@ TEST(AnalysisWindow, AWindowWhoseImageIsNotAnalysedHasItsPixelsTagsAndTheGroupsL
     ViewFixture f;
     AnalysisState& s = f.state();
     // The real workflow: the spot steps paint outlines and the checks may reject.
-    f.app->engine()->setThresholdWorkflow(std::make_unique<ThresholdWorkflow>(*f.app->engine()));
+    f.steps->runSteps = true;
 
     // Image A with a nucleus in each group, and an analysis file of image B that
     // names the same places.

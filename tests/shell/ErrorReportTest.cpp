@@ -1,6 +1,6 @@
 #include "tests/support/GuiTestSupport.h"
 #include "shell/ErrorReport.h"
-#include "tests/shell/ScriptedDialogs.h"
+#include "tests/support/ScriptedDialogs.h"
 
 #include "platform/imaging/ErrorCodes.h"
 #include "platform/imaging/ErrorStack.h"

@@ -5,14 +5,15 @@
 #include "shell/ZelvoraApp.h"
 #include "shell/ZelvoraDoc.h"
 #include "shell/ZelvoraView.h"
-#include "tests/shell/ScriptedDialogs.h"
 #include "tests/support/GuiTestSupport.h"
+#include "tests/support/ScriptedDialogs.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,15 +31,19 @@ inline void RecordImageOpens(ZelvoraView& view, std::vector<std::string>& log, s
 
 // An application object started the way the program starts, with the modal
 // dialogs answered by a script: every dialog is recorded, and rejected unless the
-// test scripts another answer.
+// test scripts another answer. beforeStart, when given, sets the application up
+// before it starts (its hooks, for instance).
 class StartedApp {
 public:
-    explicit StartedApp(const QStringList& arguments = {}, bool start = true)
+    explicit StartedApp(const QStringList& arguments = {}, bool start = true,
+                        const std::function<void(ZelvoraApp& app)>& beforeStart = {})
     {
         EnsureApplication();
         auto dialogs = std::make_unique<ScriptedDialogs>();
         dialogs_ = dialogs.get();
         app_ = std::make_unique<ZelvoraApp>(QString(), std::move(dialogs));
+        if (beforeStart)
+            beforeStart(*app_);
         if (start)
             started = app_->InitInstance(arguments);
     }

@@ -1,6 +1,7 @@
 #include "tests/support/GuiTestSupport.h"
 #include "shell/OpenDialog.h"
-#include "tests/shell/ScriptedDialogs.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "ui/FileDialog.h"
 
 #include "shell/FileInfoDialog.h"
 #include "shell/FileInfoDibDialog.h"
@@ -221,25 +222,6 @@ TEST_F(OpenDialogTest, RealDialogListsUpperCaseExtensions)
 
     const QStringList expected({QStringLiteral("IMG.TIF"), QStringLiteral("b.tif")});
     EXPECT_EQ(listedOnceSettled(*dialog, expected), expected);
-}
-
-TEST_F(OpenDialogTest, ListedPatternsTakeStarDotStarForEveryFile)
-{
-    const struct {
-        const char* filter;
-        QStringList patterns;
-    } cases[] = {
-        {"All files (*.*)", {QStringLiteral("*")}},
-        {"From File Extension (*.*)", {QStringLiteral("*")}},
-        {"AFX  (*.afx)", {QStringLiteral("*.afx")}},
-        {"Tiff (*.tif)", {QStringLiteral("*.tif")}},
-        {"Images (*.png *.tif;*.*)", {QStringLiteral("*.png"), QStringLiteral("*.tif"), QStringLiteral("*")}},
-        {"*.*", {QStringLiteral("*")}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.filter);
-        EXPECT_EQ(ListedPatterns(QString::fromLatin1(c.filter)), c.patterns);
-    }
 }
 
 TEST_F(OpenDialogTest, RealOpenDialogListsAFileWithoutExtensionUnderAllFiles)

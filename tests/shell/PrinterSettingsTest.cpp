@@ -1,6 +1,6 @@
 #include "tests/support/GuiTestSupport.h"
 #include "shell/PrinterSettings.h"
-#include "tests/shell/ScriptedDialogs.h"
+#include "tests/support/ScriptedDialogs.h"
 
 #include "platform/system/IniFile.h"
 

@@ -25,8 +25,7 @@ protected:
         view = f.open(FourNuclei());
         ASSERT_NE(view, nullptr);
         // The real workflow from here on.
-        AnalysisEngine& engine = *f.app->engine();
-        engine.setThresholdWorkflow(std::make_unique<ThresholdWorkflow>(engine));
+        f.steps->runSteps = true;
         f.steps = nullptr;
     }
 
@@ -177,8 +176,7 @@ TEST_F(ThresholdAdjustment, SetSpotThresholdsIsOfferedWithANucleusAndWalksTheSpo
 TEST(ThresholdImageOpen, ChangingTheDnaThresholdOfANewImageStartsItsAdjustment)
 {
     ViewFixture f;
-    AnalysisEngine& engine = *f.app->engine();
-    engine.setThresholdWorkflow(std::make_unique<ThresholdWorkflow>(engine));
+    f.steps->runSteps = true;
     f.prompts->blueAnswers = {ScriptedPrompts::ThresholdAnswer::Change};
     f.prompts->excludeChecked = 1;
     ZelvoraView* view = f.open(FourNuclei());

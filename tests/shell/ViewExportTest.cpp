@@ -8,8 +8,8 @@
 #include "platform/system/IniFile.h"
 #include "shell/CommandIds.h"
 #include "shell/CommandRegistry.h"
-#include "shell/OpenDialog.h"
 #include "shell/ViewExport.h"
+#include "ui/FileDialog.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,7 +4,7 @@
 #include "shell/CommandRegistry.h"
 #include "shell/ErrorReport.h"
 #include "shell/ShellToolHost.h"
-#include "tools/ImageToolsCropDlg.h"
+#include "tools/imagetools/ImageToolsCropDlg.h"
 
 #include <QFile>
 #include <QLineEdit>

@@ -5,9 +5,9 @@
 #include "shell/CommandIds.h"
 #include "shell/CommandRegistry.h"
 #include "shell/ErrorReport.h"
-#include "tools/AnnotationToolbar.h"
-#include "tools/MarkCommands.h"
-#include "tools/PositionMarkDlg.h"
+#include "tools/marks/AnnotationToolbar.h"
+#include "tools/marks/MarkCommands.h"
+#include "tools/marks/PositionMarkDlg.h"
 
 #include <QAction>
 #include <QLineEdit>

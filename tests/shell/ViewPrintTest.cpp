@@ -12,7 +12,7 @@
 #include "shell/ViewPrint.h"
 #include "shell/ZelvoraDoc.h"
 #include "tests/support/ImageWriter.h"
-#include "tools/PrintImage.h"
+#include "tools/print/PrintImage.h"
 
 #include <QFile>
 #include <QKeyEvent>

@@ -7,6 +7,7 @@
 #include "analysis/core/AnalysisFile.h"
 #include "analysis/core/AnalysisEngine.h"
 #include "analysis/core/AnalysisState.h"
+#include "analysis/core/SpotAnalysis.h"
 #include "analysis/core/SpotOutlines.h"
 #include "analysis/core/ThresholdWorkflow.h"
 #include "shell/AboutDlg.h"
@@ -256,42 +257,90 @@ TEST(ZelvoraAppPrintSettings, TheCommandRunsThePrintDialogThroughTheApplications
 namespace {
 
 // Notes each call of the engine parts the forwarders run as "<view>:<operation>",
-// <view> the name of the view the engine worked for.
+// <view> the name of the view the call ran for.
 struct ForwarderLog {
+    // The view a call ran for: its fields and its document image.
+    struct RanFor {
+        const ViewFields* fields = nullptr;
+        imaging::ImageHandle image = 0;
+    };
     std::vector<std::string> calls;
     std::map<const ViewFields*, std::string> views;
+    // Until set, the logged parts run as the engine's own and note nothing.
+    bool on = false;
+    RanFor last;     // the view of the call noted last
+    RanFor checked;  // the view of the spot check run last
 
-    void record(AnalysisEngine& engine, const std::string& what)
+    void record(const RanFor& ranFor, const std::string& what)
     {
-        const auto it = views.find(&engine.view());
+        const auto it = views.find(ranFor.fields);
         calls.push_back((it == views.end() ? std::string("?") : it->second) + ":" + what);
+        last = ranFor;
     }
+    void record(const ViewContext& view, const std::string& what) { record({&view.fields, view.documentImage}, what); }
 };
 
 class LoggedOutlines : public SpotOutlines {
 public:
     LoggedOutlines(AnalysisEngine& engine, ForwarderLog& log) : SpotOutlines(engine), log_(log) {}
-    void ShowGreenSpotOutlines() override { log_.record(engine(), "ShowGreenSpotOutlines"); }
-    void ShowRedSpotOutlines() override { log_.record(engine(), "ShowRedSpotOutlines"); }
-    void HideGreenSpotOutlines() override
+    void ShowGreenSpotOutlines(const ViewContext& view) override
     {
-        log_.record(engine(), "HideGreenSpotOutlines");
-        SpotOutlines::HideGreenSpotOutlines();
+        if (!log_.on)
+            return SpotOutlines::ShowGreenSpotOutlines(view);
+        log_.record(view, "ShowGreenSpotOutlines");
     }
-    void HideRedSpotOutlines() override
+    void ShowRedSpotOutlines(const ViewContext& view) override
     {
-        log_.record(engine(), "HideRedSpotOutlines");
-        SpotOutlines::HideRedSpotOutlines();
+        if (!log_.on)
+            return SpotOutlines::ShowRedSpotOutlines(view);
+        log_.record(view, "ShowRedSpotOutlines");
+    }
+    void HideGreenSpotOutlines(const ViewContext& view) override
+    {
+        if (log_.on)
+            log_.record(view, "HideGreenSpotOutlines");
+        SpotOutlines::HideGreenSpotOutlines(view);
+    }
+    void HideRedSpotOutlines(const ViewContext& view) override
+    {
+        if (log_.on)
+            log_.record(view, "HideRedSpotOutlines");
+        SpotOutlines::HideRedSpotOutlines(view);
     }
 
 private:
     ForwarderLog& log_;
 };
 
-class LoggedThresholds : public ThresholdWorkflow {
+// The view fixture's recording steps, with the red commit noted in the log.
+class LoggedThresholds : public RecordingThresholdSteps {
 public:
-    LoggedThresholds(AnalysisEngine& engine, ForwarderLog& log) : ThresholdWorkflow(engine), log_(log) {}
-    void CommitRedThreshold() override { log_.record(engine(), "CommitRedThreshold"); }
+    LoggedThresholds(AnalysisEngine& engine, ForwarderLog& log) : RecordingThresholdSteps(engine), log_(log) {}
+    void CommitRedThreshold(const ViewContext& view) override
+    {
+        if (!log_.on)
+            return RecordingThresholdSteps::CommitRedThreshold(view);
+        log_.record(view, "CommitRedThreshold");
+    }
+
+private:
+    ForwarderLog& log_;
+};
+
+// The real spot checks, noting the view each ran for.
+class LoggedSpots : public SpotAnalysis {
+public:
+    LoggedSpots(AnalysisEngine& engine, ForwarderLog& log) : SpotAnalysis(engine), log_(log) {}
+    int CheckRedSpots(const ViewContext& view) override
+    {
+        log_.checked = {&view.fields, view.documentImage};
+        return SpotAnalysis::CheckRedSpots(view);
+    }
+    int CheckGreenSpots(const ViewContext& view) override
+    {
+        log_.checked = {&view.fields, view.documentImage};
+        return SpotAnalysis::CheckGreenSpots(view);
+    }
 
 private:
     ForwarderLog& log_;
@@ -330,6 +379,15 @@ std::vector<Forwarder> forwarders()
 // one is made the current one again.
 struct ForwarderWorld {
     explicit ForwarderWorld(bool secondWindow = false)
+        : f([this](AnalysisEngine::Parts& parts) {
+              parts.spotOutlines = [this](AnalysisEngine& engine) {
+                  return std::make_unique<LoggedOutlines>(engine, log);
+              };
+              parts.thresholds = [this](AnalysisEngine& engine) {
+                  return std::make_unique<LoggedThresholds>(engine, log);
+              };
+              parts.spots = [this](AnalysisEngine& engine) { return std::make_unique<LoggedSpots>(engine, log); };
+          })
     {
         first = f.open(FourNuclei());
         EXPECT_NE(first, nullptr);
@@ -346,29 +404,28 @@ struct ForwarderWorld {
         EXPECT_EQ(f.state().lastNucleiA, 0);
         f.state().thresholdRed = 255.0f;
         f.state().thresholdGreen = 255.0f;
-        AnalysisEngine& engine = *f.app->engine();
-        engine.setSpotOutlines(std::make_unique<LoggedOutlines>(engine, log));
-        engine.setThresholdWorkflow(std::make_unique<LoggedThresholds>(engine, log));
+        log.on = true;
         log.views[&first->fields()] = "first";
         f.prompts->calls.clear();
     }
 
     // The calls the forwarder made. The spot checks run for real: their question
-    // shows that they ran, and the engine's view after them for which view.
+    // shows that they ran, and the view they noted for which view.
     std::vector<std::string> run(const Forwarder& forwarder, int& answer)
     {
         log.calls.clear();
         f.prompts->calls.clear();
         answer = forwarder.call(f.app.app());
         if (forwarder.dialog != nullptr && f.prompts->calls.contains(QString::fromLatin1(forwarder.dialog)))
-            log.record(*f.app->engine(), forwarder.expectedCall);
+            log.record(log.checked, forwarder.expectedCall);
         return log.calls;
     }
 
+    // Before the fixture: the engine's parts hold it.
+    ForwarderLog log;
     ViewFixture f;
     ZelvoraView* first = nullptr;
     ZelvoraView* second = nullptr;
-    ForwarderLog log;
 };
 
 }  // namespace
@@ -410,7 +467,7 @@ TEST(ZelvoraAppForwarders, ReachTheCurrentWindowsViewEvenWhileAModelessWindowIsA
         SCOPED_TRACE(f.name);
         int answer = -1;
         EXPECT_THAT(world.run(f, answer), ElementsAre("first:" + f.expectedCall));
-        EXPECT_EQ(world.f.app->engine()->documentImage(), world.first->GetDocument()->image);
+        EXPECT_EQ(world.log.last.image, world.first->GetDocument()->image);
         if (f.dialog != nullptr) {
             EXPECT_EQ(answer, 0);  // the check's own answer
         }

@@ -1,7 +1,7 @@
 #pragma once
 // Shared pieces of the view tests: a started application whose questions are
-// answered by a script, whose threshold workflow records its steps, and helpers
-// that open images in it and send mouse events to a view.
+// answered by a script, whose engine's threshold workflow records its steps, and
+// helpers that open images in it and send mouse events to a view.
 
 #include "tests/shell/FrameTestSupport.h"
 
@@ -19,13 +19,16 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace zelvora::test {
 
 // Records each step of the engine's threshold workflow as "<step>" with the view
-// the engine worked for (its fields) and its document image.
+// it ran for (its fields) and that view's document image. The steps themselves run
+// only once runSteps is set (a test that wants the real workflow from then on).
 class RecordingThresholdSteps : public ThresholdWorkflow {
 public:
     struct Call {
@@ -34,14 +37,35 @@ public:
         imaging::ImageHandle image;
     };
     std::vector<Call> calls;
+    bool runSteps = false;
 
     explicit RecordingThresholdSteps(AnalysisEngine& engine) : ThresholdWorkflow(engine) {}
 
-    void DnaThresholdStep() override { record("DnaThresholdStep"); }
-    void CommitBlueThreshold() override { record("CommitBlueThreshold"); }
-    void CommitGreenThreshold() override { record("CommitGreenThreshold"); }
-    void CommitRedThreshold() override { record("CommitRedThreshold"); }
-    void OnSetSpotThresholds() override { record("OnSetSpotThresholds"); }
+    void DnaThresholdStep(const ViewContext& view) override
+    {
+        if (record("DnaThresholdStep", view))
+            ThresholdWorkflow::DnaThresholdStep(view);
+    }
+    void CommitBlueThreshold(const ViewContext& view) override
+    {
+        if (record("CommitBlueThreshold", view))
+            ThresholdWorkflow::CommitBlueThreshold(view);
+    }
+    void CommitGreenThreshold(const ViewContext& view) override
+    {
+        if (record("CommitGreenThreshold", view))
+            ThresholdWorkflow::CommitGreenThreshold(view);
+    }
+    void CommitRedThreshold(const ViewContext& view) override
+    {
+        if (record("CommitRedThreshold", view))
+            ThresholdWorkflow::CommitRedThreshold(view);
+    }
+    void OnSetSpotThresholds(const ViewContext& view) override
+    {
+        if (record("OnSetSpotThresholds", view))
+            ThresholdWorkflow::OnSetSpotThresholds(view);
+    }
 
     [[nodiscard]] std::vector<std::string> steps() const
     {
@@ -52,7 +76,12 @@ public:
     }
 
 private:
-    void record(const char* step) { calls.push_back({step, &engine().view(), engine().documentImage()}); }
+    // Notes the step; true when it is to run as well.
+    bool record(const char* step, const ViewContext& view)
+    {
+        calls.push_back({step, &view.fields, view.documentImage});
+        return runSteps;
+    }
 };
 
 // Four round nuclei (DNA 150..190 on a background of 16) with a green and a red
@@ -73,32 +102,32 @@ inline QImage FourNuclei()
 inline const QPoint kNucleus[] = {{40, 35}, {115, 35}, {40, 85}, {115, 85}};
 
 // Scripted prompts that, like the program's own, make and fill the Statistic Summary
-// window of the view the engine works for and run its waiting export.
+// window of the view an operation ran for and run its waiting export.
 class ShellPrompts : public ScriptedPrompts {
 public:
     explicit ShellPrompts(ZelvoraApp& app) : app_(app) {}
-    void ensureStatisticWindow() override
+    void ensureStatisticWindow(const ViewContext& view) override
     {
-        ScriptedPrompts::ensureStatisticWindow();
-        app_.EnsureStatisticWindow();
+        ScriptedPrompts::ensureStatisticWindow(view);
+        app_.EnsureStatisticWindow(view);
     }
-    void setStatisticMethod(int method) override
+    void setStatisticMethod(const ViewContext& view, int method) override
     {
-        ScriptedPrompts::setStatisticMethod(method);
-        if (ZelvoraView* view = app_.EngineView())
-            view->SetStatisticMethod(method);
+        ScriptedPrompts::setStatisticMethod(view, method);
+        if (ZelvoraView* shown = app_.ViewFor(view))
+            shown->SetStatisticMethod(method);
     }
-    void showStatisticSummary(const StatisticGrid& grid) override
+    void showStatisticSummary(const ViewContext& view, const StatisticGrid& grid) override
     {
-        ScriptedPrompts::showStatisticSummary(grid);
-        if (ZelvoraView* view = app_.EngineView())
-            view->ShowStatisticSummary(grid);
+        ScriptedPrompts::showStatisticSummary(view, grid);
+        if (ZelvoraView* shown = app_.ViewFor(view))
+            shown->ShowStatisticSummary(grid);
     }
-    void runWaitingExport() override
+    void runWaitingExport(const ViewContext& view) override
     {
-        ScriptedPrompts::runWaitingExport();
-        if (ZelvoraView* view = app_.EngineView())
-            view->RunWaitingExport();
+        ScriptedPrompts::runWaitingExport(view);
+        if (ZelvoraView* shown = app_.ViewFor(view))
+            shown->RunWaitingExport();
     }
 
 private:
@@ -107,15 +136,25 @@ private:
 
 class ViewFixture {
 public:
-    ViewFixture()
+    // The engine's threshold workflow records its steps; parts, when given, may
+    // change the engine's parts further before it is made.
+    explicit ViewFixture(const std::function<void(AnalysisEngine::Parts& parts)>& parts = {})
+        : app({}, true, [&parts](ZelvoraApp& started) {
+              AnalysisEngine::Parts made;
+              made.thresholds = [](AnalysisEngine& engine) {
+                  return std::make_unique<RecordingThresholdSteps>(engine);
+              };
+              if (parts)
+                  parts(made);
+              started.hooks().makeEngine = [made](AnalysisState& state, UserPrompts& userPrompts) {
+                  return std::make_unique<AnalysisEngine>(state, userPrompts, made);
+              };
+          })
     {
         auto scripted = std::make_unique<ShellPrompts>(app.app());
         prompts = scripted.get();
         app->setPrompts(std::move(scripted));
-        AnalysisEngine& engine = *app->engine();
-        auto recording = std::make_unique<RecordingThresholdSteps>(engine);
-        steps = recording.get();
-        engine.setThresholdWorkflow(std::move(recording));
+        steps = dynamic_cast<RecordingThresholdSteps*>(&app->engine()->thresholds());
     }
 
     [[nodiscard]] AnalysisState& state() { return app->state(); }

@@ -2,10 +2,11 @@
 // Records, in order and instead of running them, the engine's calls to the nucleus
 // tags ("CreateNucleiTag 10 12 1 -> 1", "SetNucleiTagText 1 0", "DeleteGroupTags 2",
 // "RebuildGroupTags 2") and the threshold workflow ("CommitRedThreshold"), each as a
-// line of text. attach() puts recording tags and workflow into an engine, and makes
-// `view` the fields of the view the engine works for. Tag handles are handed out from
-// 1 up. Given the analysis state, it also keeps, at each RebuildGroupTags, the tag
-// handle and loop start of every record of the group, in slot order.
+// line of text. An engine built with parts() has recording tags and workflow; `view`
+// holds the fields of the view the tests run the operations for. Tag handles are
+// handed out from 1 up. Given the analysis state, it also keeps, at each
+// RebuildGroupTags, the tag handle and loop start of every record of the group, in
+// slot order.
 
 #include "analysis/core/AnalysisEngine.h"
 #include "analysis/core/AnalysisState.h"
@@ -37,20 +38,21 @@ public:
     std::int32_t nextMark = 1;
     // One entry per RebuildGroupTags call (needs the state).
     std::vector<std::vector<TagSnapshot>> rebuilds;
-    // The view the engine works for (its channel toggles and the rest).
+    // The fields of the view the operations run for (its channel toggles and the rest).
     ViewFields view;
     // When set, asked at every call; the answers are kept in call order (e.g. whether
     // the engine is busy at that moment).
     std::function<bool()> probe;
     std::vector<bool> probeAtCall;
 
-    // Records the engine's tag and threshold-workflow calls from now on; `view` is the
-    // view it works for.
-    void attach(AnalysisEngine& engine)
+    // The parts that record an engine's tag and threshold-workflow calls: the engine
+    // built with them records into this log.
+    [[nodiscard]] AnalysisEngine::Parts parts()
     {
-        engine.setNucleusTags(std::make_unique<Tags>(engine, *this));
-        engine.setThresholdWorkflow(std::make_unique<Thresholds>(engine, *this));
-        engine.setView(engine.documentImage(), view);
+        AnalysisEngine::Parts parts;
+        parts.tags = [this](AnalysisEngine& engine) { return std::make_unique<Tags>(engine, *this); };
+        parts.thresholds = [this](AnalysisEngine& engine) { return std::make_unique<Thresholds>(engine, *this); };
+        return parts;
     }
 
     // The recorded calls whose line starts with prefix.
@@ -67,18 +69,21 @@ private:
     class Tags : public NucleusTags {
     public:
         Tags(AnalysisEngine& engine, RecordingHooks& log) : NucleusTags(engine), log_(log) {}
-        std::int32_t CreateNucleiTag(int x, int y, int visible) override
+        std::int32_t CreateNucleiTag(const ViewContext& /*view*/, int x, int y, int visible) override
         {
             const std::int32_t mark = log_.nextMark++;
             log_.record(QString::asprintf("CreateNucleiTag %d %d %d -> %d", x, y, visible, mark));
             return mark;
         }
-        void SetNucleiTagText(std::int32_t mark, std::int16_t index) override
+        void SetNucleiTagText(const ViewContext& /*view*/, std::int32_t mark, std::int16_t index) override
         {
             log_.record(QString::asprintf("SetNucleiTagText %d %d", mark, index));
         }
-        void DeleteGroupTags(int groupCode) override { log_.record(QString::asprintf("DeleteGroupTags %d", groupCode)); }
-        void RebuildGroupTags(int groupCode) override
+        void DeleteGroupTags(const ViewContext& /*view*/, int groupCode) override
+        {
+            log_.record(QString::asprintf("DeleteGroupTags %d", groupCode));
+        }
+        void RebuildGroupTags(const ViewContext& /*view*/, int groupCode) override
         {
             log_.record(QString::asprintf("RebuildGroupTags %d", groupCode));
             log_.snapshot(groupCode);
@@ -91,7 +96,10 @@ private:
     class Thresholds : public ThresholdWorkflow {
     public:
         Thresholds(AnalysisEngine& engine, RecordingHooks& log) : ThresholdWorkflow(engine), log_(log) {}
-        void CommitRedThreshold() override { log_.record(QStringLiteral("CommitRedThreshold")); }
+        void CommitRedThreshold(const ViewContext& /*view*/) override
+        {
+            log_.record(QStringLiteral("CommitRedThreshold"));
+        }
 
     private:
         RecordingHooks& log_;

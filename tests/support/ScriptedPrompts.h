@@ -75,12 +75,12 @@ public:
         }
         return buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel ? Answer::Yes : Answer::Ok;
     }
-    void refreshViews() override
+    void refreshViews(const ViewContext& /*view*/) override
     {
         calls << QStringLiteral("refreshViews");
         ++refreshCount;
     }
-    void ensureStatisticWindow() override
+    void ensureStatisticWindow(const ViewContext& /*view*/) override
     {
         calls << QStringLiteral("ensureStatisticWindow");
         ++statisticWindowCount;
@@ -151,18 +151,18 @@ public:
         calls << QStringLiteral("aboutDnaThreshold");
         waitDepthAtDialogs.push_back(waitCursorDepth);
     }
-    void setStatisticMethod(int method) override
+    void setStatisticMethod(const ViewContext& /*view*/, int method) override
     {
         calls << QStringLiteral("setStatisticMethod");
         statisticMethod = method;
     }
-    void showStatisticSummary(const StatisticGrid& grid) override
+    void showStatisticSummary(const ViewContext& /*view*/, const StatisticGrid& grid) override
     {
         calls << QStringLiteral("showStatisticSummary");
         statisticGrid = grid;
         ++statisticShown;
     }
-    void runWaitingExport() override
+    void runWaitingExport(const ViewContext& /*view*/) override
     {
         calls << QStringLiteral("runWaitingExport");
         ++exportRuns;

@@ -1,6 +1,7 @@
 // Numbers keep the C decimal point whatever locale the process runs under.
 
 #include "platform/system/CFormat.h"
+#include "tests/support/LocaleRequirement.h"
 
 #include <gtest/gtest.h>
 
@@ -35,8 +36,11 @@ private:
 TEST(CFormat, WritesTheCDecimalPointUnderADecimalCommaLocale)
 {
     const DecimalCommaLocale locale;
-    if (!locale.active())
+    if (!locale.active()) {
+        if (zelvora::test::decimalCommaLocaleRequired())
+            FAIL() << "ZELVORA_REQUIRE_DE_LOCALE=1 but no decimal-comma locale here (localedef -i de_DE -f UTF-8 de_DE.UTF-8)";
         GTEST_SKIP() << "no decimal-comma locale here (install 'locales' and run localedef -i de_DE -f UTF-8 de_DE.UTF-8)";
+    }
     char plain[32];
     std::snprintf(plain, sizeof plain, "%6.2f", 1.5);
     ASSERT_STREQ(plain, "  1,50") << "the locale must really write decimal commas for this test to mean anything";

@@ -1,11 +1,11 @@
 #include "platform/annotation/AnnotationKit.h"
+#include "platform/annotation/MarkBlocks.h"
 #include "platform/annotation/TextBlock.h"
 #include "platform/imaging/ImageLibrary.h"
 #include "tests/support/DepthImages.h"
 #include "tests/support/GuiTestSupport.h"
-#include "tools/AnnotationToolCallback.h"
-#include "tools/AnnotationToolbar.h"
-#include "tools/MarkBlocks.h"
+#include "tools/marks/AnnotationToolCallback.h"
+#include "tools/marks/AnnotationToolbar.h"
 
 #include <QTemporaryDir>
 #include <QWidget>

@@ -1,8 +1,8 @@
 #include "platform/annotation/MarkAttributes.h"
 #include "tests/support/GuiTestSupport.h"
-#include "tools/AnnotationToolPalette.h"
-#include "tools/AnnotationToolbar.h"
-#include "tools/WidgetMarkWindow.h"
+#include "tools/marks/AnnotationToolPalette.h"
+#include "tools/marks/AnnotationToolbar.h"
+#include "tools/marks/WidgetMarkWindow.h"
 
 #include <QPaintEvent>
 #include <QScreen>

@@ -2,12 +2,14 @@
 #include "platform/imaging/ImageLibrary.h"
 #include "tests/support/DepthImages.h"
 #include "tests/support/GuiTestSupport.h"
-#include "tools/ImageTools.h"
-#include "tools/ImageToolsCropDlg.h"
-#include "tools/ImageToolsPaletteEditor.h"
-#include "tools/ImageToolsPickPaletteDlg.h"
-#include "tools/ImageToolsPickRgbDlg.h"
-#include "tools/ImageToolsRotateDlg.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tools/imagetools/ImageTools.h"
+#include "tools/imagetools/ImageToolsCropDlg.h"
+#include "tools/imagetools/ImageToolsPaletteEditor.h"
+#include "tools/imagetools/ImageToolsPickPaletteDlg.h"
+#include "tools/imagetools/ImageToolsPickRgbDlg.h"
+#include "tools/imagetools/ImageToolsRotateDlg.h"
+#include "ui/QtDialogRunner.h"
 
 #include <QColorDialog>
 #include <QFileDialog>
@@ -32,18 +34,11 @@ using ::testing::ElementsAre;
 
 namespace {
 
-// The program side, scripted: every modal dialog is answered by the next script
-// entry (a dialog with no entry left is cancelled), every file dialog by the next
-// answer, and what the tools asked for is kept.
+// The program side, scripted: the host hands out the image and keeps the repaints
+// and reports the tools asked for.
 class ScriptedToolHost : public ToolHost {
 public:
     imaging::ImageHandle image = 0;
-    std::deque<std::function<int(QDialog&)>> dialogScript;
-    std::deque<ToolFileAnswer> fileAnswers;
-
-    std::vector<ToolFileRequest> fileRequests;
-    std::vector<QString> messageCaptions;
-    std::vector<QString> messages;
     std::vector<std::vector<int>> reportedErrors;  // the error codes of each report
     int repaints = 0;
 
@@ -61,7 +56,19 @@ public:
         reportedErrors.push_back(codes);
     }
     std::unique_ptr<QPrinter> createPrinter() override { return nullptr; }
-    int runModal(QDialog& dialog) override
+};
+
+// The dialogs, scripted: every message box is answered OK and kept, every other
+// modal dialog by the next script entry (a dialog with no entry left is cancelled),
+// every file dialog by the next of `files`.
+class ToolDialogs : public test::ScriptedDialogs {
+public:
+    std::deque<std::function<int(QDialog&)>> dialogScript;
+    std::vector<QString> messageCaptions;
+    std::vector<QString> messages;
+
+protected:
+    int execModal(QDialog& dialog) override
     {
         if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
             messageCaptions.push_back(box->windowTitle());
@@ -73,15 +80,6 @@ public:
         const auto answer = std::move(dialogScript.front());
         dialogScript.pop_front();
         return answer(dialog);
-    }
-    ToolFileAnswer chooseFile(const ToolFileRequest& request) override
-    {
-        fileRequests.push_back(request);
-        if (fileAnswers.empty())
-            return {};
-        const ToolFileAnswer answer = fileAnswers.front();
-        fileAnswers.pop_front();
-        return answer;
     }
 };
 
@@ -145,7 +143,8 @@ protected:
     }
 
     ScriptedToolHost host;
-    ImageTools tools{host};
+    ToolDialogs dialogs;
+    ImageTools tools{host, dialogs};
     QTemporaryDir dir;
     std::vector<imaging::ImageHandle> images;
 };
@@ -191,7 +190,7 @@ TEST_F(ImageToolsTest, CropDialogOffersTheWholeImageAndCropsToWhatItHolds)
     for (const Case& c : cases) {
         const imaging::ImageHandle image = makeImage(24, 7, 5);
         host.repaints = 0;
-        host.dialogScript.push_back(answer<ImageToolsCropDlg>([&](ImageToolsCropDlg& d) {
+        dialogs.dialogScript.push_back(answer<ImageToolsCropDlg>([&](ImageToolsCropDlg& d) {
             EXPECT_EQ(d.windowTitle(), "Crop");
             EXPECT_EQ(d.leftEdit().text(), "0");
             EXPECT_EQ(d.topEdit().text(), "0");
@@ -213,7 +212,7 @@ TEST_F(ImageToolsTest, CropCancelledOrOutsideTheImageChangesNothing)
     const std::uint64_t revision = imaging::ImageGetRevision(image);
     tools.OnCropImage();  // no script entry: Cancel
     EXPECT_EQ(host.repaints, 0);
-    host.dialogScript.push_back(answer<ImageToolsCropDlg>([](ImageToolsCropDlg& d) { d.leftEdit().setText("9"); }));
+    dialogs.dialogScript.push_back(answer<ImageToolsCropDlg>([](ImageToolsCropDlg& d) { d.leftEdit().setText("9"); }));
     tools.OnCropImage();
     EXPECT_EQ(imaging::ImageGetRevision(image), revision);
     EXPECT_EQ(sizeOf(image), QSize(7, 5));
@@ -235,7 +234,7 @@ TEST_F(ImageToolsTest, RotateTurnsByTheChosenAngleAndCancelLeavesTheImage)
         const imaging::ImageHandle image = makeImage(24, 6, 4);
         QRect rect(0, 0, 50, 50);
         ASSERT_EQ(imaging::DisplaySetZoom(image, 150, rect), 0);
-        host.dialogScript.push_back(answer<ImageToolsRotateDlg>([&](ImageToolsRotateDlg& d) {
+        dialogs.dialogScript.push_back(answer<ImageToolsRotateDlg>([&](ImageToolsRotateDlg& d) {
             EXPECT_EQ(d.windowTitle(), "Rotate");
             EXPECT_TRUE(d.button90().isChecked());
             (d.*c.button)().setChecked(true);
@@ -275,11 +274,11 @@ TEST_F(ImageToolsTest, FlipsMirrorOrTurnUpsideDownAndRepaint)
 TEST_F(ImageToolsTest, PaletteLoadAppliesTheFileAndNamesItsType)
 {
     const imaging::ImageHandle image = makeImage(8, 4, 4);
-    host.fileAnswers.push_back({true, writeFile("grey.txt", "10 20 30\n40 50 60\n"), 2});
+    dialogs.files.push_back({true, writeFile("grey.txt", "10 20 30\n40 50 60\n"), 2});
     tools.OnLoadPalette();
 
-    ASSERT_EQ(host.fileRequests.size(), 1U);
-    const ToolFileRequest& request = host.fileRequests[0];
+    ASSERT_EQ(dialogs.fileRequests.size(), 1U);
+    const FileDialogRequest& request = dialogs.fileRequests[0];
     EXPECT_FALSE(request.save);
     EXPECT_EQ(request.filterIndex, 0);
     EXPECT_EQ(request.filters,
@@ -290,8 +289,8 @@ TEST_F(ImageToolsTest, PaletteLoadAppliesTheFileAndNamesItsType)
     EXPECT_TRUE(sameColour(palette[1], 40, 50, 60));
     EXPECT_TRUE(sameColour(palette[2], 255 - 2, 14, 7));  // past the file's entries: kept
     EXPECT_EQ(host.repaints, 1);
-    EXPECT_THAT(host.messageCaptions, ElementsAre("Palette Type"));
-    EXPECT_THAT(host.messages, ElementsAre("ASCII Text Palette file"));
+    EXPECT_THAT(dialogs.messageCaptions, ElementsAre("Palette Type"));
+    EXPECT_THAT(dialogs.messages, ElementsAre("ASCII Text Palette file"));
     EXPECT_TRUE(host.reportedErrors.empty());
 }
 
@@ -312,11 +311,11 @@ TEST_F(ImageToolsTest, PaletteLoadTakesTheByteOrderOfARawFileFromTheFilterChosen
     const QString path = writeFile("colours.dat", QByteArray("\x01\x02\x03", 3));
     for (const Case& c : cases) {
         const imaging::ImageHandle image = makeImage(1, 4, 4);
-        host.messages.clear();
-        host.fileAnswers.push_back({true, path, c.filterIndex});
+        dialogs.messages.clear();
+        dialogs.files.push_back({true, path, c.filterIndex});
         tools.OnLoadPalette();
         EXPECT_TRUE(sameColour(paletteOf(image)[0], c.red, 2, c.blue)) << "filter " << c.filterIndex;
-        EXPECT_THAT(host.messages, ElementsAre(c.type)) << "filter " << c.filterIndex;
+        EXPECT_THAT(dialogs.messages, ElementsAre(c.type)) << "filter " << c.filterIndex;
     }
 }
 
@@ -335,21 +334,21 @@ TEST_F(ImageToolsTest, PaletteLoadOfABadFileReportsItAndAppliesNothing)
         const imaging::ImageHandle image = makeImage(8, 4, 4);
         const std::uint64_t revision = imaging::ImageGetRevision(image);
         host.reportedErrors.clear();
-        host.messages.clear();
+        dialogs.messages.clear();
         host.repaints = 0;
-        host.fileAnswers.push_back({true, path, 2});
+        dialogs.files.push_back({true, path, 2});
         tools.OnLoadPalette();
         ASSERT_EQ(host.reportedErrors.size(), 1U) << path.toStdString();
         EXPECT_FALSE(host.reportedErrors[0].empty());
         EXPECT_NE(tools.state().lastImageError, 0);
         EXPECT_EQ(imaging::ImageGetRevision(image), revision) << path.toStdString();
-        EXPECT_TRUE(host.messages.empty());
+        EXPECT_TRUE(dialogs.messages.empty());
         EXPECT_EQ(host.repaints, 0);
     }
     // A good file on an image without a palette is reported too.
     makeImage(24, 4, 4);
     host.reportedErrors.clear();
-    host.fileAnswers.push_back({true, writeFile("good.txt", "1 2 3\n"), 2});
+    dialogs.files.push_back({true, writeFile("good.txt", "1 2 3\n"), 2});
     tools.OnLoadPalette();
     ASSERT_EQ(host.reportedErrors.size(), 1U);
     EXPECT_THAT(host.reportedErrors[0], ElementsAre(imaging::error::kBitDepthNotSupported));
@@ -366,18 +365,18 @@ TEST_F(ImageToolsTest, PaletteSaveWritesTheTypeOfTheFilterAndLoadsBack)
     for (int filter = 1; filter <= 7; ++filter) {
         host.image = source;
         const QString path = dir.filePath(names[filter - 1]);
-        host.fileAnswers.push_back({true, path, filter});
+        dialogs.files.push_back({true, path, filter});
         tools.OnSavePalette();
         ASSERT_TRUE(QFile::exists(path)) << filter;
-        EXPECT_TRUE(host.fileRequests.back().save);
-        EXPECT_EQ(host.fileRequests.back().filterIndex, 1);
-        EXPECT_FALSE(host.fileRequests.back().confirmOverwrite);
+        EXPECT_TRUE(dialogs.fileRequests.back().save);
+        EXPECT_EQ(dialogs.fileRequests.back().filterIndex, 1);
+        EXPECT_FALSE(dialogs.fileRequests.back().confirmOverwrite);
 
         const imaging::ImageHandle target = makeImage(8, 2, 2);
-        host.messages.clear();
-        host.fileAnswers.push_back({true, path, filter});
+        dialogs.messages.clear();
+        dialogs.files.push_back({true, path, filter});
         tools.OnLoadPalette();
-        EXPECT_THAT(host.messages, ElementsAre(types[filter - 1])) << filter;
+        EXPECT_THAT(dialogs.messages, ElementsAre(types[filter - 1])) << filter;
         const imaging::PaletteTable loaded = paletteOf(target);
         for (int i = 0; i < 16; ++i)
             EXPECT_TRUE(sameColour(loaded[static_cast<std::size_t>(i)], saved[static_cast<std::size_t>(i)].red,
@@ -393,7 +392,7 @@ TEST_F(ImageToolsTest, PaletteSaveOfAnImageWithoutPaletteIsReportedAndWritesNoFi
 {
     makeImage(24, 4, 4);
     const QString path = dir.filePath("none.txt");
-    host.fileAnswers.push_back({true, path, 2});
+    dialogs.files.push_back({true, path, 2});
     tools.OnSavePalette();
     ASSERT_EQ(host.reportedErrors.size(), 1U);
     EXPECT_THAT(host.reportedErrors[0], ElementsAre(imaging::error::kBitDepthNotSupported));
@@ -406,28 +405,28 @@ TEST_F(ImageToolsTest, PaletteSaveOfAnImageWithoutPaletteIsReportedAndWritesNoFi
 
 TEST_F(ImageToolsTest, PaletteSaveWritesOverAnExistingFileWithoutAQuestion)
 {
-    // The tools' own file dialog, as a host without a chooser of its own shows it.
-    class DialogHost : public ScriptedToolHost {
+    // The program's own file dialog, as its runner shows it, cancelled.
+    class FileDialogPeek : public QtDialogRunner {
     public:
         std::vector<bool> asksBeforeOverwrite;
-        ToolFileAnswer chooseFile(const ToolFileRequest& request) override { return ToolHost::chooseFile(request); }
-        int runModal(QDialog& dialog) override
+
+    protected:
+        int execModal(QDialog& dialog) override
         {
             if (auto* files = qobject_cast<QFileDialog*>(&dialog))
                 asksBeforeOverwrite.push_back(!files->testOption(QFileDialog::DontConfirmOverwrite));
             return QDialog::Rejected;
         }
     };
-    DialogHost dialogHost;
-    ImageTools dialogTools(dialogHost);
-    dialogHost.image = makeImage(4, 2, 2);
+    FileDialogPeek peek;
+    ImageTools dialogTools(host, peek);
+    makeImage(4, 2, 2);
     dialogTools.OnSavePalette();
-    EXPECT_THAT(dialogHost.asksBeforeOverwrite, ElementsAre(false));
+    EXPECT_THAT(peek.asksBeforeOverwrite, ElementsAre(false));
 
     // An existing file is simply replaced.
-    host.image = dialogHost.image;
     const QString path = writeFile("old.txt", "an older file\n");
-    host.fileAnswers.push_back({true, path, 2});
+    dialogs.files.push_back({true, path, 2});
     tools.OnSavePalette();
     EXPECT_TRUE(host.reportedErrors.empty());
     EXPECT_TRUE(test::readFile(path).startsWith(QByteArray("255 0 1\n")));
@@ -440,10 +439,10 @@ TEST_F(ImageToolsTest, AViewWithoutAnImageShowsTheDialogThenTheLibraryRefuses)
     host.image = 0;
     // Crop and rotate show their dialogs; their results go unreported, as always.
     int cropShown = 0;
-    host.dialogScript.push_back(answer<ImageToolsCropDlg>([&](ImageToolsCropDlg&) { ++cropShown; }));
+    dialogs.dialogScript.push_back(answer<ImageToolsCropDlg>([&](ImageToolsCropDlg&) { ++cropShown; }));
     tools.OnCropImage();
     int rotateShown = 0;
-    host.dialogScript.push_back(answer<ImageToolsRotateDlg>([&](ImageToolsRotateDlg&) { ++rotateShown; }));
+    dialogs.dialogScript.push_back(answer<ImageToolsRotateDlg>([&](ImageToolsRotateDlg&) { ++rotateShown; }));
     tools.OnRotateImage();
     EXPECT_EQ(cropShown, 1);
     EXPECT_EQ(rotateShown, 1);
@@ -451,18 +450,18 @@ TEST_F(ImageToolsTest, AViewWithoutAnImageShowsTheDialogThenTheLibraryRefuses)
 
     // Palette load and save ask for their file, then report "Invalid handle"; the
     // palette editor reports it at once.
-    host.fileAnswers.push_back({true, writeFile("grey.txt", "10 20 30\n"), 2});
+    dialogs.files.push_back({true, writeFile("grey.txt", "10 20 30\n"), 2});
     tools.OnLoadPalette();
     const QString saved = dir.filePath("none.pal");
-    host.fileAnswers.push_back({true, saved, 1});
+    dialogs.files.push_back({true, saved, 1});
     tools.OnSavePalette();
     tools.OnPaletteEditor();
-    EXPECT_EQ(host.fileRequests.size(), 2U);
+    EXPECT_EQ(dialogs.fileRequests.size(), 2U);
     EXPECT_THAT(host.reportedErrors,
                 ElementsAre(ElementsAre(imaging::error::kInvalidHandle), ElementsAre(imaging::error::kInvalidHandle),
                             ElementsAre(imaging::error::kInvalidHandle)));
     EXPECT_FALSE(QFile::exists(saved));
-    EXPECT_TRUE(host.messages.empty());
+    EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_EQ(tools.paletteEditor(), nullptr);
 }
 
@@ -479,7 +478,7 @@ TEST_F(ImageToolsTest, PaletteEditorEditsTheImagePaletteThroughTheColourDialog)
     EXPECT_EQ(editor->size(), QSize(160, 160));
     EXPECT_EQ(editor->entryCount(), 16);
 
-    host.dialogScript.push_back(answer<QColorDialog>([](QColorDialog& d) { d.setCurrentColor(QColor(1, 2, 3)); }));
+    dialogs.dialogScript.push_back(answer<QColorDialog>([](QColorDialog& d) { d.setCurrentColor(QColor(1, 2, 3)); }));
     const QPoint cell = editor->cellRect(5).center();
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(cell), editor->mapToGlobal(QPointF(cell)), Qt::LeftButton,
                         Qt::NoButton, Qt::NoModifier);
@@ -558,12 +557,12 @@ TEST_F(ImageToolsTest, PixelCommandShowsPixelFiveTenOfImagesLargeEnough)
     };
     for (const Case& c : cases) {
         makeImage(c.bits, c.width, c.height);
-        host.messages.clear();
-        host.messageCaptions.clear();
+        dialogs.messages.clear();
+        dialogs.messageCaptions.clear();
         tools.OnReadPixelDemo();
-        EXPECT_EQ(host.messages, c.messages) << c.bits << " bits " << c.width << "x" << c.height;
+        EXPECT_EQ(dialogs.messages, c.messages) << c.bits << " bits " << c.width << "x" << c.height;
         if (!c.messages.empty()) {
-            EXPECT_THAT(host.messageCaptions, ElementsAre("Zelvora"));
+            EXPECT_THAT(dialogs.messageCaptions, ElementsAre("Zelvora"));
         }
         EXPECT_EQ(tools.state().pixelX, 5);
         EXPECT_EQ(tools.state().pixelY, 10);
@@ -590,7 +589,7 @@ TEST_F(ImageToolsTest, AreaStatisticShowsTheAverageColour)
     host.image = image;
     tools.OnAreaStatisticDemo();
 
-    EXPECT_THAT(host.messages, ElementsAre("RGB = (15,31,15)", "(100,50,25)"));
+    EXPECT_THAT(dialogs.messages, ElementsAre("RGB = (15,31,15)", "(100,50,25)"));
     EXPECT_EQ(tools.state().pixelRect.right, 1);
     EXPECT_EQ(tools.state().pixelRect.bottom, 0);
 }
@@ -613,7 +612,7 @@ TEST_F(ImageToolsTest, RectangleAndLineReadsKeepTheirPixelsOnlyForImagesLargeEno
     tools.OnReadLineDemo();
     EXPECT_EQ(tools.state().lineX1, 6);
     EXPECT_EQ(tools.state().lineY1, 7);
-    EXPECT_TRUE(host.messages.empty());
+    EXPECT_TRUE(dialogs.messages.empty());
 }
 
 // ---- pixel-value dialogs ------------------------------------------------------------------------

@@ -1,16 +1,17 @@
 #include "platform/annotation/AnnotationKit.h"
+#include "platform/annotation/MarkBlocks.h"
 #include "platform/annotation/TextBlock.h"
 #include "platform/imaging/ErrorCodes.h"
 #include "platform/imaging/ImageLibrary.h"
 #include "platform/system/IniFile.h"
 #include "tests/support/DepthImages.h"
 #include "tests/support/GuiTestSupport.h"
-#include "tools/ImageToolsPickPaletteDlg.h"
-#include "tools/ImageToolsPickRgbDlg.h"
-#include "tools/ImageToolsState.h"
-#include "tools/MarkBlocks.h"
-#include "tools/MarkCommands.h"
-#include "tools/PositionMarkDlg.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tools/imagetools/ImageToolsPickPaletteDlg.h"
+#include "tools/imagetools/ImageToolsPickRgbDlg.h"
+#include "tools/imagetools/ImageToolsState.h"
+#include "tools/marks/MarkCommands.h"
+#include "tools/marks/PositionMarkDlg.h"
 
 #include <QDialog>
 #include <QFile>
@@ -38,13 +39,10 @@ using zelvora::test::depthValue;
 
 namespace {
 
-// The program side, scripted: each modal dialog is answered by the next script entry
-// (cancelled when the script has run dry).
+// The program side, scripted: the image, and the repaints and reports asked for.
 class MarkHost : public ToolHost {
 public:
     imaging::ImageHandle image = 0;
-    std::deque<std::function<int(QDialog&)>> dialogScript;
-    int dialogsShown = 0;
     int repaints = 0;
     int reports = 0;
     std::vector<int> reportedCodes;  // the error stack's codes at the last report
@@ -63,7 +61,17 @@ public:
         }
     }
     std::unique_ptr<QPrinter> createPrinter() override { return nullptr; }
-    int runModal(QDialog& dialog) override
+};
+
+// The dialogs, scripted: each modal dialog is answered by the next script entry
+// (cancelled when the script has run dry).
+class MarkDialogs : public test::ScriptedDialogs {
+public:
+    std::deque<std::function<int(QDialog&)>> dialogScript;
+    int dialogsShown = 0;
+
+protected:
+    int execModal(QDialog& dialog) override
     {
         ++dialogsShown;
         if (dialogScript.empty())
@@ -160,8 +168,9 @@ protected:
 
     QTemporaryDir dir;
     MarkHost host;
+    MarkDialogs dialogs;
     ImageToolsState state;
-    MarkCommands marks{host, state};
+    MarkCommands marks{host, dialogs, state};
 };
 
 }  // namespace
@@ -171,7 +180,7 @@ protected:
 TEST_F(MarkCommandsTest, PositionMarkMakesTheRectangleAndRemembersTheValues)
 {
     // A fresh ini file offers 0, 0, 100, 100.
-    host.dialogScript.push_back([](QDialog& dialog) {
+    dialogs.dialogScript.push_back([](QDialog& dialog) {
         auto& position = dynamic_cast<PositionMarkDlg&>(dialog);
         EXPECT_EQ(position.windowTitle(), QStringLiteral("Position Mark"));
         EXPECT_EQ(position.xEdit().text(), QStringLiteral("0"));
@@ -195,14 +204,14 @@ TEST_F(MarkCommandsTest, PositionMarkMakesTheRectangleAndRemembersTheValues)
     EXPECT_EQ(ini.value("ANN", "DefaultMarkHeight"), QStringLiteral("40"));
 
     // The next run starts from them.
-    host.dialogScript.push_back([](QDialog& dialog) {
+    dialogs.dialogScript.push_back([](QDialog& dialog) {
         auto& position = dynamic_cast<PositionMarkDlg&>(dialog);
         EXPECT_EQ(position.xEdit().text(), QStringLiteral("10"));
         EXPECT_EQ(position.heightEdit().text(), QStringLiteral("40"));
         return int(QDialog::Rejected);
     });
     marks.OnCreateMark(MarkCommands::kFilledRectangle);
-    EXPECT_EQ(host.dialogsShown, 2);
+    EXPECT_EQ(dialogs.dialogsShown, 2);
 }
 
 TEST_F(MarkCommandsTest, CancelCreatesNothingAndLeavesTheIniAlone)
@@ -213,7 +222,7 @@ TEST_F(MarkCommandsTest, CancelCreatesNothingAndLeavesTheIniAlone)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(before);
     }
-    host.dialogScript.push_back([](QDialog& dialog) {
+    dialogs.dialogScript.push_back([](QDialog& dialog) {
         auto& position = dynamic_cast<PositionMarkDlg&>(dialog);
         EXPECT_EQ(position.xEdit().text(), QStringLiteral("7"));
         EXPECT_EQ(position.widthEdit().text(), QStringLiteral("9"));
@@ -319,7 +328,7 @@ TEST_F(MarkCommandsTest, EveryCommandMakesItsMarkAndBlocks)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         covered.insert(c.id);
-        host.dialogScript.push_back(answerPosition("10", "20", "30", "40"));
+        dialogs.dialogScript.push_back(answerPosition("10", "20", "30", "40"));
         marks.OnCreateMark(c.id);
         const MarkAttributes record = created();
         EXPECT_EQ(record.markType, c.type);
@@ -353,7 +362,7 @@ TEST_F(MarkCommandsTest, TextFontIsArialNormal)
 TEST_F(MarkCommandsTest, PinUpTextCountsUpForTheRun)
 {
     for (const char* expected : {"#1", "#2", "#3"}) {
-        host.dialogScript.push_back(answerPosition("1", "1", "5", "5"));
+        dialogs.dialogScript.push_back(answerPosition("1", "1", "5", "5"));
         marks.OnCreateMark(MarkCommands::kPinUpText);
         EXPECT_EQ(blockOf(host.image, marks.currentMark(), annotation::block_name::kText), text(0, expected));
     }
@@ -368,7 +377,7 @@ TEST_F(MarkCommandsTest, ZeroSizeMarksHaveNoNegativePoints)
                          MarkCommands::kRandomWalk, MarkCommands::kArrow, MarkCommands::kRuler,
                          MarkCommands::kProtractor}) {
         SCOPED_TRACE(id);
-        host.dialogScript.push_back(answerPosition("5", "6", "0", "0"));
+        dialogs.dialogScript.push_back(answerPosition("5", "6", "0", "0"));
         marks.OnCreateMark(id);
         const MarkAttributes record = created();
         EXPECT_EQ(record.right, 5);
@@ -391,7 +400,7 @@ TEST_F(MarkCommandsTest, EncryptionTakesThePasswordFromTheProgramSettings)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("[Annotation]\nEncryptionPassword=open sesame and a good deal more text\n");
     }
-    host.dialogScript.push_back(answerPosition("0", "0", "4", "4"));
+    dialogs.dialogScript.push_back(answerPosition("0", "0", "4", "4"));
     marks.OnCreateMark(MarkCommands::kEncryption);
     // At most 31 characters, NUL-padded to 32.
     EXPECT_EQ(blockOf(host.image, marks.currentMark(), annotation::block_name::kMarkData),
@@ -406,9 +415,9 @@ TEST_F(MarkCommandsTest, AViewWithoutAnImageIsToldInvalidHandleAfterTheDialog)
     int expectedReports = 0;
     for (const int id : MarkCommands::CreateMarkCommands()) {
         SCOPED_TRACE(id);
-        host.dialogScript.push_back(answerPosition("1", "2", "3", "4"));
+        dialogs.dialogScript.push_back(answerPosition("1", "2", "3", "4"));
         marks.OnCreateMark(id);
-        EXPECT_EQ(host.dialogsShown, ++expectedReports);
+        EXPECT_EQ(dialogs.dialogsShown, ++expectedReports);
         EXPECT_EQ(host.reports, expectedReports);
         EXPECT_EQ(host.reportedCodes, std::vector<int>{imaging::error::kInvalidHandle});
         EXPECT_NE(state.lastImageError, 0);
@@ -420,13 +429,13 @@ TEST_F(MarkCommandsTest, AViewWithoutAnImageIsToldInvalidHandleAfterTheDialog)
 
     // The pixel commands have no depth to choose their value dialog by: the failure
     // is told at once, and the view is redrawn as after any run.
-    const int dialogs = host.dialogsShown;
+    const int shownBefore = dialogs.dialogsShown;
     for (const bool atLeast : {false, true}) {
         host.reportedCodes.clear();
         atLeast ? marks.OnMarkPixelsAtLeast() : marks.OnMarkPixelsEqual();
         EXPECT_EQ(host.reportedCodes, std::vector<int>{imaging::error::kInvalidHandle});
     }
-    EXPECT_EQ(host.dialogsShown, dialogs);
+    EXPECT_EQ(dialogs.dialogsShown, shownBefore);
     EXPECT_EQ(host.reports, expectedReports + 2);
     EXPECT_EQ(host.repaints, 2);
     host.image = kept;
@@ -470,7 +479,7 @@ TEST_F(MarkCommandsTest, NumberTextMarkIsARedTextOfTheNumber)
         const std::map<QByteArray, QByteArray> expected = {{"OiAnText", text(0, c.text)}};
         EXPECT_EQ(programBlocks(host.image, marks.currentMark()), expected);
     }
-    EXPECT_EQ(host.dialogsShown, 0);
+    EXPECT_EQ(dialogs.dialogsShown, 0);
 
     // Without an image the creation's error count comes back; nothing is reported.
     const imaging::ImageHandle kept = host.image;
@@ -501,15 +510,16 @@ TEST_F(MarkCommandsTest, MarkingPixelsHighlightsEveryMatchingPixel)
         const int width = 9;
         const int height = 7;
         MarkHost pixelHost;
+        MarkDialogs pixelDialogs;
         pixelHost.image = createDepthImage(c.bits, width, height);
         ASSERT_NE(pixelHost.image, 0);
         ImageToolsState pixelState;
-        MarkCommands pixelMarks(pixelHost, pixelState);
+        MarkCommands pixelMarks(pixelHost, pixelDialogs, pixelState);
 
         // Equal looks for the value of a pixel that is there; its red and green do
         // not count.
         const std::uint8_t wanted = c.atLeast ? c.wanted : depthValue(c.bits, 4, 3)[0];
-        pixelHost.dialogScript.push_back([&](QDialog& dialog) {
+        pixelDialogs.dialogScript.push_back([&](QDialog& dialog) {
             if (c.bits == 24) {
                 auto& pick = dynamic_cast<ImageToolsPickRgbDlg&>(dialog);
                 pick.redEdit().setText(QStringLiteral("1"));
@@ -564,6 +574,6 @@ TEST_F(MarkCommandsTest, CancelledPixelMarkingOnlyRedraws)
     std::int32_t count = -1;
     ASSERT_EQ(annotation::ANN_mark_count(host.image, count), 0);
     EXPECT_EQ(count, 0);
-    EXPECT_EQ(host.dialogsShown, 1);
+    EXPECT_EQ(dialogs.dialogsShown, 1);
     EXPECT_EQ(host.repaints, 1);
 }

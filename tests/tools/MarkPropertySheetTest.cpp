@@ -5,8 +5,9 @@
 #include "platform/annotation/AnnotationKit.h"
 #include "platform/annotation/TextBlock.h"
 #include "tests/support/GuiTestSupport.h"
-#include "tools/MarkPropertySheet.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "tools/ToolHost.h"
+#include "tools/marks/MarkPropertySheet.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -41,19 +42,24 @@ public:
     int invalidated = 0;
 };
 
-// Runs the sheet with `answer`, which may work its controls and gives the result.
 class SheetHost : public ToolHost {
 public:
-    std::function<int(QDialog&)> answer = [](QDialog&) { return int(QDialog::Rejected); };
-    std::vector<QString> titles;
-    std::vector<QStringList> captions;
-
     imaging::ImageHandle currentImage() override { return 0; }
     QWidget* dialogParent() override { return nullptr; }
     void repaintImage() override {}
     void reportErrors() override {}
     std::unique_ptr<QPrinter> createPrinter() override { return nullptr; }
-    int runModal(QDialog& dialog) override
+};
+
+// Runs the sheet with `answer`, which may work its controls and gives the result.
+class SheetDialogs : public test::ScriptedDialogs {
+public:
+    std::function<int(QDialog&)> answer = [](QDialog&) { return int(QDialog::Rejected); };
+    std::vector<QString> titles;
+    std::vector<QStringList> captions;
+
+protected:
+    int execModal(QDialog& dialog) override
     {
         titles.push_back(dialog.windowTitle());
         if (auto* sheet = qobject_cast<MarkPropertySheet*>(&dialog))
@@ -140,10 +146,11 @@ protected:
         EXPECT_EQ(annotation::ANN_edit_undo_count(image, n), 0);
         return n;
     }
-    void run() { OnMarkProperties(host, image, &window); }
+    void run() { OnMarkProperties(host, dialogs, image, &window); }
 
     imaging::ImageHandle image = 0;
     SheetHost host;
+    SheetDialogs dialogs;
     RecordingWindow window;
 };
 
@@ -202,21 +209,21 @@ TEST_F(MarkProperties, CancelAndAnUntouchedOkLeaveTheMarkAsItWas)
     const std::int32_t steps = undoSteps();
 
     // Cancel after editing every page: nothing reaches the mark.
-    host.answer = [](QDialog& d) {
+    dialogs.answer = [](QDialog& d) {
         control<QSpinBox>(d, "primaryGreen")->setValue(9);
         control<QCheckBox>(d, "highlight")->setChecked(true);
         control<QPlainTextEdit>(d, "text")->setPlainText("Changed");
         return int(QDialog::Rejected);
     };
     run();
-    ASSERT_EQ(host.titles.size(), 1U);
+    ASSERT_EQ(dialogs.titles.size(), 1U);
     EXPECT_EQ(query(m).encode(), before.encode());
     EXPECT_EQ(blocks(m), blocksBefore);
     EXPECT_EQ(undoSteps(), steps);
     EXPECT_EQ(window.invalidated, 0);
 
     // OK with nothing changed: the same bytes, the text block included.
-    host.answer = [](QDialog&) { return int(QDialog::Accepted); };
+    dialogs.answer = [](QDialog&) { return int(QDialog::Accepted); };
     run();
     EXPECT_EQ(query(m).encode(), before.encode());
     EXPECT_EQ(blocks(m), blocksBefore);
@@ -231,7 +238,7 @@ TEST_F(MarkProperties, OkWritesTheRecordAndTheBlocksTheMarkHadAsOneUndoStep)
     const std::int32_t steps = undoSteps();
     MarkAttributes expected = query(m);  // with the fields the kit set at creation
 
-    host.answer = [](QDialog& d) {
+    dialogs.answer = [](QDialog& d) {
         control<QSpinBox>(d, "primaryRed")->setValue(10);
         control<QSpinBox>(d, "primaryGreen")->setValue(20);
         control<QSpinBox>(d, "primaryBlue")->setValue(30);
@@ -279,7 +286,7 @@ TEST_F(MarkProperties, ABlockTheMarkLacksIsNotCreated)
     // A text mark without a text block: the Text page has nothing to edit.
     const MarkHandle m = add(recordOf(mt::kTypedText));
     const Blocks before = blocks(m);
-    host.answer = [](QDialog& d) {
+    dialogs.answer = [](QDialog& d) {
         EXPECT_FALSE(control<QPlainTextEdit>(d, "text")->isEnabled());
         control<QSpinBox>(d, "primaryBlue")->setValue(99);
         return int(QDialog::Accepted);
@@ -311,7 +318,7 @@ TEST_F(MarkProperties, TheDataBlocksOfArrowPasswordAndFileAreEditedInPlace)
     };
     for (const Case& c : cases) {
         const MarkHandle m = add(recordOf(c.type), {{c.block, c.data}});
-        host.answer = [&c](QDialog& d) {
+        dialogs.answer = [&c](QDialog& d) {
             c.edit(d);
             return int(QDialog::Accepted);
         };
@@ -344,7 +351,7 @@ TEST_F(MarkProperties, AMalformedBlockShowsDefaultsAndIsNotRewritten)
     for (const Case& c : cases) {
         const MarkHandle m = add(recordOf(c.type), {{c.block, c.data}});
         const Blocks before = blocks(m);
-        host.answer = [&c](QDialog& d) {
+        dialogs.answer = [&c](QDialog& d) {
             QWidget* widget = d.findChild<QWidget*>(QString::fromLatin1(c.control));
             EXPECT_TRUE(widget != nullptr && !widget->isEnabled()) << c.type << " " << c.control;
             if (auto* text = qobject_cast<QPlainTextEdit*>(widget)) {
@@ -366,7 +373,7 @@ TEST_F(MarkProperties, OnlyTheFirstSelectedMarkIsShownAndChanged)
     const MarkHandle first = add(recordOf(mt::kHollowRectangle));
     const MarkHandle second = add(recordOf(mt::kStraightLine));
     const MarkAttributes secondBefore = query(second);
-    host.answer = [](QDialog& d) {
+    dialogs.answer = [](QDialog& d) {
         control<QSpinBox>(d, "lineWidth")->setValue(11);
         return int(QDialog::Accepted);
     };
@@ -379,10 +386,10 @@ TEST_F(MarkProperties, NoImageOrNoSelectionShowsNothing)
 {
     const MarkHandle m = add(recordOf(mt::kFilledRectangle), {}, false);
     const MarkAttributes before = query(m);
-    host.answer = [](QDialog&) { return int(QDialog::Accepted); };
+    dialogs.answer = [](QDialog&) { return int(QDialog::Accepted); };
     for (const imaging::ImageHandle which : {image, imaging::ImageHandle{0}, imaging::ImageHandle{987654}}) {
-        OnMarkProperties(host, which, &window);
-        EXPECT_TRUE(host.titles.empty()) << which;
+        OnMarkProperties(host, dialogs, which, &window);
+        EXPECT_TRUE(dialogs.titles.empty()) << which;
     }
     EXPECT_EQ(query(m).encode(), before.encode());
     EXPECT_EQ(window.invalidated, 0);
@@ -401,7 +408,7 @@ TEST_F(MarkProperties, TextAndFaceTheBoxesShowOtherwiseComeBackAsTheyWereUnlessE
     const Blocks blocksBefore = blocks(m);
 
     // OK untouched, and OK after an edit elsewhere on the sheet.
-    host.answer = [&](QDialog& d) {
+    dialogs.answer = [&](QDialog& d) {
         EXPECT_NE(control<QPlainTextEdit>(d, "text")->toPlainText().toLatin1(), odd);
         EXPECT_EQ(control<QLineEdit>(d, "face")->text().size(), 31);
         return int(QDialog::Accepted);
@@ -409,7 +416,7 @@ TEST_F(MarkProperties, TextAndFaceTheBoxesShowOtherwiseComeBackAsTheyWereUnlessE
     run();
     EXPECT_EQ(query(m).encode(), before.encode());
     EXPECT_EQ(blocks(m), blocksBefore);
-    host.answer = [](QDialog& d) {
+    dialogs.answer = [](QDialog& d) {
         control<QSpinBox>(d, "primaryGreen")->setValue(9);
         return int(QDialog::Accepted);
     };
@@ -419,7 +426,7 @@ TEST_F(MarkProperties, TextAndFaceTheBoxesShowOtherwiseComeBackAsTheyWereUnlessE
     EXPECT_EQ(blocks(m), blocksBefore);
 
     // Edited, both are written as the boxes hold them.
-    host.answer = [](QDialog& d) {
+    dialogs.answer = [](QDialog& d) {
         control<QPlainTextEdit>(d, "text")->setPlainText("new");
         control<QLineEdit>(d, "face")->setText("Courier");
         return int(QDialog::Accepted);
@@ -440,7 +447,7 @@ TEST_F(MarkProperties, AnOddRecordValueStaysUnlessItsControlIsChanged)
     const MarkHandle m = add(record, {{"OiAnText", annotation::EncodeTextBlock("t", 450)}});
     const MarkAttributes before = query(m);
     const Blocks blocksBefore = blocks(m);
-    host.answer = [](QDialog&) { return int(QDialog::Accepted); };
+    dialogs.answer = [](QDialog&) { return int(QDialog::Accepted); };
     run();
     EXPECT_EQ(query(m).encode(), before.encode());
     EXPECT_EQ(blocks(m), blocksBefore);

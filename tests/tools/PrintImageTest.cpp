@@ -3,9 +3,10 @@
 
 #include "platform/imaging/ImageLibrary.h"
 #include "tests/support/GuiTestSupport.h"
-#include "tools/PrintImage.h"
-#include "tools/PrintProgressDlg.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "tools/ToolHost.h"
+#include "tools/print/PrintImage.h"
+#include "tools/print/PrintProgressDlg.h"
 
 #include <QApplication>
 #include <QFile>
@@ -32,25 +33,16 @@ using ::testing::ElementsAre;
 
 namespace {
 
-// Answers the tools' dialogs from a script and notes what they showed.
+// The program side: the view's image and path, and the printer the job gets.
 class PrintHost : public ToolHost {
 public:
     imaging::ImageHandle image = 0;
     QString path;
     QWidget* view = nullptr;
     std::function<std::unique_ptr<QPrinter>()> printer;  // unset: no printer
-    std::deque<int> printDialogAnswers;                   // dry: Cancel
 
-    int printDialogs = 0;
     int printersMade = 0;
     int reports = 0;
-    struct Box {
-        std::string text;
-        QString title;
-        QWidget* parent = nullptr;
-        QMessageBox::StandardButtons buttons;
-    };
-    std::vector<Box> boxes;
 
     imaging::ImageHandle currentImage() override { return image; }
     QWidget* dialogParent() override { return view; }
@@ -61,22 +53,20 @@ public:
         ++printersMade;
         return printer ? printer() : nullptr;
     }
-    int runModal(QDialog& dialog) override
-    {
-        if (auto* box = qobject_cast<QMessageBox*>(&dialog))
-            boxes.push_back({box->text().toStdString(), box->windowTitle(), box->parentWidget(), box->standardButtons()});
-        return QMessageBox::Ok;
-    }
-    int runPrintDialog(QPrinter&) override
-    {
-        ++printDialogs;
-        if (printDialogAnswers.empty())
-            return QDialog::Rejected;
-        const int answer = printDialogAnswers.front();
-        printDialogAnswers.pop_front();
-        return answer;
-    }
     QString currentImagePath() override { return path; }
+};
+
+// Answers the tools' dialogs from a script and notes what they showed: the print
+// dialog from `prints` (dry: Cancel), every message box with OK.
+class PrintDialogs : public test::ScriptedDialogs {
+public:
+    struct Box {
+        std::string text;
+        QString title;
+        QWidget* parent = nullptr;
+        QMessageBox::StandardButtons buttons;
+    };
+    std::vector<Box> boxes;
 
     [[nodiscard]] std::vector<std::string> texts() const
     {
@@ -85,7 +75,17 @@ public:
             all.push_back(box.text);
         return all;
     }
+
+protected:
+    int execModal(QDialog& dialog) override
+    {
+        if (auto* box = qobject_cast<QMessageBox*>(&dialog))
+            boxes.push_back({box->text().toStdString(), box->windowTitle(), box->parentWidget(), box->standardButtons()});
+        return QMessageBox::Ok;
+    }
 };
+
+const PrintDialogs::PrintAnswer kConfirmed{QDialog::Accepted, std::nullopt, std::nullopt};
 
 std::unique_ptr<QPrinter> pdfPrinter(const QString& file)
 {
@@ -159,13 +159,14 @@ protected:
     std::unique_ptr<QWidget> window;
     QWidget* view = nullptr;
     PrintHost host;
+    PrintDialogs dialogs;
 };
 
 }  // namespace
 
 TEST_F(PrintImageTest, PrintsTheViewsImageFittedToOnePageWithTheDisplayPlainAndRestored)
 {
-    host.printDialogAnswers = {QDialog::Accepted};
+    dialogs.prints = {kConfirmed};
     const std::unique_ptr<QPrinter> samePrinter = pdfPrinter(dir.filePath(QStringLiteral("probe.pdf")));
     const QSize page(samePrinter->width(), samePrinter->height());
 
@@ -188,9 +189,9 @@ TEST_F(PrintImageTest, PrintsTheViewsImageFittedToOnePageWithTheDisplayPlainAndR
         }
     });
 
-    EXPECT_EQ(PrintImage(host), PrintResult::Printed);
+    EXPECT_EQ(PrintImage(host, dialogs), PrintResult::Printed);
 
-    EXPECT_EQ(host.printDialogs, 1);
+    EXPECT_EQ(dialogs.printDialogs.size(), 1U);
     EXPECT_EQ(pdfPageCount(pdf), 1);
     EXPECT_TRUE(test::readFile(pdf).contains("/Width 100"));  // the image's rows are on it
     EXPECT_EQ(seen.image, image);
@@ -207,15 +208,15 @@ TEST_F(PrintImageTest, PrintsTheViewsImageFittedToOnePageWithTheDisplayPlainAndR
     expectDisplayRestored();
     EXPECT_TRUE(view->isEnabled());
     EXPECT_EQ(progressWindow(), nullptr);
-    EXPECT_TRUE(host.boxes.empty());
+    EXPECT_TRUE(dialogs.boxes.empty());
     EXPECT_EQ(host.reports, 0);
     EXPECT_FALSE(PrintJobRunning());
 }
 
 TEST_F(PrintImageTest, CancelInThePrintDialogDoesNothing)
 {
-    EXPECT_EQ(PrintImage(host), PrintResult::NotConfirmed);
-    EXPECT_EQ(host.printDialogs, 1);
+    EXPECT_EQ(PrintImage(host, dialogs), PrintResult::NotConfirmed);
+    EXPECT_EQ(dialogs.printDialogs.size(), 1U);
     EXPECT_EQ(host.printersMade, 0);
     EXPECT_FALSE(QFile::exists(pdf));
     expectDisplayRestored();
@@ -237,7 +238,7 @@ TEST_F(PrintImageTest, CancelDuringTheJobAbortsItWithoutAnErrorReportAndRefusesW
     };
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
-        host.printDialogAnswers = {QDialog::Accepted, QDialog::Accepted};
+        dialogs.prints = {kConfirmed, kConfirmed};
         bool sawDialog = false;
         PrintResult second = PrintResult::Printed;
         bool closed = true;
@@ -245,26 +246,26 @@ TEST_F(PrintImageTest, CancelDuringTheJobAbortsItWithoutAnErrorReportAndRefusesW
         QTimer::singleShot(0, [&] {
             PrintProgressDlg* dialog = progressWindow();
             sawDialog = dialog != nullptr;
-            second = PrintImage(host);
+            second = PrintImage(host, dialogs);
             closed = window->close();
             if (dialog != nullptr)
                 way.cancel(*dialog);
         });
-        EXPECT_EQ(PrintImage(host), PrintResult::Cancelled);
+        EXPECT_EQ(PrintImage(host, dialogs), PrintResult::Cancelled);
         EXPECT_TRUE(sawDialog);
         EXPECT_EQ(second, PrintResult::Refused);
         EXPECT_FALSE(closed);
         EXPECT_TRUE(window->isVisible());
         EXPECT_EQ(host.reports, 0);
-        EXPECT_TRUE(host.boxes.empty());
+        EXPECT_TRUE(dialogs.boxes.empty());
         EXPECT_FALSE(QFile::exists(pdf));  // nothing reached the printer
         EXPECT_EQ(progressWindow(), nullptr);
         EXPECT_TRUE(view->isEnabled());
         expectDisplayRestored();
     }
     // The next job starts afresh.
-    host.printDialogAnswers = {QDialog::Accepted};
-    EXPECT_EQ(PrintImage(host), PrintResult::Printed);
+    dialogs.prints = {kConfirmed};
+    EXPECT_EQ(PrintImage(host, dialogs), PrintResult::Printed);
     EXPECT_EQ(pdfPageCount(pdf), 1);
     EXPECT_TRUE(window->close());
 }
@@ -292,12 +293,13 @@ TEST_F(PrintImageTest, FailuresAreToldInMessagesOrTheErrorReport)
         local.path = host.path;
         local.view = view;
         local.printer = host.printer;
-        local.printDialogAnswers = {QDialog::Accepted};
+        PrintDialogs localDialogs;
+        localDialogs.prints = {kConfirmed};
         c.arrange(local);
 
-        EXPECT_EQ(PrintImage(local), PrintResult::Failed);
-        EXPECT_EQ(local.texts(), c.messages);
-        for (const PrintHost::Box& box : local.boxes) {
+        EXPECT_EQ(PrintImage(local, localDialogs), PrintResult::Failed);
+        EXPECT_EQ(localDialogs.texts(), c.messages);
+        for (const PrintDialogs::Box& box : localDialogs.boxes) {
             EXPECT_EQ(box.parent, view);
             EXPECT_TRUE(box.title.isEmpty());
             EXPECT_EQ(box.buttons, QMessageBox::Ok);

@@ -1,8 +1,9 @@
 // Window capture printing: screen capture, packed DIBs, the page fit and the
 // banded print.
 
+#include "platform/imaging/PackedDib.h"
 #include "tests/support/GuiTestSupport.h"
-#include "tools/PrintWindow.h"
+#include "tools/print/PrintWindow.h"
 
 #include <QPainter>
 #include <QPrinter>
@@ -134,7 +135,7 @@ TEST(PackedDib, PacksBitmapsBottomRowFirstAndReadsThemBack)
         EXPECT_EQ(u32(dib, 16), 0u);                                                    // uncompressed
         EXPECT_EQ(u32(dib, 20), static_cast<std::uint32_t>(c.imageBytes));
         EXPECT_EQ(DibPixelBits(dib), 40 + c.colors * 4);
-        const QImage back = DibToImage(dib);
+        const QImage back = imaging::DecodePackedDib(dib);
         ASSERT_EQ(back.size(), c.bitmap.size());
         for (int y = 0; y < back.height(); ++y)
             for (int x = 0; x < back.width(); ++x)
@@ -149,7 +150,7 @@ TEST(PackedDib, PacksBitmapsBottomRowFirstAndReadsThemBack)
     QByteArray compressed = dib;
     compressed[16] = 1;
     for (const QByteArray& bad : {dib.left(50), compressed, header(40, 16)})
-        EXPECT_TRUE(DibToImage(bad).isNull());
+        EXPECT_TRUE(imaging::DecodePackedDib(bad).isNull());
 }
 
 TEST(DibPage, FillsThePrintableWidthKeepingTheProportions)

@@ -1,0 +1,304 @@
+// The Statistic Summary of a real view: the window each view owns, the eleven method
+// buttons, the combo box, the refresh that shows the summary and then runs an export
+// that waited for it, and the window a view from Window > New Window makes on demand.
+
+#include "tests/shell/ZelvoraViewTestSupport.h"
+
+#include "analysis/Statistic.h"
+#include "analysis/core/StatisticSummary.h"
+#include "platform/system/CFormat.h"
+#include "shell/CommandIds.h"
+#include "shell/CommandRegistry.h"
+
+#include <QComboBox>
+#include <QPushButton>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <utility>
+
+namespace zelvora::test {
+namespace {
+
+using ::testing::ElementsAre;
+
+constexpr std::array<std::pair<int, int>, kMethodCount> kMethodButtons = {{
+    {cmd::Top5Bot20, 0},
+    {cmd::Top5Bot40, 1},
+    {cmd::Top20Bot20, 2},
+    {cmd::Top20Bot40, 3},
+    {cmd::Top40Bot40, 4},
+    {cmd::SpotIntensity, 5},
+    {cmd::SpotArea, 6},
+    {cmd::SpotIntegrate, 7},
+    {cmd::ColocalizationArea, 8},
+    {cmd::ColocalizationRed, 9},
+    {cmd::ColocalizationGreen, 10},
+}};
+
+class ViewStatisticSummary : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        view = f.open(FourNuclei());
+        ASSERT_NE(view, nullptr);
+    }
+
+    // Nuclei 0 and 2 into group A, nucleus 1 into group B.
+    void selectNuclei(ZelvoraView& target)
+    {
+        ViewFixture::click(target, kNucleus[0], Qt::LeftButton);
+        ViewFixture::click(target, kNucleus[2], Qt::LeftButton);
+        ViewFixture::click(target, kNucleus[1], Qt::RightButton);
+        ASSERT_EQ(f.state().lastNucleiA, 1);
+        ASSERT_EQ(f.state().lastNucleiB, 0);
+    }
+
+    // The grid the engine computes for the shared state as it is now.
+    StatisticGrid expectedGrid(int method)
+    {
+        StatisticGrid grid;
+        EXPECT_EQ(f.app->engine()->statistics().Fill(view->context(), method, grid), 1);
+        return grid;
+    }
+
+    CommandState buttonState(int id) { return f.frame().registry().state(id, CommandPlace::Toolbar); }
+
+    ViewFixture f;
+    ZelvoraView* view = nullptr;
+};
+
+TEST_F(ViewStatisticSummary, TheFirstPixelMapBuildMakesTheViewsWindowHidden)
+{
+    Statistic* window = view->statisticDialog();
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->parent(), view);
+    EXPECT_EQ(window->methodCombo()->currentIndex(), f.state().currentMethod);
+    for (const auto& row : window->grid())
+        for (const QString& text : row)
+            ASSERT_TRUE(text.isEmpty());
+
+    // Later builds keep it; another image's window has its own.
+    f.app->EnsureStatisticWindow(view->context());
+    EXPECT_EQ(view->statisticDialog(), window);
+    ZelvoraView* other = f.open(FourNuclei());
+    ASSERT_NE(other, view);
+    ASSERT_NE(other->statisticDialog(), nullptr);
+    EXPECT_NE(other->statisticDialog(), window);
+    EXPECT_FALSE(other->statisticDialog()->isVisible());
+}
+
+TEST_F(ViewStatisticSummary, MethodButtonsAreOfferedWithNucleiAndTheCurrentOneIsPressed)
+{
+    f.frame().refreshCommands();
+    for (const auto& [id, method] : kMethodButtons) {
+        const CommandState state = buttonState(id);
+        EXPECT_FALSE(state.enabled) << id;
+        EXPECT_EQ(state.checked, method == 0) << id;
+    }
+    EXPECT_FALSE(f.frame().registry().execute(cmd::SpotArea));
+    EXPECT_EQ(f.state().currentMethod, 0);
+
+    ViewFixture::click(*view, kNucleus[1], Qt::RightButton);  // group B alone will do
+    ASSERT_TRUE(f.frame().registry().execute(cmd::ColocalizationRed));
+    for (const auto& [id, method] : kMethodButtons) {
+        const CommandState state = buttonState(id);
+        EXPECT_TRUE(state.enabled) << id;
+        EXPECT_EQ(state.checked, method == 9) << id;
+    }
+    f.frame().refreshCommands();
+    for (const auto& [id, method] : kMethodButtons)
+        for (QAction* button : f.frame().registry().actions(id, CommandPlace::Toolbar))
+            EXPECT_EQ(button->isChecked(), method == 9) << id;
+}
+
+TEST_F(ViewStatisticSummary, EveryMethodButtonShowsTheSummaryOfItsMethod)
+{
+    selectNuclei(*view);
+    Statistic* window = view->statisticDialog();
+    ASSERT_NE(window, nullptr);
+    for (const auto& [id, method] : kMethodButtons) {
+        window->hide();
+        f.state().lastSelectionOk = 1;
+        ASSERT_TRUE(f.frame().registry().execute(id)) << id;
+        EXPECT_EQ(f.state().currentMethod, method) << id;
+        EXPECT_TRUE(window->isVisible()) << id;
+        EXPECT_EQ(window->methodCombo()->currentIndex(), method) << id;
+        // The refresh silences the spot-check dialogs until the next selection.
+        EXPECT_EQ(f.state().lastSelectionOk, 0) << id;
+        EXPECT_EQ(window->grid(), expectedGrid(method)) << id;
+    }
+    // No nucleus lacks a spot: no dialog came up.
+    EXPECT_TRUE(f.prompts->greenMessages.isEmpty());
+    EXPECT_TRUE(f.prompts->redMessages.isEmpty());
+}
+
+TEST_F(ViewStatisticSummary, TheSpotAreaSummaryShowsTheNucleiOfBothGroupsAndTheirRatios)
+{
+    selectNuclei(*view);
+    ASSERT_TRUE(f.frame().registry().execute(cmd::SpotArea));
+    const StatisticGrid grid = view->statisticDialog()->grid();
+    const AnalysisState& s = f.state();
+    const auto area = [](const NucleiRecord& r, Quantity q) {
+        return CFormat("%d", static_cast<int>(r.methodValues[q][Method::SpotArea]));
+    };
+    EXPECT_THAT(grid[0], ElementsAre("Group A:", "Red (Area)", "Green (Area)", "Blue (Area)", "Green/Red",
+                                     "Green/Blue", "Red/Blue"));
+    EXPECT_EQ(grid[1][0], QStringLiteral("#0"));
+    EXPECT_EQ(grid[1][1], area(s.nucleiA[0], Quantity::Centromere));
+    EXPECT_EQ(grid[1][2], area(s.nucleiA[0], Quantity::Telomere));
+    EXPECT_EQ(grid[2][0], QStringLiteral("#1"));
+    EXPECT_EQ(grid[2][3], area(s.nucleiA[1], Quantity::Dna));
+    EXPECT_EQ(grid[3][0], QStringLiteral("Avg.="));
+    EXPECT_EQ(grid[5][0], QStringLiteral("Group B:"));
+    EXPECT_EQ(grid[6][1], area(s.nucleiB[0], Quantity::Centromere));
+    EXPECT_EQ(grid[10][1], QStringLiteral("Ratio Summary:"));
+    EXPECT_EQ(grid[12][0], QStringLiteral("1.Top5-Bot20"));
+    EXPECT_EQ(grid[18][0], QStringLiteral("*7.spot_area"));
+}
+
+TEST_F(ViewStatisticSummary, TheComboSetsTheMethodAndRefillsWithoutShowingTheWindow)
+{
+    selectNuclei(*view);
+    ASSERT_TRUE(f.frame().registry().execute(cmd::Top20Bot40));
+    Statistic* window = view->statisticDialog();
+    window->okButton()->click();
+    ASSERT_FALSE(window->isVisible());
+    f.state().lastSelectionOk = 1;
+
+    window->methodCombo()->setCurrentIndex(8);  // as the user's choice arrives
+    EXPECT_EQ(f.state().currentMethod, 8);
+    EXPECT_EQ(window->method(), 8);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(f.state().lastSelectionOk, 1);
+    EXPECT_EQ(window->grid(), expectedGrid(8));
+    // Two header rows per group for a colocalization method.
+    EXPECT_EQ(window->grid()[17][0], QStringLiteral("4.Top20-Bot40"));
+
+    // The grid follows the shared state of the moment: a removed nucleus is gone.
+    ViewFixture::click(*view, kNucleus[1], Qt::RightButton);
+    ASSERT_EQ(f.state().lastNucleiB, -1);
+    window->methodCombo()->setCurrentIndex(2);
+    EXPECT_EQ(f.state().currentMethod, 2);
+    EXPECT_EQ(window->grid(), expectedGrid(2));
+    EXPECT_TRUE(window->grid()[5][0].isEmpty());
+}
+
+TEST_F(ViewStatisticSummary, AWaitingExportRunsRightAfterASuccessfulRefresh)
+{
+    std::vector<bool> exports;  // whether the summary was up when it ran
+    view->commands().set(cmd::WriteDataToExcel, [&] {
+        exports.push_back(view->statisticDialog() != nullptr && view->statisticDialog()->isVisible());
+    });
+
+    // Nothing to show: the export goes on waiting.
+    f.state().exportPending = 1;
+    EXPECT_EQ(view->RefreshStatistics(), 0);
+    EXPECT_FALSE(view->statisticDialog()->isVisible());
+    EXPECT_TRUE(exports.empty());
+
+    selectNuclei(*view);
+    ASSERT_TRUE(f.frame().registry().execute(cmd::Top5Bot20));
+    EXPECT_THAT(exports, ElementsAre(true));
+
+    // No export waits: none runs.
+    f.state().exportPending = 0;
+    ASSERT_TRUE(f.frame().registry().execute(cmd::Top5Bot40));
+    EXPECT_EQ(exports.size(), 1u);
+}
+
+TEST_F(ViewStatisticSummary, ASpotCheckAnsweredWithLoweringByHandLeavesTheSummaryAsItWas)
+{
+    selectNuclei(*view);
+    ASSERT_TRUE(f.frame().registry().execute(cmd::Top5Bot20));
+    Statistic* window = view->statisticDialog();
+    const StatisticGrid before = window->grid();
+    window->hide();
+    int exports = 0;
+    view->commands().set(cmd::WriteDataToExcel, [&] { ++exports; });
+    f.state().exportPending = 1;
+
+    // No pixel reaches the green spot threshold any more; the check asks, and the
+    // user lowers it by hand (the dialog's default), in both fills of the command.
+    f.state().thresholdGreen = 255.0f;
+    f.state().lastSelectionOk = 1;
+    ASSERT_TRUE(f.frame().registry().execute(cmd::SpotIntensity));
+    EXPECT_EQ(f.prompts->greenMessages.size(), 2);
+    EXPECT_EQ(f.state().adjustingGreen, 1);
+    EXPECT_EQ(f.state().currentMethod, 5);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->grid(), before);
+    EXPECT_EQ(exports, 0);
+}
+
+TEST_F(ViewStatisticSummary, OkHidesAndTheNextMethodShowsTheWindowAgainWithNewContents)
+{
+    selectNuclei(*view);
+    ASSERT_TRUE(f.frame().registry().execute(cmd::Top5Bot20));
+    Statistic* window = view->statisticDialog();
+    window->okButton()->click();
+    EXPECT_FALSE(window->isVisible());
+
+    ViewFixture::click(*view, kNucleus[3], Qt::RightButton);
+    ASSERT_TRUE(f.frame().registry().execute(cmd::Top5Bot20));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(view->statisticDialog(), window);
+    EXPECT_EQ(window->grid(), expectedGrid(0));
+    EXPECT_EQ(window->grid()[7][0], QStringLiteral("#1"));  // group B's second nucleus
+}
+
+TEST_F(ViewStatisticSummary, AViewFromNewWindowMakesItsSummaryWhenAFillNeedsIt)
+{
+    selectNuclei(*view);
+    Statistic* first = view->statisticDialog();
+    ASSERT_TRUE(f.frame().registry().execute(cmd::WindowNew));
+    ZelvoraView* second = f.currentView();
+    ASSERT_NE(second, view);
+    ASSERT_EQ(second->statisticDialog(), nullptr);
+
+    ASSERT_TRUE(f.frame().registry().execute(cmd::Top40Bot40));
+    Statistic* window = second->statisticDialog();
+    ASSERT_NE(window, nullptr);
+    EXPECT_NE(window, first);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->methodCombo()->currentIndex(), 4);
+    EXPECT_EQ(window->grid(), expectedGrid(4));
+    EXPECT_FALSE(first->isVisible());
+
+    // Its combo works as the first window's does.
+    window->methodCombo()->setCurrentIndex(6);
+    EXPECT_EQ(f.state().currentMethod, 6);
+    EXPECT_EQ(window->grid(), expectedGrid(6));
+}
+
+TEST(ViewStatisticSummaryWindow, TheProgramsPromptsMakeTheWindowOfTheViewTheOperationRanFor)
+{
+    StartedApp app;
+    ASSERT_TRUE(app.started);
+    ZelvoraView* first = app->mainFrame()->currentView();
+    ASSERT_NE(first, nullptr);
+    app->NewDocument();
+    ZelvoraView* second = app->mainFrame()->currentView();
+    ASSERT_NE(second, first);
+
+    // The operation ran for the first view although the second one is current.
+    app->prompts()->ensureStatisticWindow(first->context());
+    ASSERT_NE(first->statisticDialog(), nullptr);
+    EXPECT_FALSE(first->statisticDialog()->isVisible());
+    EXPECT_EQ(second->statisticDialog(), nullptr);
+}
+
+TEST_F(ViewStatisticSummary, TheWindowGoesWithItsView)
+{
+    QPointer<Statistic> window = view->statisticDialog();
+    ASSERT_FALSE(window.isNull());
+    f.frame().currentChild()->close();
+    processEvents();
+    EXPECT_TRUE(window.isNull());
+}
+
+}  // namespace
+}  // namespace zelvora::test

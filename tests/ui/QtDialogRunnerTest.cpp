@@ -1,0 +1,124 @@
+// The program's dialog runner on real dialogs: what each kind of dialog is shown
+// with and how its answer comes back.
+
+#include "ui/QtDialogRunner.h"
+
+#include "tests/support/GuiTestSupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace zelvora {
+namespace {
+
+// Once a modal dialog is up, hands it to act, which must end it.
+void whenModalShown(std::function<void(QDialog&)> act)
+{
+    QTimer::singleShot(0, [act]() {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            act(*dialog);
+        else
+            whenModalShown(act);
+    });
+}
+
+class QtDialogRunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override { test::EnsureApplication(); }
+
+    QtDialogRunner runner;
+    QTemporaryDir folder;
+};
+
+TEST_F(QtDialogRunnerTest, RunsADialogApplicationModalAndGivesItsResult)
+{
+    for (const int result : {int(QDialog::Accepted), int(QDialog::Rejected)}) {
+        SCOPED_TRACE(result);
+        QDialog dialog;
+        Qt::WindowModality modality = Qt::NonModal;
+        whenModalShown([&](QDialog& shown) {
+            EXPECT_EQ(&shown, &dialog);
+            modality = shown.windowModality();
+            shown.done(result);
+        });
+        EXPECT_EQ(runner.runModal(dialog), result);
+        EXPECT_EQ(modality, Qt::ApplicationModal);
+    }
+}
+
+TEST_F(QtDialogRunnerTest, FileDialogOffersTheRequestAndAnswersWithPathAndFilter)
+{
+    FileDialogRequest request;
+    request.save = true;
+    request.filters = QStringList{QStringLiteral("All files (*.*)"), QStringLiteral("Zelvora (*.zlv)")};
+    request.filterIndex = 2;
+    request.folder = folder.path();
+    request.defaultSuffix = QStringLiteral("zlv");
+    request.fileName = QStringLiteral("cells.tif.zlv");
+
+    QString filterShown;
+    QString suffix;
+    QString directory;
+    QStringList offered;
+    whenModalShown([&](QDialog& shown) {
+        auto* dialog = qobject_cast<QFileDialog*>(&shown);
+        ASSERT_NE(dialog, nullptr);
+        filterShown = dialog->selectedNameFilter();
+        suffix = dialog->defaultSuffix();
+        directory = dialog->directory().absolutePath();
+        offered = dialog->selectedFiles();
+        shown.accept();  // the file dialog's own accept (virtual)
+    });
+    const FileDialogAnswer answer = runner.chooseFile(nullptr, request);
+
+    EXPECT_EQ(filterShown, QStringLiteral("Zelvora (*.zlv)"));
+    EXPECT_EQ(suffix, QStringLiteral("zlv"));
+    EXPECT_EQ(directory, QDir(folder.path()).absolutePath());
+    EXPECT_EQ(offered, QStringList{folder.filePath(QStringLiteral("cells.tif.zlv"))});
+    EXPECT_TRUE(answer.accepted);
+    EXPECT_EQ(answer.path, folder.filePath(QStringLiteral("cells.tif.zlv")));
+    EXPECT_EQ(answer.filterIndex, 2);
+
+    // Cancel still tells the filter in use.
+    whenModalShown([&](QDialog& shown) {
+        qobject_cast<QFileDialog*>(&shown)->selectNameFilter(request.filters[0]);
+        shown.reject();
+    });
+    const FileDialogAnswer cancelled = runner.chooseFile(nullptr, request);
+    EXPECT_FALSE(cancelled.accepted);
+    EXPECT_TRUE(cancelled.path.isEmpty());
+    EXPECT_EQ(cancelled.filterIndex, 1);
+}
+
+TEST_F(QtDialogRunnerTest, LogDialogAppendsToAnExistingFileWithoutAskingAndCancels)
+{
+    QString filter;
+    bool confirmsOverwrite = true;
+    QString directory;
+    whenModalShown([&](QDialog& shown) {
+        auto* dialog = qobject_cast<QFileDialog*>(&shown);
+        ASSERT_NE(dialog, nullptr);
+        filter = dialog->selectedNameFilter();
+        confirmsOverwrite = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
+        directory = dialog->directory().absolutePath();
+        dialog->selectFile(folder.filePath(QStringLiteral("errors.log")));
+        shown.accept();  // the file dialog's own accept (virtual)
+    });
+    EXPECT_EQ(runner.chooseLogPath(nullptr, folder.path()), folder.filePath(QStringLiteral("errors.log")));
+    EXPECT_EQ(filter, QStringLiteral("Log File (*.log)"));
+    EXPECT_FALSE(confirmsOverwrite);
+    EXPECT_EQ(directory, QDir(folder.path()).absolutePath());
+
+    whenModalShown([](QDialog& shown) { shown.reject(); });
+    EXPECT_EQ(runner.chooseLogPath(nullptr, folder.path()), std::nullopt);
+}
+
+}  // namespace
+}  // namespace zelvora

@@ -1,0 +1,64 @@
+#pragma once
+// The image-tool commands of a view: crop, rotate, flip, palette load and save, the
+// palette editor, the test pattern and four pixel-reading commands. They act on the
+// current window's image and reach the program only through ToolHost; their dialogs
+// run through the program's DialogRunner.
+
+#include "tools/ToolHost.h"
+#include "tools/imagetools/ImageToolsPaletteEditor.h"
+#include "tools/imagetools/ImageToolsState.h"
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+namespace zelvora {
+
+class DialogRunner;
+
+class ImageTools {
+public:
+    ImageTools(ToolHost& host, DialogRunner& dialogs) : host_(host), dialogs_(dialogs) {}
+
+    // What the commands keep between them; the pixel-marking commands share it.
+    [[nodiscard]] ImageToolsState& state() { return state_; }
+
+    void OnCropImage();
+    void OnRotateImage();
+    // Mirrors the image left to right.
+    void OnFlipImageMode0();
+    // Turns the image upside down.
+    void OnFlipImageMode1();
+    void OnLoadPalette();
+    void OnSavePalette();
+    void OnPaletteEditor();
+    void OnTestPattern();
+    void OnReadPixelDemo();
+    void OnReadRectDemo();
+    void OnAreaStatisticDemo();
+    void OnReadLineDemo();
+
+    // The editor the last palette-editor command opened, while it is open.
+    [[nodiscard]] ImageToolsPaletteEditor* paletteEditor() const { return paletteEditor_.data(); }
+
+    // The filters of both palette file dialogs, in order.
+    [[nodiscard]] static QStringList PaletteFilters();
+    // The type a palette is saved in for a (1-based) filter index; 0 for none.
+    [[nodiscard]] static int PaletteTypeForFilter(int filterIndex);
+    // What palette load says of the type it found; empty for an unknown type.
+    [[nodiscard]] static QString PaletteTypeText(int type);
+
+private:
+    // The image of the current window, or 0 when it has none.
+    [[nodiscard]] imaging::ImageHandle image() const;
+    // Reads the image's size and depth into the state; false when it cannot.
+    bool readDimensions(imaging::ImageHandle image);
+    void showMessage(const QString& caption, const QString& text, QWidget* owner);
+
+    ToolHost& host_;
+    DialogRunner& dialogs_;
+    ImageToolsState state_;
+    QPointer<ImageToolsPaletteEditor> paletteEditor_;
+};
+
+}  // namespace zelvora

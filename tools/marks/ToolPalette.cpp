@@ -1,0 +1,7 @@
+#include "tools/marks/ToolPalette.h"
+
+namespace zelvora {
+
+ToolPalette::~ToolPalette() = default;
+
+}  // namespace zelvora
