@@ -666,7 +666,7 @@ int ANN_image_burn_in(imaging::ImageHandle image, int flags, const QByteArray& g
                 if ((palette.value(row[x]) | 0xFF000000U) == colour)
                     continue;
                 if (lastIndex < 0 || colour != lastColour) {
-                    (void)nearest(palette, colour, lastIndex);
+                    (void)nearest(palette, colour, lastIndex);  // only its index is wanted here
                     lastColour = colour;
                 }
                 row[x] = static_cast<uchar>(lastIndex);

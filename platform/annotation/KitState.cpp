@@ -130,13 +130,13 @@ KitState& kitState()
 {
     static KitState state;
     static const bool painterRegistered = (registerPainter(), true);
-    (void)painterRegistered;
+    (void)painterRegistered;  // made for its first-use registration only
     return state;
 }
 
 void LoadAnnotationEngine()
 {
-    (void)kitState();
+    (void)kitState();  // the kit's state exists before the painter that reads it
     registerPainter();
 }
 

@@ -357,7 +357,7 @@ QByteArray tiffAnnotationTag(const QString& path)
         TIFFSetErrorHandler(nullptr);
         return true;
     }();
-    (void)quiet;
+    (void)quiet;  // made for its first-use setting only
     TIFF* tiff = TIFFOpen(QFile::encodeName(path).constData(), "r");
     if (tiff == nullptr)
         return {};

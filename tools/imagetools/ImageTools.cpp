@@ -86,7 +86,7 @@ bool ImageTools::readDimensions(imaging::ImageHandle image)
 void ImageTools::showMessage(const QString& caption, const QString& text, QWidget* owner)
 {
     QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, owner);
-    (void)dialogs_.runModal(box);
+    (void)dialogs_.runModal(box);  // OK is its only answer
 }
 
 // ---- crop, rotate, flip -------------------------------------------------------------
@@ -118,6 +118,8 @@ void ImageTools::OnRotateImage()
     // new size.
     int zoom = 0;
     QRect rect;
+    // Not looked at, like the turn: the zoom and rectangle were just read from this
+    // image, and a refusal leaves the display as it was.
     if (imaging::DisplayGetZoom(current, zoom) == 0 && imaging::DisplayGetDeviceRect(current, rect) == 0)
         (void)imaging::DisplaySetZoom(current, zoom, rect);
     host_.repaintImage();
@@ -267,6 +269,7 @@ void ImageTools::OnTestPattern()
     }
     const int lastX = state_.lineX1;
     host_.repeatOnAnalysisCopy([&written, &line, rows, lastX, count](imaging::ImageHandle copy) {
+        // Not looked at, as on the image: a refused row stays as it was.
         for (int i = 0; i < rows; ++i)
             (void)imaging::PixelWriteLine(copy, 0, i, lastX, i, written.data() + line.size() * static_cast<std::size_t>(i),
                                           count);
@@ -374,6 +377,7 @@ void ImageTools::OnReadLineDemo()
     const int count = std::max(std::abs(state_.lineX1 - state_.lineX0), std::abs(state_.lineY1 - state_.lineY0)) + 1;
     std::vector<std::uint8_t> line(static_cast<std::size_t>(count) * (state_.imageBitsPerPixel == 24 ? 3 : 1));
     std::int32_t read = 0;
+    // Not looked at: the pixels are read and not shown.
     (void)imaging::PixelReadLine(current, state_.lineX0, state_.lineY0, state_.lineX1, state_.lineY1, line.data(),
                                  line.size(), read);
 }

@@ -16,6 +16,8 @@ ImageToolsCropDlg::ImageToolsCropDlg(imaging::ImageHandle image, QWidget* parent
     std::int32_t width = 0;
     std::int32_t height = 0;
     std::int32_t bits = 0;
+    // Not looked at: an image that cannot be asked (none) leaves 0 x 0; its crop
+    // fails later, unreported like every crop.
     (void)imaging::ImageGetDimensions(image, width, height, bits);
 
     auto* form = new QFormLayout;
@@ -49,8 +51,8 @@ imaging::PixelRect ImageToolsCropDlg::rect() const
 
 void ImageToolsCropDlg::accept()
 {
-    // A rectangle that keeps nothing leaves the image as it is; there is nothing more
-    // to tell the user than the unchanged image.
+    // Not looked at: a rectangle that keeps nothing, or no image, leaves the image as
+    // it is; there is nothing more to tell the user than the unchanged image.
     (void)imaging::ImageCrop(image_, rect());
     QDialog::accept();
 }

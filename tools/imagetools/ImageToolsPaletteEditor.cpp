@@ -83,7 +83,7 @@ bool ImageToolsPaletteEditor::setEntry(int index, const QColor& colour)
         return false;
     update();
     if (notify_)
-        (void)notify_(image_, index, 0);
+        (void)notify_(image_, index, 0);  // its answer asks the editor nothing
     return true;
 }
 
@@ -118,7 +118,7 @@ void ImageToolsPaletteEditor::mouseReleaseEvent(QMouseEvent* event)
     if (imaging::PaletteGetEntry(image_, entry, index) != 0)
         return;
     if (const std::optional<QColor> chosen = chooser_(QColor(entry.red, entry.green, entry.blue)))
-        (void)setEntry(index, *chosen);
+        (void)setEntry(index, *chosen);  // a refused colour leaves the entry, and the editor shows it
 }
 
 }  // namespace zelvora

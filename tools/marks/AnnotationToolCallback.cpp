@@ -35,6 +35,8 @@ void AnnotationToolCallback::paintAll(imaging::ImageHandle image)
     if (window == nullptr)
         return;
     WidgetMarkWindow markWindow(*window);
+    // Not looked at: a window that cannot be redrawn keeps its picture until its
+    // next paint.
     (void)annotation::ANN_GUI_mark_paint(image, annotation::kNoMark, &markWindow, 1);
 }
 
@@ -44,6 +46,8 @@ void AnnotationToolCallback::released()
     std::int32_t selected = 0;
     if (annotation::ANN_mark_select_count(image, selected) != 0 || selected <= 0)
         return;
+    // Not looked at: the selection was just counted on this image, so the undo
+    // group cannot fail; a failed deselection ends the loop below.
     (void)annotation::ANN_edit_undo_record(image, 1);
     annotation::MarkHandle mark = annotation::kNoMark;
     while (annotation::ANN_mark_selected_first(image, mark) == 0 && mark != annotation::kNoMark) {
@@ -68,7 +72,7 @@ void AnnotationToolCallback::chosen(std::int32_t markType)
         std::int32_t count = -1;
         if (image == undoImage_ && annotation::ANN_edit_undo_count(image, count) == 0 &&
             count == undoCountAfterRelease_)
-            (void)annotation::ANN_edit_undo(image);
+            (void)annotation::ANN_edit_undo(image);  // checked just above: this image has the step
         setUndoPending(0);
         undoCountAfterRelease_ = -1;
         paintAll(image);
@@ -90,6 +94,8 @@ void AnnotationToolCallback::chosen(std::int32_t markType)
     if (!defaults)
         return;
     const annotation::MarkAttributes* toolTemplate = defaults->toolTemplate ? &*defaults->toolTemplate : nullptr;
+    // The tool and block calls are not looked at: a tool that cannot be set leaves
+    // the one before it, and the callback answers the palette all the same.
     if (defaults->templateFirst)
         (void)annotation::ANN_GUI_tool_set(image, toolTemplate);
     for (const annotation::NamedBlock& block : defaults->globalBlocks)

@@ -33,6 +33,9 @@ QWidget* AnnotationToolPalette::CreateToolPalette(QWidget& window, imaging::Imag
         y = normal.y() + kPaletteInset;
     }
 
+    // The palette calls' results (nonzero = done) are not looked at: a palette that
+    // was not made shows as a null handle, and one that was takes its callback and
+    // the Encryption button's state without fail.
     QWidget* palette = nullptr;
     (void)ANN_GUI_toolbar_create(&window, x, y, palette);
     if (palette == nullptr)

@@ -292,7 +292,7 @@ void AnnotationToolbar::report(std::int32_t markType, int state)
     if (callback_) {
         // A copy: the callback may register another one.
         const PaletteToolCallback callback = callback_;
-        (void)callback(userValue_, markType, state);
+        (void)callback(userValue_, markType, state);  // its answer asks the palette nothing
     }
 }
 

@@ -156,6 +156,8 @@ void MarkCommands::OnCreateMark(int commandId)
         return;
 
     const auto attach = [&](const annotation::BlockName& name, const QByteArray& data) {
+        // Not looked at: the mark is made; a block that does not attach leaves it
+        // drawn without that data.
         (void)annotation::ANN_mark_block_create(image, currentMark_, name, data);
     };
     std::int32_t xPels = 0;

@@ -467,12 +467,14 @@ void OnMarkProperties(ToolHost& host, DialogRunner& dialogs, imaging::ImageHandl
         QByteArray data;
         std::int32_t size = 0;
         if (annotation::ANN_mark_block_query(image, mark, name, &data, size) == 0 && size > 0 && data.size() == size)
-            (void)sheet.setBlock(name, data);
+            (void)sheet.setBlock(name, data);  // false: no page holds it, and the mark keeps it as it is
     }
     if (dialogs.runModal(sheet) != QDialog::Accepted)
         return;
 
-    // One edit of the sheet is one step on the undo list.
+    // One edit of the sheet is one step on the undo list. The kit's results are not
+    // looked at and nothing is told: the mark was just read from this image, and a
+    // change that does not take leaves the mark as it was.
     (void)annotation::ANN_edit_undo_record(image, 1);
     (void)annotation::ANN_mark_modify(image, mark, sheet.record());
     // Only blocks the mark still has: the sheet never adds one.

@@ -74,6 +74,8 @@ void PositionMarkDlg::accept()
     const std::int32_t width = readUnsigned(*width_);
     const std::int32_t height = readUnsigned(*height_);
 
+    // A position that cannot be remembered only leaves the next dialog its older
+    // defaults; the mark is made all the same.
     IniFile ini(iniPath_);
     (void)ini.writeString(kSection, kXKey, QString::number(x));
     (void)ini.writeString(kSection, kYKey, QString::number(y));

@@ -132,6 +132,9 @@ private:
         progressDialog_->show();
 
         const imaging::ImageHandle image = request_.image;
+        // The display calls' results are not looked at: the page prints with the
+        // display they leave, and an image that is gone fails the print call, which
+        // is reported.
         QRect savedRect;
         (void)imaging::DisplayGetDeviceRect(image, savedRect);
         QRect page(0, 0, printer_->width(), printer_->height());
@@ -166,6 +169,7 @@ private:
             host_.reportErrors();
         imaging::PrintSetProgressCallback({});
 
+        // Not looked at, as above: only an image that is gone cannot take its display back.
         (void)imaging::DisplaySetDeviceRect(image, savedRect);
         (void)imaging::DisplaySetOptions(image, savedOptions);
         if (failed)
@@ -183,7 +187,7 @@ private:
         recording.replay(painter);
         if (printer_->printerState() == QPrinter::Error) {
             message(kEndPageFailedText);
-            (void)printer_->abort();
+            (void)printer_->abort();  // told already; a failed abort leaves nothing more to do
             painter.end();
             return PrintResult::Failed;
         }

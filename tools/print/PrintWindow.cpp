@@ -333,7 +333,7 @@ int PrintDibBanded(const QByteArray& dib, const QString& jobName, std::unique_pt
     if (code == dibprint::kOk && printer->printerState() == QPrinter::Error)
         code = dibprint::kPageFailed;
     if (code != dibprint::kOk)
-        (void)printer->abort();
+        (void)printer->abort();  // the code returned tells the failure, aborted or not
     if (!painter.end())
         code = dibprint::kEndDocFailed;
     return code;
@@ -344,6 +344,8 @@ void PrintCapturedBitmap(const QImage& bitmap, const std::optional<QList<QRgb>>&
     const QByteArray dib = MakePackedDib(bitmap, palette);
     if (dib.isEmpty())
         return;
+    // Nobody is told the print's result: the captured picture is printed as best the
+    // printer can.
     (void)PrintDibBanded(dib, jobName);
 }
 
