@@ -174,7 +174,7 @@ void ViewAnalysis::SetUpView(ZelvoraApp& app, ZelvoraView& view)
                 if (!guarded)
                     return;
                 DisplayToggles toggles(guarded->engine());
-                (toggles.*run)(guarded->context());
+                (toggles.*run)(guarded->handlerContext());
             },
             [&app, guarded, pressed = toggle.pressed](CommandState& state) {
                 if (guarded)
@@ -188,7 +188,7 @@ void ViewAnalysis::SetUpView(ZelvoraApp& app, ZelvoraView& view)
         [guarded] {
             if (!guarded)
                 return;
-            guarded->engine().tags().OnShowHideNucleiTag(guarded->context());
+            guarded->engine().tags().OnShowHideNucleiTag(guarded->handlerContext());
         },
         [&app, guarded](CommandState& state) {
             state.enable(AnalysesImage(guarded) && GroupsHoldANucleus(app.state()));

@@ -27,7 +27,7 @@ int RefreshSummary(ZelvoraView& view)
     QPointer<Statistic> window(&view.CreateStatisticWindow());
     int method = window->method();
     StatisticGrid grid = window->grid();
-    const int filled = view.engine().statistics().Refresh(view.context(), method, grid);
+    const int filled = view.engine().statistics().Refresh(view.handlerContext(), method, grid);
     if (!window)
         return filled;
     window->setMethod(method);

@@ -37,7 +37,7 @@ void ViewPixelMap::SetUpView(ZelvoraView& view)
         AnalysisEngine* engine = engineFor(guarded);
         if (engine == nullptr)
             return;
-        const ViewContext context = guarded->context();
+        const ViewContext context = guarded->handlerContext();
         {
             const AnalysisEngine::BusyScope busy(*engine);
             // A build the map cannot take changes nothing, and there is nothing to tell.
@@ -47,7 +47,7 @@ void ViewPixelMap::SetUpView(ZelvoraView& view)
     });
     view.commands().set(cmd::ScanColumn, [guarded] {
         if (AnalysisEngine* engine = engineFor(guarded)) {
-            const ViewContext context = guarded->context();
+            const ViewContext context = guarded->handlerContext();
             engine->pixelMap().ScanColumn(context.mapSource(), kScannedColumn, context.fields.channelHistogram);
         }
     });

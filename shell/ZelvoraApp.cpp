@@ -434,43 +434,43 @@ ZelvoraView* ZelvoraApp::activeView() const
 void ZelvoraApp::ActiveViewHideGreenSpotOutlines()
 {
     if (ZelvoraView* view = activeView())
-        engine_->spotOutlines().HideGreenSpotOutlines(view->context());
+        engine_->spotOutlines().HideGreenSpotOutlines(view->handlerContext());
 }
 
 void ZelvoraApp::ActiveViewShowGreenSpotOutlines()
 {
     if (ZelvoraView* view = activeView())
-        engine_->spotOutlines().ShowGreenSpotOutlines(view->context());
+        engine_->spotOutlines().ShowGreenSpotOutlines(view->handlerContext());
 }
 
 void ZelvoraApp::ActiveViewShowRedSpotOutlines()
 {
     if (ZelvoraView* view = activeView())
-        engine_->spotOutlines().ShowRedSpotOutlines(view->context());
+        engine_->spotOutlines().ShowRedSpotOutlines(view->handlerContext());
 }
 
 void ZelvoraApp::ActiveViewHideRedSpotOutlines()
 {
     if (ZelvoraView* view = activeView())
-        engine_->spotOutlines().HideRedSpotOutlines(view->context());
+        engine_->spotOutlines().HideRedSpotOutlines(view->handlerContext());
 }
 
 int ZelvoraApp::ActiveViewCheckRedSpots()
 {
     ZelvoraView* view = activeView();
-    return view != nullptr ? engine_->spots().CheckRedSpots(view->context()) : 1;
+    return view != nullptr ? engine_->spots().CheckRedSpots(view->handlerContext()) : 1;
 }
 
 int ZelvoraApp::ActiveViewCheckGreenSpots()
 {
     ZelvoraView* view = activeView();
-    return view != nullptr ? engine_->spots().CheckGreenSpots(view->context()) : 1;
+    return view != nullptr ? engine_->spots().CheckGreenSpots(view->handlerContext()) : 1;
 }
 
 void ZelvoraApp::ActiveViewCommitRedThreshold()
 {
     if (ZelvoraView* view = activeView())
-        engine_->thresholds().CommitRedThreshold(view->context());
+        engine_->thresholds().CommitRedThreshold(view->handlerContext());
 }
 
 void ZelvoraApp::ActiveViewOpenImage(const QString& path)

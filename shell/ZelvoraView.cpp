@@ -114,6 +114,12 @@ imaging::ImageHandle ZelvoraView::documentImage() const
     return document_ ? document_->image : 0;
 }
 
+ViewContext ZelvoraView::handlerContext()
+{
+    makeImageCurrent();
+    return context();
+}
+
 imaging::ImageHandle ZelvoraView::makeImageCurrent()
 {
     const imaging::ImageHandle image = documentImage();
@@ -169,7 +175,7 @@ int ZelvoraView::FillStatistic(int method)
 {
     Statistic& window = CreateStatisticWindow();
     StatisticGrid grid = window.grid();
-    const int filled = engine_.statistics().Fill(context(), method, grid, window.method());
+    const int filled = engine_.statistics().Fill(handlerContext(), method, grid, window.method());
     if (filled == 1 && statistic_)
         statistic_->setGrid(grid);
     return filled;
@@ -178,7 +184,7 @@ int ZelvoraView::FillStatistic(int method)
 int ZelvoraView::RefreshStatistics()
 {
     (void)CreateStatisticWindow();
-    return engine_.thresholds().RefreshStatistics(context());
+    return engine_.thresholds().RefreshStatistics(handlerContext());
 }
 
 void ZelvoraView::SetStatisticMethod(int method)
@@ -214,7 +220,7 @@ void ZelvoraView::OnSelchangeMethod(int method)
     engine_.statistics().SetCurrentMethod(method);
     StatisticGrid grid = statistic_ ? statistic_->grid() : StatisticGrid{};
     // The summary neither shows itself nor silences the spot checks here.
-    if (engine_.statistics().Fill(context(), method, grid, method) == 1 && statistic_)
+    if (engine_.statistics().Fill(handlerContext(), method, grid, method) == 1 && statistic_)
         statistic_->setGrid(grid);
 }
 
@@ -223,14 +229,14 @@ void ZelvoraView::OnSelchangeMethod(int method)
 void ZelvoraView::OnThresholdUp()
 {
     if (!engineBlocked())
-        engine_.thresholds().OnThresholdUp(context());
+        engine_.thresholds().OnThresholdUp(handlerContext());
     setFocus();
 }
 
 void ZelvoraView::OnThresholdDown()
 {
     if (!engineBlocked())
-        engine_.thresholds().OnThresholdDown(context());
+        engine_.thresholds().OnThresholdDown(handlerContext());
     setFocus();
 }
 
@@ -238,7 +244,7 @@ void ZelvoraView::OnCommitThreshold()
 {
     if (engineBlocked())
         return;
-    if (engine_.thresholds().OnCommitThreshold(context()))
+    if (engine_.thresholds().OnCommitThreshold(handlerContext()))
         setFocus();
 }
 
@@ -246,7 +252,7 @@ void ZelvoraView::OnSetSpotThresholds()
 {
     if (engineBlocked())
         return;
-    engine_.thresholds().OnSetSpotThresholds(context());
+    engine_.thresholds().OnSetSpotThresholds(handlerContext());
 }
 
 void ZelvoraView::wheelEvent(QWheelEvent* event)
@@ -264,7 +270,7 @@ void ZelvoraView::wheelEvent(QWheelEvent* event)
         while (wheelAngle_ >= kNotch || wheelAngle_ <= -kNotch) {
             const bool up = wheelAngle_ > 0;
             wheelAngle_ += up ? -kNotch : kNotch;
-            engine_.thresholds().OnMouseWheel(context(), up);
+            engine_.thresholds().OnMouseWheel(handlerContext(), up);
         }
     }
     setFocus();
@@ -296,7 +302,9 @@ void ZelvoraView::paintEvent(QPaintEvent* event)
 
 void ZelvoraView::OnDraw(QPainter& painter)
 {
-    const imaging::ImageHandle image = documentImage();
+    // The program's current image follows every draw, as the image drawn last does;
+    // both are set here by name and nowhere as a side effect of an analysis operation.
+    const imaging::ImageHandle image = makeImageCurrent();
     if (!imaging::ImageIsValid(image))
         return;
     (void)imaging::DisplaySetDeviceRect(image, clientRect());
@@ -549,7 +557,7 @@ void ZelvoraView::leftRelease(QPoint device)
     if (engineBlocked())
         return;
     if (engine_.state().adjustingThreshold()) {
-        (void)engine_.thresholds().OnCommitThreshold(context());
+        (void)engine_.thresholds().OnCommitThreshold(handlerContext());
         return;
     }
     if (!imaging::ImageIsValid(documentImage()))
@@ -574,14 +582,14 @@ void ZelvoraView::selectOrRemove(QPoint device, std::int16_t groupCode)
     QPoint pixel;
     if (!MapToImage(device, pixel) || !ownsPixelMap())
         return;
-    engine_.selection().SelectOrRemoveNuclei(context(), pixel.x(), pixel.y(), groupCode);
+    engine_.selection().SelectOrRemoveNuclei(handlerContext(), pixel.x(), pixel.y(), groupCode);
 }
 
 void ZelvoraView::spotPrompt()
 {
     if (engineBlocked())
         return;
-    engine_.thresholds().SpotThresholdPrompt(context());
+    engine_.thresholds().SpotThresholdPrompt(handlerContext());
 }
 
 }  // namespace zelvora

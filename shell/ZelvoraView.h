@@ -58,6 +58,9 @@ public:
     // commands, image tools, printing and status text work on), as every handler of
     // the view does first; returns it.
     imaging::ImageHandle makeImageCurrent();
+    // What a handler of the view hands an engine operation: as every handler of the
+    // view does first, it makes the view's image the program's current image.
+    [[nodiscard]] ViewContext handlerContext();
 
     // The commands this view handles; they are routed here first.
     [[nodiscard]] CommandTable& commands() { return commands_; }
