@@ -178,6 +178,7 @@ void ErrorReportWindow::saveLog()
     if (!chosen || chosen->isEmpty())
         return;
     const QString& path = *chosen;
+    // Not looked at: only the next dialog's folder is lost.
     (void)toolkit.writeString(kLoggingSection, kInitialDirectory, RememberedFolder(path));
 
     const std::time_t now = std::time(nullptr);

@@ -47,6 +47,7 @@ DibInfoDialog::DibInfoDialog(imaging::ImageHandle image, QWidget* parent) : QDia
     setWindowModality(Qt::ApplicationModal);
 
     imaging::DibHeader header;
+    // Not looked at: an image that cannot be asked shows an empty header.
     (void)imaging::ImageGetDibHeader(image, header);
     values_ = Values(header);
 

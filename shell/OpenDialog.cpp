@@ -184,6 +184,8 @@ bool PromptOpenFile(DialogRunner& dialogs, QWidget* parent, QString& path)
     const FileDialogAnswer answer = dialogs.chooseFile(parent, request);
     if (answer.accepted) {
         // Linux file names are case-sensitive: the path stays as chosen.
+        // Not looked at, here and below: a settings file that cannot be written
+        // only forgets the folder and filter for the next dialog.
         (void)toolkit.writeString(kLoadOptions,
                                   answer.filterIndex == kZlvFilterIndex ? kInitialZlvDirectory
                                                                         : kInitialDirectory,
@@ -206,6 +208,8 @@ bool PromptSaveFile(DialogRunner& dialogs, QWidget* parent, QString& path, std::
 
     const FileDialogAnswer answer = dialogs.chooseFile(parent, request);
     if (answer.accepted) {
+        // Not looked at, as for the open dialog: only the next dialog's folder and
+        // filter are lost.
         (void)toolkit.writeString(kSaveOptions, kInitialDirectory, RememberedFolder(answer.path));
         path = answer.path;
         if (answer.filterIndex >= 1 && answer.filterIndex <= static_cast<int>(SaveFilters().size()))
@@ -229,6 +233,7 @@ bool promptAnnotationFile(DialogRunner& dialogs, QWidget* parent, QString& path,
     const FileDialogAnswer answer = dialogs.chooseFile(parent, request);
     if (!answer.accepted)
         return false;
+    // Not looked at: only the next dialog's folder is lost.
     (void)toolkit.writeString(section, kInitialDirectory, RememberedFolder(answer.path));
     path = answer.path;
     return true;

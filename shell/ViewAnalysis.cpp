@@ -100,6 +100,7 @@ void ViewAnalysis::SetUpView(ZelvoraApp& app, ZelvoraView& view)
 {
     QPointer<ZelvoraView> guarded(&view);
     view.setImageOpen([&app, guarded](const QString& path) {
+        // Not looked at: a failed open has shown the Error Report itself.
         if (guarded)
             (void)OpenImageInView(app, *guarded, path);
     });

@@ -54,12 +54,15 @@ void burnIn(ZelvoraApp&, ZelvoraView& view)
         ReportImageError(&view);
         return;
     }
+    // Not looked at: the burn-in just worked on this image, so the undo step on it
+    // cannot be refused.
     (void)annotation::ANN_edit_undo_record(image, 1);
     annotation::MarkHandle mark = annotation::kNoMark;
     while (annotation::ANN_mark_first(image, mark, nullptr) == 0 && mark != annotation::kNoMark) {
         if (annotation::ANN_mark_delete(image, mark) != 0)
             break;
     }
+    // Not looked at, as above.
     (void)annotation::ANN_edit_undo_record(image, 0);
     if (ZelvoraDoc* document = view.GetDocument())
         document->RefreshViews();

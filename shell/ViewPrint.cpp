@@ -46,6 +46,7 @@ bool canPrintView(const ZelvoraView& view)
 void showPrintMessage(ZelvoraApp& app, ZelvoraView& view, const char* text)
 {
     QMessageBox box(QMessageBox::NoIcon, QString(), QString::fromLatin1(text), QMessageBox::Ok, &view);
+    // The box has only OK: how it was left tells nothing.
     (void)app.dialogs().runModal(box);
 }
 
@@ -78,6 +79,7 @@ void ViewPrint::SetUpView(ZelvoraApp& app, ZelvoraView& view)
 {
     QPointer<ZelvoraView> guarded(&view);
     const auto print = [&app, guarded] {
+        // Not looked at: a failed job has told the user why itself.
         if (guarded)
             (void)PrintImage(app.toolHost(), app.dialogs(), viewRequest(*guarded));
     };
@@ -86,6 +88,7 @@ void ViewPrint::SetUpView(ZelvoraApp& app, ZelvoraView& view)
     view.commands().set(
         cmd::FilePrint,
         [&app, guarded] {
+            // Not looked at: a failed job has shown its message itself.
             if (guarded)
                 (void)PrintView(app, *guarded);
         },

@@ -191,6 +191,8 @@ int ZelvoraApp::ExitInstance()
     if (exited_)
         return exitCode_;
     exited_ = true;
+    // Not looked at: settings that cannot be written keep their old values for the
+    // next start, and at exit there is no window left to tell.
     if (printerSettings_)
         (void)printerSettings_->SavePrintSettings();
     (void)recentFiles_.save();
@@ -296,6 +298,7 @@ ZelvoraDoc* ZelvoraApp::OpenDocumentFile(const QString& path)
     }
     doc->setPathName(QFileInfo(path).absoluteFilePath());
     recentFiles_.add(path);
+    // Not looked at: the list in memory and the menu are right for this session.
     (void)recentFiles_.save();
     mainFrame_->rebuildRecentFiles();
     mainFrame_->addChild(frame);
@@ -309,6 +312,7 @@ void ZelvoraApp::OnOpenRecentFile(int index)
     const QString path = recentFiles_.entries()[index];
     if (OpenDocumentFile(path) == nullptr) {
         recentFiles_.remove(int(recentFiles_.entries().indexOf(path)));
+        // Not looked at, as when a file is added.
         (void)recentFiles_.save();
         if (mainFrame_)
             mainFrame_->rebuildRecentFiles();
@@ -496,6 +500,7 @@ ZelvoraView* ZelvoraApp::ViewFor(const ViewContext& view) const
 void ZelvoraApp::EnsureStatisticWindow(const ViewContext& view)
 {
     // The build ran for the view whose fields the context holds.
+    // Made for its window only; the reference is not needed here.
     if (ZelvoraView* target = ViewFor(view))
         (void)target->CreateStatisticWindow();
 }

@@ -147,7 +147,8 @@ void ZelvoraDoc::RepeatOnSourceImage(const std::function<int(imaging::ImageHandl
     std::int32_t copyWidth = 0;
     std::int32_t copyHeight = 0;
     std::int32_t copyBits = 0;
-    // A change refused alike by both (a crop that keeps nothing) leaves them alike.
+    // Not looked at: a change refused alike by both (a crop that keeps nothing)
+    // leaves them alike, and any other difference drops the copy below.
     (void)change(sourceImage);
     if (imaging::ImageGetDimensions(image, width, height, bits) == 0
         && imaging::ImageGetDimensions(sourceImage, copyWidth, copyHeight, copyBits) == 0 && width == copyWidth
@@ -222,6 +223,7 @@ bool ZelvoraDoc::SaveAnalysis(const QString& path)
 void ZelvoraDoc::addToRecentFiles(const QString& path) const
 {
     app_.recentFiles().add(path);
+    // Not looked at: the list in memory and the menu are right for this session.
     (void)app_.recentFiles().save();
     if (MainFrm* frame = app_.mainFrame())
         frame->rebuildRecentFiles();
@@ -240,6 +242,7 @@ void ZelvoraDoc::OnFileOpen()
     const bool analysisFile = path.endsWith(kZlvExtension, Qt::CaseInsensitive);
     engine->imageOpen().FileOpenChosen(analysisFile);
     if (analysisFile) {
+        // Not looked at: a file that cannot be read has shown its message already.
         (void)OpenAnalysis(path);
         return;
     }

@@ -183,6 +183,7 @@ int ZelvoraView::FillStatistic(int method)
 
 int ZelvoraView::RefreshStatistics()
 {
+    // Made for its window only; the reference is not needed here.
     (void)CreateStatisticWindow();
     return engine_.thresholds().RefreshStatistics(handlerContext());
 }
@@ -211,6 +212,8 @@ void ZelvoraView::RunWaitingExport()
 void ZelvoraView::OnMethod(int method)
 {
     engine_.statistics().SetCurrentMethod(method);
+    // Not looked at: a fill that fails shows nothing and has asked what it had to
+    // ask; the refresh fills again and shows the summary when it can.
     (void)FillStatistic(method);
     (void)RefreshStatistics();
 }
@@ -307,6 +310,8 @@ void ZelvoraView::OnDraw(QPainter& painter)
     const imaging::ImageHandle image = makeImageCurrent();
     if (!imaging::ImageIsValid(image))
         return;
+    // Not looked at, here and below: the image was just found valid, and a draw
+    // that fails leaves the background, as for a window without an image.
     (void)imaging::DisplaySetDeviceRect(image, clientRect());
     showScrollPosition();
     // The mark tools' toolbar states follow the image drawn last.
@@ -319,6 +324,8 @@ void ZelvoraView::OnZoomIn()
 {
     const imaging::ImageHandle image = makeImageCurrent();
     zoomPercent += kZoomStepPercent;
+    // Not looked at, unlike the zoom of an image open: no menu, button or key sends
+    // these commands, and a window without an image refuses every zoom.
     (void)imaging::DisplaySetZoom(image, zoomPercent, displayRect);
     updateScrollRanges();
     if (document_)
@@ -329,6 +336,7 @@ void ZelvoraView::OnZoomOut()
 {
     const imaging::ImageHandle image = makeImageCurrent();
     zoomPercent = std::max(zoomPercent - kZoomStepPercent, kZoomStepPercent);
+    // Not looked at, as for Zoom In.
     (void)imaging::DisplaySetZoom(image, zoomPercent, displayRect);
     updateScrollRanges();
     if (document_)
@@ -348,6 +356,7 @@ void ZelvoraView::resizeEvent(QResizeEvent* event)
     // The bars for the new size; the image is shown over the whole new drawing area.
     updateScrollRanges();
     if (imaging::ImageIsValid(image)) {
+        // Not looked at: a refused resize keeps the zoom and rectangle as they were.
         (void)imaging::DisplayResize(image, displayRect, zoomPercent);
         // The library may have changed the zoom.
         if (currentScrollLayout() != scrollLayout_)
@@ -421,6 +430,7 @@ void ZelvoraView::updateScrollRanges()
         // The drawing area is what the library shows the image in; it keeps the
         // scroll position within the new range.
         displayRect = clientRect();
+        // Not looked at: the next draw hands the library the drawing area again.
         (void)imaging::DisplaySetDeviceRect(image, displayRect);
     }
     showScrollPosition();
@@ -438,6 +448,8 @@ void ZelvoraView::showScrollPosition()
 void ZelvoraView::OnHScroll(int position)
 {
     const imaging::ImageHandle image = makeImageCurrent();
+    // Not looked at: a window without an image has nothing to scroll, and a refused
+    // scroll leaves the picture where it was.
     (void)imaging::DisplayScroll(image, 0, highHalf(position), lowHalf(position));
     update();
 }
@@ -445,6 +457,7 @@ void ZelvoraView::OnHScroll(int position)
 void ZelvoraView::OnVScroll(int position)
 {
     const imaging::ImageHandle image = makeImageCurrent();
+    // Not looked at, as for the horizontal bar.
     (void)imaging::DisplayScroll(image, 1, highHalf(position), lowHalf(position));
     update();
 }
@@ -479,6 +492,7 @@ void ZelvoraView::updateStatusText(QPoint device)
     const imaging::ImageHandle image = documentImage();
     if (!imaging::ImageIsValid(image))
         return;
+    // Not looked at: the image was just found valid; the header only follows it.
     (void)imaging::ImageGetDibHeader(image, document_->dibHeader);
     QString text;
     QPoint pixel;
@@ -517,6 +531,8 @@ bool ZelvoraView::selectMarkAt(QPoint device, bool addToSelection)
 void ZelvoraView::zoomTool(imaging::MouseEvent press, const QMouseEvent* event)
 {
     const imaging::ImageHandle image = engine_.state().imageHandle;
+    // Not looked at: the zoom tool is the library's; a press it refuses changes
+    // nothing, and a zoom that cannot be read stays as it was.
     (void)imaging::DisplayMouseInput(image, press, event->position().toPoint(), event->modifiers());
     (void)imaging::DisplayGetZoom(image, zoomPercent);
     if (document_)
@@ -557,6 +573,7 @@ void ZelvoraView::leftRelease(QPoint device)
     if (engineBlocked())
         return;
     if (engine_.state().adjustingThreshold()) {
+        // Whether a threshold was committed does not matter: the click ends here.
         (void)engine_.thresholds().OnCommitThreshold(handlerContext());
         return;
     }

@@ -221,6 +221,8 @@ public:
     // set by name where a handler makes its window's image the current one. The
     // analysis operations take their view's image from the context they are handed.
     imaging::ImageHandle imageHandle = 0;
+    // The kit's result of the last tag made, kept for the record and not acted on.
+    std::int32_t lastImageError = 0;
 
     // ---- paint colours (blue, green, red) ------------------------------------------
     Bgr edgeColor{0, 240, 240};

@@ -61,6 +61,7 @@ void DisplayToggles::RepaintChannels(const ViewContext& view)
     std::int32_t imageWidth = 0;
     std::int32_t imageHeight = 0;
     std::int32_t bits = 0;
+    // Not looked at: an image that cannot be asked leaves 0 x 0, and nothing is written.
     (void)imaging::ImageGetDimensions(image, imageWidth, imageHeight, bits);
     const int width = std::min({s.imageWidth, imageWidth, kMapSize});
     const int height = std::min({s.imageHeight, imageHeight, kMapSize});
@@ -84,6 +85,7 @@ void DisplayToggles::RepaintChannels(const ViewContext& view)
                                   static_cast<std::uint8_t>(green ? c.green : 0),
                                   static_cast<std::uint8_t>(red ? c.red : 0)});
             }
+            // Not looked at: a refused row keeps its old colours until the next repaint.
             (void)imaging::PixelWriteRow(image, start, y, run.data(), static_cast<int>(run.size()));
         }
     }

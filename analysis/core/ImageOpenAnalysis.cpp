@@ -112,6 +112,8 @@ void ImageOpenAnalysis::replayGroup(const ViewContext& view, int groupCode)
         CopyRecord(state.currentNuclei, table[i]);
         state.selectGroup = groupCode;
         state.selectMode = groupCode;
+        // Not looked at: a nucleus its measurement rejects is simply not stored,
+        // and the ones read after it move up.
         (void)engine_.tracing().StoreNuclei(view);
     }
 }
@@ -122,6 +124,8 @@ void ImageOpenAnalysis::ReplayAnalysis(const ViewContext& view)
         AnalysisEngine::BusyScope busy(engine_);
         replayGroup(view, kGroupA);
         replayGroup(view, kGroupB);
+        // Not looked at: the checks compute the spot values and ask what they need
+        // to ask themselves; the replay ends here either way.
         (void)engine_.spots().CheckRedSpots(view);
         (void)engine_.spots().CheckGreenSpots(view);
     }

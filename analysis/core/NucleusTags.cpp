@@ -45,9 +45,13 @@ QByteArray NucleusTags::TagText(int index)
 std::int32_t NucleusTags::CreateNucleiTag(const ViewContext& view, int x, int y, int visible)
 {
     const imaging::ImageHandle image = view.documentImage;
-    engine_.state().imageHandle = image;
+    AnalysisState& state = engine_.state();
+    state.imageHandle = image;
     annotation::MarkHandle mark = 0;
-    if (annotation::ANN_mark_create(image, TagAttributes(x, y, visible), mark) != 0)
+    // Kept, not reported: a nucleus without its tag is still measured, and the
+    // engine has no window to report into. A failed tag gets no handle.
+    state.lastImageError = annotation::ANN_mark_create(image, TagAttributes(x, y, visible), mark);
+    if (state.lastImageError != 0)
         return 0;
     return mark;
 }
@@ -56,9 +60,11 @@ void NucleusTags::SetNucleiTagText(const ViewContext& view, std::int32_t mark, s
 {
     const imaging::ImageHandle image = view.documentImage;
     engine_.state().imageHandle = image;
+    // Not looked at: a tag without its number is only a blank mark, and the
+    // nucleus it stands at is measured all the same.
     (void)annotation::ANN_mark_block_create(image, mark, annotation::block_name::kText, TagText(index));
-    // The engine knows no window: the kit only checks the handles here, and the
-    // callers redraw the views.
+    // Not looked at either: the engine knows no window, the kit only checks the
+    // handles here, and the callers redraw the views.
     (void)annotation::ANN_GUI_mark_paint(image, mark, nullptr, 1);
 }
 
@@ -79,6 +85,8 @@ void NucleusTags::DeleteGroupTags(const ViewContext& view, int groupCode)
     const imaging::ImageHandle image = view.documentImage;
     for (int i = 0; i <= *last && i < kMaxNuclei; ++i)
         if (namesTag(image, table[i].tagMark))
+            // Not looked at: the mark was just found on this image, so the kit has
+            // no reason to refuse it.
             (void)annotation::ANN_mark_delete(image, table[i].tagMark);
     engine_.prompts().refreshViews(view);
 }
@@ -108,6 +116,8 @@ void NucleusTags::setAllVisible(const ViewContext& view, int visible)
         const std::int32_t last = *state.lastIndex(groupCode);
         for (int i = 0; i <= last && i < kMaxNuclei; ++i)
             if (namesTag(image, table[i].tagMark))
+                // Not looked at: the mark was just found on this image, so the kit has
+                // no reason to refuse it.
                 (void)annotation::ANN_mark_visible(image, table[i].tagMark, visible);
     }
     engine_.prompts().refreshViews(view);

@@ -290,6 +290,7 @@ bool TextExport::appendToFile(const QString& folder, const QString& fileName, co
     const qint64 before = file.size();
     if (file.write(bytes) != bytes.size()) {
         // Take back the part that went out, so the file ends with a whole export.
+        // Not looked at: the write failure is reported below either way.
         if (file.size() > before)
             (void)file.resize(before);
         file.close();

@@ -195,6 +195,8 @@ void ThresholdWorkflow::CommitRedThreshold(const ViewContext& view)
     s.adjustingRed = 0;
     outlines.HideRedSpotOutlines(view);
     if (engine_.spots().CheckRedSpots(view) != 0) {
+        // Not looked at: a green check that fails has already asked the user, and
+        // the summary shows nothing it cannot fill.
         (void)engine_.spots().CheckGreenSpots(view);
         engine_.prompts().refreshViews(view);
         (void)RefreshStatistics(view);
@@ -268,6 +270,8 @@ void ThresholdWorkflow::redSpotStep(const ViewContext& view)
         // A commit that sent the user back to lowering it by hand ends here too.
         s.adjustingRed = 0;
         outlines.HideRedSpotOutlines(view);
+        // Not looked at: the checks only bring the spot values up to date; what
+        // they had to ask, they have asked.
         (void)engine_.spots().CheckRedSpots(view);
         (void)engine_.spots().CheckGreenSpots(view);
         engine_.prompts().refreshViews(view);

@@ -4,7 +4,7 @@
 
 #include "analysis/core/DisplayToggles.h"
 #include "analysis/core/SpotOutlines.h"
-#include "tests/core/MeasureFixture.h"
+#include "tests/core/EngineFixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -22,7 +22,7 @@ using ::testing::IsEmpty;
 
 constexpr PixelValue kMarker{1, 2, 3};  // what the image shows before an operation
 
-class DisplayTogglesTest : public MeasureWorld {
+class DisplayTogglesTest : public EngineTest {
 protected:
     DisplayTogglesTest()
     {

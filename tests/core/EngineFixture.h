@@ -1,16 +1,23 @@
 #pragma once
-// A small analysis world for the measurement and spot tests: a state, scripted
-// prompts, recording hooks, the engine and a real document image, with helpers that
-// lay nuclei straight into the pixel map. The operations run for the view context()
-// names: the document image, its analysis copy and the hooks' view fields.
+// A small analysis world made in code: the shared state, scripted prompts, recording
+// hooks (tags and threshold workflow), the engine and a document image with the view
+// context the operations run for. Nuclei come either from pixels (load() builds the
+// map from them, click() does what the view does with a mouse-button release) or
+// straight from the helpers that lay them into the pixel map.
 
 #include "analysis/core/AnalysisEngine.h"
 #include "analysis/core/AnalysisState.h"
 #include "analysis/core/Measurement.h"
+#include "analysis/core/NucleusSelection.h"
+#include "analysis/core/PixelMap.h"
 #include "analysis/core/SpotAnalysis.h"
+#include "analysis/core/SpotOutlines.h"
+#include "analysis/core/Tracing.h"
+#include "analysis/core/ViewContext.h"
 #include "platform/imaging/ImageLibrary.h"
 #include "tests/support/RecordingHooks.h"
 #include "tests/support/ScriptedPrompts.h"
+#include "tests/support/SyntheticImage.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -18,11 +25,43 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <set>
 #include <utility>
 #include <vector>
-#include <memory>
 
 namespace zelvora::test {
+
+inline constexpr int kNucleusDna = 200;
+inline constexpr int kNucleusTelomere = 90;
+inline constexpr int kNucleusCentromere = 70;
+inline constexpr int kBackgroundDna = 10;
+
+using Cell = std::pair<int, int>;
+using CellSet = std::set<Cell>;
+
+// An image from rows of text: '#' a nucleus pixel, anything else background.
+inline SyntheticImage imageFromArt(const std::vector<const char*>& rows)
+{
+    const int height = static_cast<int>(rows.size());
+    const int width = static_cast<int>(std::strlen(rows[0]));
+    SyntheticImage image(width, height);
+    image.background(kBackgroundDna, 5, 5);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (rows[y][x] == '#')
+                image.pixel(x, y, kNucleusDna, kNucleusTelomere, kNucleusCentromere);
+    return image;
+}
+
+// A canvas of background on which nuclei get the probe values above.
+inline SyntheticImage canvas(int width, int height)
+{
+    SyntheticImage image(width, height);
+    image.background(kNucleusDna, kNucleusTelomere, kNucleusCentromere);
+    image.rect(QRect(0, 0, width, height), kBackgroundDna);
+    return image;
+}
 
 // Scripted prompts that also note whether the engine was busy (refusing clicks) at
 // every question put to the user.
@@ -62,19 +101,53 @@ struct CellValues {
     int blue = 200;
 };
 
-class MeasureWorld : public ::testing::Test {
-protected:
-    MeasureWorld()
+// The engine and its world. Plain, so a test may hold several (differential tests
+// compare two); EngineTest is the GoogleTest fixture over it.
+class EngineFixture {
+public:
+    EngineFixture()
         : state(AnalysisState::create()),
           hooks(state.get()),
           engine(std::make_unique<AnalysisEngine>(*state, prompts, hooks.parts()))
     {
         prompts.engine = engine.get();
     }
-    ~MeasureWorld() override
+    ~EngineFixture()
     {
         if (image != 0)
             imaging::ImageDelete(image);
+    }
+    EngineFixture(const EngineFixture&) = delete;
+    EngineFixture& operator=(const EngineFixture&) = delete;
+
+    // Makes the engine anew with these parts (a test watching other calls).
+    void rebuildEngine(const AnalysisEngine::Parts& parts)
+    {
+        engine = std::make_unique<AnalysisEngine>(*state, prompts, parts);
+        prompts.engine = engine.get();
+    }
+
+    // Scans over the whole map instead of each nucleus' extent (the reference the
+    // differential tests compare against).
+    void setWholeMapScans(bool on)
+    {
+        engine->measurement().setWholeMapScans(on);
+        engine->spots().setWholeMapScans(on);
+        engine->tracing().setWholeMapScans(on);
+        engine->spotOutlines().setWholeMapScans(on);
+    }
+
+    // Loads the pixels and builds the pixel map from them.
+    void load(const QImage& pixels)
+    {
+        if (image != 0)
+            imaging::ImageDelete(image);
+        image = createImage(pixels);
+        ASSERT_NE(image, 0);
+        state->imageHandle = image;
+        ASSERT_TRUE(engine->pixelMap().BuildPixelMap(context()));
+        prompts.calls.clear();
+        prompts.refreshCount = 0;
     }
 
     // An empty map (all background) of w x h cells with a black document image.
@@ -93,15 +166,29 @@ protected:
         state->mapImage = image;  // the map laid here is this image's
     }
 
-    // Makes the engine anew with these parts (a test watching other calls).
-    void rebuildEngine(const AnalysisEngine::Parts& parts)
+    // The view the operations run for: the document image, its analysis copy and the
+    // hooks' view fields.
+    [[nodiscard]] ViewContext context() { return ViewContext{image, analysisCopy, hooks.view}; }
+
+    [[nodiscard]] Tracing& tracing() { return engine->tracing(); }
+
+    // A mouse-button release on image pixel (x, y): the left button works on group A,
+    // the right one on group B.
+    void click(int x, int y, int groupCode)
     {
-        engine = std::make_unique<AnalysisEngine>(*state, prompts, parts);
-        prompts.engine = engine.get();
+        engine->selection().SelectOrRemoveNuclei(context(), x, y, static_cast<std::int16_t>(groupCode));
     }
 
-    // The view the operations run for.
-    [[nodiscard]] ViewContext context() { return ViewContext{image, analysisCopy, hooks.view}; }
+    // Every edge cell of the map within area.
+    [[nodiscard]] CellSet edgeCells(const QRect& area) const
+    {
+        CellSet cells;
+        for (int x = area.left(); x <= area.right(); ++x)
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                if (state->inside(x, y) && state->cell(x, y).isEdge)
+                    cells.insert({x, y});
+        return cells;
+    }
 
     PixelInfo& cell(int x, int y) { return state->pixelMap[x][y]; }
 
@@ -244,5 +331,25 @@ protected:
     imaging::ImageHandle image = 0;
     imaging::ImageHandle analysisCopy = 0;  // 0: builds read the document image
 };
+
+class EngineTest : public ::testing::Test, public EngineFixture {};
+
+// The cells of an outline, and the runs in recording order as (row, first column).
+inline CellSet outlineCells(const NucleiRecord& record)
+{
+    CellSet cells;
+    for (int b = 0; b <= record.lastBlock && b < kMaxBlocks; ++b)
+        for (int i = 0; i <= record.blocks[b].lastX && i < kMaxBlockX; ++i)
+            cells.insert({record.blocks[b].x[i], record.blocks[b].y});
+    return cells;
+}
+
+inline std::vector<Cell> outlineRuns(const NucleiRecord& record)
+{
+    std::vector<Cell> runs;
+    for (int b = 0; b <= record.lastBlock && b < kMaxBlocks; ++b)
+        runs.push_back({record.blocks[b].y, record.blocks[b].x[0]});
+    return runs;
+}
 
 }  // namespace zelvora::test

@@ -1,7 +1,7 @@
 // The measurement of a stored nucleus: fill, histograms, DNA values, levels,
 // Top-Bottom methods, and its acceptance or rejection.
 
-#include "tests/core/MeasureFixture.h"
+#include "tests/core/EngineFixture.h"
 
 #include <cmath>
 #include <cstring>
@@ -9,7 +9,7 @@
 namespace zelvora::test {
 namespace {
 
-class MeasureNucleus : public MeasureWorld {};
+class MeasureNucleus : public EngineTest {};
 
 std::uint64_t histogramTotal(const std::uint32_t (&h)[256])
 {
@@ -29,7 +29,7 @@ struct SizeCase {
     int result;
 };
 
-class MeasureBySize : public MeasureWorld, public ::testing::WithParamInterface<SizeCase> {};
+class MeasureBySize : public EngineTest, public ::testing::WithParamInterface<SizeCase> {};
 
 TEST_P(MeasureBySize, AcceptsRejectsOrAsks)
 {
@@ -155,7 +155,7 @@ struct HoleCase {
     imaging::PixelValue rimPixel;  // an edge pixel around the hole
 };
 
-class MeasureHoles : public MeasureWorld, public ::testing::WithParamInterface<HoleCase> {};
+class MeasureHoles : public EngineTest, public ::testing::WithParamInterface<HoleCase> {};
 
 TEST_P(MeasureHoles, HolePixelsFollowTheFlag)
 {
@@ -194,7 +194,7 @@ struct ToggleCase {
     imaging::PixelValue painted;
 };
 
-class MeasureToggles : public MeasureWorld, public ::testing::WithParamInterface<ToggleCase> {};
+class MeasureToggles : public EngineTest, public ::testing::WithParamInterface<ToggleCase> {};
 
 TEST_P(MeasureToggles, FillPaintsTheShownChannels)
 {

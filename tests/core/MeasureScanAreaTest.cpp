@@ -2,15 +2,7 @@
 // state, bit for bit. Both run the same random selections, removals and spot checks
 // on random fields of nuclei.
 
-#include "analysis/core/AnalysisEngine.h"
-#include "analysis/core/Measurement.h"
-#include "analysis/core/PixelMap.h"
-#include "analysis/core/SpotAnalysis.h"
-#include "analysis/core/SpotOutlines.h"
-#include "analysis/core/Tracing.h"
-#include "tests/support/RecordingHooks.h"
-#include "tests/support/ScriptedPrompts.h"
-#include "tests/support/SyntheticImage.h"
+#include "tests/core/EngineFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -21,22 +13,9 @@
 namespace zelvora::test {
 namespace {
 
-struct Session {
-    explicit Session(bool wholeMap)
-        : state(AnalysisState::create()),
-          hooks(state.get()),
-          engine(std::make_unique<AnalysisEngine>(*state, prompts, hooks.parts()))
-    {
-        engine->measurement().setWholeMapScans(wholeMap);
-        engine->spots().setWholeMapScans(wholeMap);
-        engine->tracing().setWholeMapScans(wholeMap);
-        engine->spotOutlines().setWholeMapScans(wholeMap);
-    }
-    ~Session()
-    {
-        if (image != 0)
-            imaging::ImageDelete(image);
-    }
+// One engine scanning each nucleus' extent or the whole map, and the steps it runs.
+struct Session : EngineFixture {
+    explicit Session(bool wholeMap) { setWholeMapScans(wholeMap); }
 
     // The same steps for the same seed: selections into both groups, removals, and
     // spot checks under random offsets with every dialog answer.
@@ -44,12 +23,11 @@ struct Session {
     {
         std::mt19937 rng(seed);
         const auto draw = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-        image = createImage(field.image);
-        ASSERT_NE(image, 0);
-        state->imageHandle = image;
         state->thresholdBlue = static_cast<float>(draw(30, 99));
         state->excludeDonutHoles = draw(0, 1);
-        ASSERT_TRUE(engine->pixelMap().BuildPixelMap(context()));
+        load(field.image);
+        if (::testing::Test::HasFatalFailure())
+            return;
 
         for (const QPoint& centre : field.centres) {
             int x = centre.x();
@@ -82,14 +60,6 @@ struct Session {
         }
     }
 
-    // The view the steps run for: the image and the hooks' view fields.
-    [[nodiscard]] ViewContext context() { return ViewContext{image, 0, hooks.view}; }
-
-    std::unique_ptr<AnalysisState> state;
-    ScriptedPrompts prompts;
-    RecordingHooks hooks;
-    std::unique_ptr<AnalysisEngine> engine;
-    imaging::ImageHandle image = 0;
     int stored = 0;  // nuclei accepted before the checks
 };
 

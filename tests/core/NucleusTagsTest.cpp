@@ -1,7 +1,7 @@
 // The nucleus number tags as marks of the annotation kit on the document image,
 // made, numbered, renumbered, hidden and shown by the real selection and removal.
 
-#include "tests/core/TracingFixture.h"
+#include "tests/core/EngineFixture.h"
 
 #include "analysis/core/NucleusTags.h"
 #include "platform/annotation/AnnotationKit.h"
@@ -94,7 +94,7 @@ protected:
         return shown;
     }
 
-    AnalysisFixture f;
+    EngineFixture f;
 };
 
 using Texts = std::vector<QByteArray>;
@@ -231,6 +231,18 @@ TEST_F(Tags, WithoutAnImageNoTagIsMade)
     tags().HideNucleiTags(noImage);
     EXPECT_EQ(markCount(), 5);
     EXPECT_EQ(visibility(kGroupA), (std::vector<int>{1, 1, 1}));
+}
+
+TEST_F(Tags, MakingATagKeepsTheKitsResultAsTheLastImageError)
+{
+    const ViewContext noImage{0, 0, f.hooks.view};
+    EXPECT_EQ(tags().CreateNucleiTag(noImage, 3, 4, 1), 0);
+    EXPECT_NE(f.state->lastImageError, 0);
+
+    const MarkHandle made = tags().CreateNucleiTag(f.context(), 3, 4, 1);
+    EXPECT_NE(made, 0);
+    EXPECT_EQ(f.state->lastImageError, 0);
+    EXPECT_EQ(markCount(), 6);
 }
 
 }  // namespace

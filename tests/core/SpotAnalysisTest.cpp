@@ -2,7 +2,7 @@
 // automatic decrement and rejection.
 
 #include "analysis/core/AnalysisRules.h"
-#include "tests/core/MeasureFixture.h"
+#include "tests/core/EngineFixture.h"
 
 #include <chrono>
 #include <cmath>
@@ -18,7 +18,7 @@ namespace {
 
 using Choice = UserPrompts::SpotCheckChoice;
 
-class SpotAnalysisTest : public MeasureWorld {
+class SpotAnalysisTest : public EngineTest {
 protected:
     SpotAnalysisTest() { makeMap(80, 40); }
 

@@ -6,8 +6,7 @@
 
 #include "analysis/core/PixelMap.h"
 #include "analysis/core/SpotOutlines.h"
-#include "tests/core/MeasureFixture.h"
-#include "tests/core/TracingFixture.h"
+#include "tests/core/EngineFixture.h"
 #include "tests/support/SyntheticImage.h"
 
 #include <gtest/gtest.h>
@@ -58,7 +57,7 @@ void restore(SpotOutlines& outlines, const ViewContext& view, Kind kind, int las
     }
 }
 
-class SpotOutlinesTest : public MeasureWorld {
+class SpotOutlinesTest : public EngineTest {
 protected:
     SpotOutlines& outlines() { return engine->spotOutlines(); }
 
@@ -718,7 +717,7 @@ TEST_P(SpotOutlinesDifferentialTest, NucleusRectanglesWriteWhatWholeMapScansWrit
     const std::uint32_t seed = GetParam();
     const NucleusField field = makeNucleusField(260, 200, 16, seed);
     ASSERT_GE(field.centres.size(), 8u);
-    AnalysisFixture world;
+    EngineFixture world;
     world.load(field.image);
 
     // Random selections and removals, so that records move and their cells follow.

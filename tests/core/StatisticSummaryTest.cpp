@@ -3,7 +3,7 @@
 
 #include "analysis/core/SpotOutlines.h"
 #include "analysis/core/StatisticSummary.h"
-#include "tests/core/MeasureFixture.h"
+#include "tests/core/EngineFixture.h"
 
 #include <array>
 #include <cmath>
@@ -32,7 +32,7 @@ private:
     QStringList& log_;
 };
 
-class StatisticSummaryTest : public MeasureWorld {
+class StatisticSummaryTest : public EngineTest {
 protected:
     StatisticSummaryTest()
     {

@@ -8,7 +8,7 @@
 #include "analysis/core/SpotOutlines.h"
 #include "analysis/core/StatisticSummary.h"
 #include "analysis/core/ThresholdWorkflow.h"
-#include "tests/core/MeasureFixture.h"
+#include "tests/core/EngineFixture.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/SyntheticImage.h"
 
@@ -177,7 +177,7 @@ private:
 
 // The real workflow on a small map with one group-A nucleus whose green and red spot
 // (one pixel of 120 on base levels 0) the default offsets of 50 find.
-class Workflow : public MeasureWorld {
+class Workflow : public EngineTest {
 protected:
     Workflow()
     {

@@ -4,7 +4,7 @@
 
 #include "analysis/core/Measurement.h"
 #include "analysis/core/SpotOutlines.h"
-#include "tests/core/TracingFixture.h"
+#include "tests/core/EngineFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,7 @@ void expectSameRecord(const NucleiRecord& a, const NucleiRecord& b, int group, i
     EXPECT_EQ(std::memcmp(a.centromereLevels, b.centromereLevels, sizeof a.centromereLevels), 0);
 }
 
-void expectSameAnalysis(AnalysisFixture& fast, AnalysisFixture& full)
+void expectSameAnalysis(EngineFixture& fast, EngineFixture& full)
 {
     const AnalysisState& a = *fast.state;
     const AnalysisState& b = *full.state;
@@ -65,8 +65,8 @@ TEST_P(TracingDifferentialTest, ExtentScansMatchWholeMapScans)
     const NucleusField field = makeNucleusField(220, 180, 14, seed);
     ASSERT_GE(field.centres.size(), 8u);
 
-    AnalysisFixture fast;
-    AnalysisFixture full;
+    EngineFixture fast;
+    EngineFixture full;
     full.tracing().setWholeMapScans(true);
     full.engine->measurement().setWholeMapScans(true);
     full.engine->spotOutlines().setWholeMapScans(true);

@@ -1,6 +1,6 @@
 // Storing into a group, removal of a nucleus and compaction of its group.
 
-#include "tests/core/TracingFixture.h"
+#include "tests/core/EngineFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +47,7 @@ protected:
         return cells;
     }
 
-    AnalysisFixture f;
+    EngineFixture f;
     QImage original;
 };
 
@@ -86,7 +86,7 @@ TEST_F(FiveNuclei, RemovingNumberTwoMovesTheLastIntoItsPlace)
         EXPECT_EQ(cell.group, kDna);
         EXPECT_EQ(cell.nucleiIndex, 2);
         if (cell.isEdge) {
-            EXPECT_EQ(f.pixelAt(c.first, c.second), f.state->removedEdgeColor);
+            EXPECT_EQ(f.pixel(c.first, c.second), f.state->removedEdgeColor);
         } else {
             EXPECT_EQ(image.pixel(c.first, c.second), original.pixel(c.first, c.second));
         }
@@ -137,7 +137,7 @@ TEST_F(FiveNuclei, ARemovedNucleusCanBeSelectedAgainIntoTheOtherGroup)
 
 TEST(TracingRemovalTest, RemovingTheOnlyNucleusEmptiesTheGroup)
 {
-    AnalysisFixture f;
+    EngineFixture f;
     SyntheticImage image = canvas(30, 30);
     image.disc({15, 15}, kRadius, kNucleusDna);
     f.load(image.image());
@@ -160,7 +160,7 @@ TEST(TracingRemovalTest, AClickOnCellsOfEmptiedGroupsOnlyGivesThemBack)
 {
     // Both groups emptied behind the map's back, so that it still holds their cells
     // (a new view gives them back first, see forgetGroups): a click stays harmless.
-    AnalysisFixture f;
+    EngineFixture f;
     SyntheticImage image = canvas(60, 30);
     image.disc({15, 15}, kRadius, kNucleusDna);
     image.disc({42, 15}, kRadius, kNucleusDna);
@@ -183,7 +183,7 @@ TEST(TracingRemovalTest, AClickOnCellsOfEmptiedGroupsOnlyGivesThemBack)
         for (int y = 0; y < 30; ++y) {
             ASSERT_LE(f.state->cell(x, y).group, kDna) << x << "," << y;
             if (f.state->cell(x, y).isEdge) {
-                ASSERT_EQ(f.pixelAt(x, y), f.state->removedEdgeColor) << x << "," << y;
+                ASSERT_EQ(f.pixel(x, y), f.state->removedEdgeColor) << x << "," << y;
             } else {
                 ASSERT_EQ(after.pixel(x, y), original.pixel(x, y)) << x << "," << y;
             }
@@ -198,7 +198,7 @@ TEST(TracingRemovalTest, AClickOnCellsOfEmptiedGroupsOnlyGivesThemBack)
 
 TEST(TracingRemovalTest, TheSixtyFirstNucleusIsRefused)
 {
-    AnalysisFixture f;
+    EngineFixture f;
     SyntheticImage image = canvas(30, 30);
     image.disc({15, 15}, kRadius, kNucleusDna);
     f.load(image.image());
@@ -226,7 +226,7 @@ TEST(TracingRemovalTest, TheSixtyFirstNucleusIsRefused)
 
 TEST(TracingRemovalTest, TheGroupCountsTheNewNucleusBeforeItsTagIsMade)
 {
-    AnalysisFixture f;
+    EngineFixture f;
     SyntheticImage image = canvas(60, 30);
     image.disc({15, 15}, kRadius, kNucleusDna);
     image.disc({40, 15}, kRadius, kNucleusDna);
@@ -251,7 +251,7 @@ TEST(TracingRemovalTest, TheGroupCountsTheNewNucleusBeforeItsTagIsMade)
 TEST(TracingRemovalTest, AStoredNucleusWithAnEmptyOutlineIsRejected)
 {
     // As the replay of an analysis file hands it over: no outline at all.
-    AnalysisFixture f;
+    EngineFixture f;
     SyntheticImage image = canvas(30, 30);
     image.disc({15, 15}, kRadius, kNucleusDna);
     f.load(image.image());
@@ -273,7 +273,7 @@ TEST(TracingRemovalTest, AFailedTraceGivesCrossedCellsBackTheirOwner)
 {
     // Part of a run is held by a nucleus of the other group; the trace through it is
     // refused (its group is full) and those cells go back to their nucleus.
-    AnalysisFixture f;
+    EngineFixture f;
     SyntheticImage image = canvas(40, 40);
     image.disc({20, 20}, 9, kNucleusDna);
     f.load(image.image());
@@ -301,7 +301,7 @@ TEST(TracingRemovalTest, AFailedTraceGivesCrossedCellsBackTheirOwner)
 
 TEST(TracingRemovalTest, RemovalOfAnIndexPastTheGroupTouchesNoRecord)
 {
-    AnalysisFixture f;
+    EngineFixture f;
     SyntheticImage image = canvas(30, 30);
     image.disc({15, 15}, kRadius, kNucleusDna);
     f.load(image.image());
@@ -320,7 +320,7 @@ TEST(TracingRemovalTest, RemovalOfAnIndexPastTheGroupTouchesNoRecord)
 
 TEST(TracingRemovalTest, OperationsHoldTheEngineBusyWhileTheyRun)
 {
-    AnalysisFixture f;
+    EngineFixture f;
     SyntheticImage image = canvas(30, 30);
     image.disc({15, 15}, kRadius, kNucleusDna);
     f.load(image.image());

@@ -1,6 +1,6 @@
 // Click placement, outline tracing and the traces that cannot be closed.
 
-#include "tests/core/TracingFixture.h"
+#include "tests/core/EngineFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ class NearestEdgePixelTest : public ::testing::TestWithParam<PlacementCase> {};
 TEST_P(NearestEdgePixelTest, MovesAlongTheRow)
 {
     const PlacementCase& c = GetParam();
-    AnalysisFixture f;
+    EngineFixture f;
     const int width = static_cast<int>(std::strlen(c.row));
     f.state->imageWidth = width;
     f.state->imageHeight = 3;
@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TracingTest, DiscIsTracedStoredTaggedAndPainted)
 {
-    AnalysisFixture f;
+    EngineFixture f;
     SyntheticImage image = canvas(40, 40);
     image.disc({20, 20}, 9, kNucleusDna);
     f.load(image.image());
@@ -83,7 +83,7 @@ TEST(TracingTest, DiscIsTracedStoredTaggedAndPainted)
         const PixelInfo& cell = f.state->cell(c.first, c.second);
         EXPECT_EQ(cell.group, kGroupA);
         EXPECT_EQ(cell.nucleiIndex, 0);
-        EXPECT_EQ(f.pixelAt(c.first, c.second), kGroupAPaint);
+        EXPECT_EQ(f.pixel(c.first, c.second), kGroupAPaint);
     }
     EXPECT_EQ(f.state->cell(20, 20).group, kGroupA);  // the fill reached the centre
     EXPECT_EQ(f.state->cell(10, 20).group, kBackground);
@@ -95,7 +95,7 @@ TEST(TracingTest, TopBranchEntryIsTracedAgain)
     // The run above the loop start waits on the branch stack from the first step;
     // the main trace records it on its way round, and after the close the exploration
     // records the top entry once more.
-    AnalysisFixture f;
+    EngineFixture f;
     SyntheticImage image = canvas(40, 40);
     image.disc({20, 20}, 9, kNucleusDna);
     f.load(image.image());
@@ -113,7 +113,7 @@ TEST(TracingTest, TopBranchEntryIsTracedAgain)
 
 TEST(TracingTest, RingClickNearTheOuterEdgeTracesTheOuterOutline)
 {
-    AnalysisFixture f;
+    EngineFixture f;
     SyntheticImage image = canvas(50, 50);
     image.ring({25, 25}, 14, 5, kNucleusDna);
     f.load(image.image());
@@ -136,7 +136,7 @@ TEST(TracingTest, RingClickNearTheOuterEdgeTracesTheOuterOutline)
 
 TEST(TracingTest, RingClickNearTheHoleTracesTheHoleAndIsRejected)
 {
-    AnalysisFixture f;
+    EngineFixture f;
     SyntheticImage image = canvas(50, 50);
     image.ring({25, 25}, 14, 5, kNucleusDna);
     f.load(image.image());
@@ -169,12 +169,12 @@ TEST(TracingTest, RingClickNearTheHoleTracesTheHoleAndIsRejected)
                 ASSERT_EQ(after.pixel(x, y), before.pixel(x, y)) << x << "," << y;
             }
         }
-    EXPECT_EQ(f.pixelAt(31, 25), f.state->removedEdgeColor);
+    EXPECT_EQ(f.pixel(31, 25), f.state->removedEdgeColor);
 }
 
 TEST(TracingTest, UShapeTakesBothLobesAndLeavesTheGap)
 {
-    AnalysisFixture f;
+    EngineFixture f;
     SyntheticImage image = canvas(40, 40);
     image.uShape(QRect(5, 5, 30, 28), 6, kNucleusDna);
     f.load(image.image());
@@ -200,7 +200,7 @@ TEST(TracingTest, ForkedOutlineRecordsTheWaitingBranchAfterTheClose)
     // A one-pixel square with a tail hanging from its left side: at row 7 the left
     // run has two runs below it; the trace follows the left one round the square and
     // the tail is recorded from the branch stack after the close.
-    AnalysisFixture f;
+    EngineFixture f;
     f.load(imageFromArt({
                             "................",  // 0
                             "................",  // 1
@@ -247,7 +247,7 @@ class RefusedTraceTest : public ::testing::TestWithParam<RefusalCase> {};
 TEST_P(RefusedTraceTest, ShowsTheMessageAndLeavesEverythingAsItWas)
 {
     const RefusalCase& c = GetParam();
-    AnalysisFixture f;
+    EngineFixture f;
     f.load(c.image());
     f.state->lastSelectionOk = 1;
     const QImage before = imaging::ImageToQImage(f.image);
@@ -345,7 +345,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TracingTest, ExplorationStopsWhenTheOutlineTableIsFull)
 {
-    AnalysisFixture f;
+    EngineFixture f;
     SyntheticImage image = canvas(40, 40);
     image.disc({20, 20}, 9, kNucleusDna);
     f.load(image.image());
@@ -363,7 +363,7 @@ TEST(TracingTest, ExplorationStopsWhenTheOutlineTableIsFull)
 
 TEST(TracingTest, ExplorationEndsSilentlyOnceTheBranchStackIsFull)
 {
-    AnalysisFixture f;
+    EngineFixture f;
     SyntheticImage image = canvas(40, 40);
     image.disc({20, 20}, 9, kNucleusDna);
     f.load(image.image());
