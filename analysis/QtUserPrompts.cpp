@@ -50,15 +50,7 @@ QMessageBox::Icon messageIcon(UserPrompts::Icon icon)
 
 }  // namespace
 
-QtUserPrompts::QtUserPrompts(DialogRunner& dialogs, QWidget* parent,
-                             std::function<void(const ViewContext& view)> refreshViews,
-                             std::function<void(const ViewContext& view)> ensureStatisticWindow)
-    : dialogs_(dialogs),
-      parent_(parent),
-      refreshViews_(std::move(refreshViews)),
-      ensureStatisticWindow_(std::move(ensureStatisticWindow))
-{
-}
+QtUserPrompts::QtUserPrompts(DialogRunner& dialogs, QWidget* parent) : dialogs_(dialogs), parent_(parent) {}
 
 UserPrompts::Answer QtUserPrompts::messageBox(const QString& text, const QString& caption,
                                               Buttons buttons, Icon icon)
@@ -89,18 +81,6 @@ UserPrompts::Answer QtUserPrompts::messageBox(const QString& text, const QString
         return Answer::Cancel;
     }
     return Answer::Cancel;
-}
-
-void QtUserPrompts::refreshViews(const ViewContext& view)
-{
-    if (refreshViews_)
-        refreshViews_(view);
-}
-
-void QtUserPrompts::ensureStatisticWindow(const ViewContext& view)
-{
-    if (ensureStatisticWindow_)
-        ensureStatisticWindow_(view);
 }
 
 void QtUserPrompts::beginWaitCursor()
@@ -168,24 +148,6 @@ void QtUserPrompts::aboutDnaThreshold()
 {
     DnaThresholdDlg dialog(parent_.data());
     dialogs_.runModal(dialog);
-}
-
-void QtUserPrompts::setStatisticMethod(const ViewContext& view, int method)
-{
-    if (statisticHooks_.setMethod)
-        statisticHooks_.setMethod(view, method);
-}
-
-void QtUserPrompts::showStatisticSummary(const ViewContext& view, const StatisticGrid& grid)
-{
-    if (statisticHooks_.show)
-        statisticHooks_.show(view, grid);
-}
-
-void QtUserPrompts::runWaitingExport(const ViewContext& view)
-{
-    if (statisticHooks_.runWaitingExport)
-        statisticHooks_.runWaitingExport(view);
 }
 
 }  // namespace zelvora

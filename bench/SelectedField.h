@@ -22,7 +22,7 @@ struct SelectedField {
     explicit SelectedField(const char* program)
         : state(AnalysisState::create()),
           hooks(state.get()),
-          engine(std::make_unique<AnalysisEngine>(*state, prompts, hooks.parts()))
+          engine(std::make_unique<AnalysisEngine>(*state, prompts, prompts, hooks.parts()))
     {
         const test::NucleusField field = test::makeNucleusField(1280, 1280, 120, 2024);
         image = test::createImage(field.image);

@@ -84,7 +84,7 @@ void BM_ReadAnalysisFile(benchmark::State& run)
 
 // A field of 120 nuclei selected into both groups, saved as an analysis file.
 struct SavedField {
-    SavedField() : state(AnalysisState::create()), engine(*state, prompts)
+    SavedField() : state(AnalysisState::create()), engine(*state, prompts, prompts)
     {
         const test::NucleusField field = test::makeNucleusField(1280, 1280, 120, 2024);
         source = test::createImage(field.image);

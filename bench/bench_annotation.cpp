@@ -99,7 +99,7 @@ void BM_RebuildGroupTags(benchmark::State& bench)
 {
     zelvora::bench::SelectedField field("bench_annotation");
     // An engine with the real tags, over the field's analysis.
-    zelvora::AnalysisEngine engine(*field.state, field.prompts);
+    zelvora::AnalysisEngine engine(*field.state, field.prompts, field.prompts);
     zelvora::NucleusTags& tags = engine.tags();
     const zelvora::ViewContext view = field.context();
     tags.RebuildGroupTags(view, zelvora::kGroupA);

@@ -29,7 +29,7 @@ using namespace zelvora;
 struct OpenedField {
     OpenedField()
         : state(AnalysisState::create()),
-          engine(std::make_unique<AnalysisEngine>(*state, prompts))
+          engine(std::make_unique<AnalysisEngine>(*state, prompts, prompts))
     {
         const QImage pixels = test::makeNucleusField(kMapSize, kMapSize, 120, 2024).image;
         source = test::createImage(pixels);

@@ -19,7 +19,7 @@ using namespace zelvora;
 
 class Field {
 public:
-    Field() : state(AnalysisState::create()), engine(*state, prompts, hooks.parts())
+    Field() : state(AnalysisState::create()), engine(*state, prompts, prompts, hooks.parts())
     {
         const test::NucleusField field = test::makeNucleusField(1280, 1280, 120, 2024);
         centres = field.centres;

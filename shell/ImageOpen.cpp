@@ -60,9 +60,7 @@ bool OpenImageInView(ZelvoraApp& app, ZelvoraView& view, const QString& path)
     // The loaded image is the current one from here on.
     target->makeImageCurrent();
 
-    target->displayRect = target->clientRect();
-    target->zoomPercent = ZelvoraView::kOpenZoomPercent;
-    if (imaging::DisplaySetZoom(image, ZelvoraView::kOpenZoomPercent, target->displayRect) != 0)
+    if (target->ShowAtOpenZoom() != 0)
         ReportImageError(target);
 
     document->setTitle(path);

@@ -15,14 +15,14 @@
 #include "shell/MainFrm.h"
 #include "shell/PrinterSettings.h"
 #include "shell/ShellToolHost.h"
-#include "shell/ViewImageTools.h"
-#include "shell/ViewMarkCommands.h"
-#include "shell/ViewAnalysis.h"
-#include "shell/ViewAnnotation.h"
-#include "shell/ViewAnnotationFiles.h"
-#include "shell/ViewMarkProperties.h"
-#include "shell/ViewPixelMap.h"
-#include "shell/ViewPrint.h"
+#include "shell/ImageToolCommands.h"
+#include "shell/MarkCommandBindings.h"
+#include "shell/AnalysisCommands.h"
+#include "shell/AnnotationEditCommands.h"
+#include "shell/AnnotationFileCommands.h"
+#include "shell/MarkPropertiesCommand.h"
+#include "shell/PixelMapCommands.h"
+#include "shell/PrintCommands.h"
 #include "shell/ZelvoraDoc.h"
 #include "shell/ZelvoraView.h"
 #include "tools/imagetools/ImageTools.h"
@@ -53,6 +53,33 @@ namespace {
 constexpr int kIdleRetryMs = 50;
 }  // namespace
 
+// What the engine tells the windows lands in the windows of the view it ran for.
+class ZelvoraApp::WindowNotifications final : public AnalysisNotifications {
+public:
+    explicit WindowNotifications(ZelvoraApp& app) : app_(app) {}
+
+    void refreshViews(const ViewContext& view) override { app_.refreshViewsOf(view); }
+    void ensureStatisticWindow(const ViewContext& view) override { app_.EnsureStatisticWindow(view); }
+    void setStatisticMethod(const ViewContext& ranFor, int method) override
+    {
+        if (ZelvoraView* view = app_.ViewFor(ranFor))
+            view->SetStatisticMethod(method);
+    }
+    void showStatisticSummary(const ViewContext& ranFor, const StatisticGrid& grid) override
+    {
+        if (ZelvoraView* view = app_.ViewFor(ranFor))
+            view->ShowStatisticSummary(grid);
+    }
+    void runWaitingExport(const ViewContext& ranFor) override
+    {
+        if (ZelvoraView* view = app_.ViewFor(ranFor))
+            view->RunWaitingExport();
+    }
+
+private:
+    ZelvoraApp& app_;
+};
+
 ZelvoraApp::ZelvoraApp(QString profilePath, std::unique_ptr<DialogRunner> dialogs, QObject* parent)
     : QObject(parent),
       state_(AnalysisState::create()),
@@ -62,6 +89,7 @@ ZelvoraApp::ZelvoraApp(QString profilePath, std::unique_ptr<DialogRunner> dialog
       recentFiles_(profilePath.isEmpty() ? RecentFileList::profilePath() : profilePath, cmd::RecentFileCount)
 {
     initFrameResources();
+    windowNotifications_ = std::make_unique<WindowNotifications>(*this);
 
     idleTimer_.setSingleShot(true);
     connect(&idleTimer_, &QTimer::timeout, this, &ZelvoraApp::idleTimeout);
@@ -76,14 +104,14 @@ ZelvoraApp::ZelvoraApp(QString profilePath, std::unique_ptr<DialogRunner> dialog
     // The mark commands keep their Pin-Up count for the whole run.
     hooks_.setUpView = [this, marks = std::make_shared<MarkCommands>(*toolHost_, *dialogs_, imageTools_->state())](
                            ZelvoraView& view) {
-        ViewAnalysis::SetUpView(*this, view);
-        ViewImageTools::SetUpView(*this, view);
-        ViewMarkCommands::SetUpView(*marks, view);
-        ViewPrint::SetUpView(*this, view);
-        ViewAnnotation::SetUpView(view);
-        ViewAnnotationFiles::SetUpView(*this, view);
-        ViewMarkProperties::SetUpView(*this, view);
-        ViewPixelMap::SetUpView(view);
+        AnalysisCommands::SetUpView(*this, view);
+        ImageToolCommands::SetUpView(*this, view);
+        MarkCommandBindings::SetUpView(*marks, view);
+        PrintCommands::SetUpView(*this, view);
+        AnnotationEditCommands::SetUpView(view);
+        AnnotationFileCommands::SetUpView(*this, view);
+        MarkPropertiesCommand::SetUpView(*this, view);
+        PixelMapCommands::SetUpView(view);
     };
     // Every image open makes the annotation kit's palette for its window, hidden.
     // Its tools give the kit their templates; they work on the latest palette's
@@ -108,7 +136,7 @@ ZelvoraApp::ZelvoraApp(QString profilePath, std::unique_ptr<DialogRunner> dialog
     }
     // The command line's print switches print the view as Ctrl+P does.
     hooks_.printView = [this](ZelvoraView& view, const QString& printer) {
-        return ViewPrint::PrintFromCommandLine(*this, view, printer);
+        return PrintCommands::PrintFromCommandLine(*this, view, printer);
     };
 
     commands_.set(cmd::AppAbout, [this] { OnAppAbout(); });
@@ -142,27 +170,12 @@ bool ZelvoraApp::InitInstance(const QStringList& arguments)
     recentFiles_.load();
 
     mainFrame_ = std::make_unique<MainFrm>(*this);
-    if (!prompts_) {
-        auto prompts = std::make_unique<QtUserPrompts>(
-            *dialogs_, mainFrame_.get(), [this](const ViewContext& view) { refreshViewsOf(view); },
-            [this](const ViewContext& view) { EnsureStatisticWindow(view); });
-        // A refresh of the statistics shows them in the window of the view it ran for.
-        prompts->setStatisticHooks({[this](const ViewContext& ranFor, int method) {
-                                        if (ZelvoraView* view = ViewFor(ranFor))
-                                            view->SetStatisticMethod(method);
-                                    },
-                                    [this](const ViewContext& ranFor, const StatisticGrid& grid) {
-                                        if (ZelvoraView* view = ViewFor(ranFor))
-                                            view->ShowStatisticSummary(grid);
-                                    },
-                                    [this](const ViewContext& ranFor) {
-                                        if (ZelvoraView* view = ViewFor(ranFor))
-                                            view->RunWaitingExport();
-                                    }});
-        prompts_ = std::move(prompts);
-    }
-    engine_ = hooks_.makeEngine ? hooks_.makeEngine(*state_, *prompts_)
-                                : std::make_unique<AnalysisEngine>(*state_, *prompts_);
+    if (!prompts_)
+        prompts_ = std::make_unique<QtUserPrompts>(*dialogs_, mainFrame_.get());
+    if (!notifications_)
+        notifications_ = windowNotifications_.get();
+    engine_ = hooks_.makeEngine ? hooks_.makeEngine(*state_, *prompts_, *notifications_)
+                                : std::make_unique<AnalysisEngine>(*state_, *prompts_, *notifications_);
 
     // The command line runs before the window is shown, so that a document given
     // there is open (and its image shown) before Image Colors is asked.
@@ -398,13 +411,14 @@ bool ZelvoraApp::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-void ZelvoraApp::setPrompts(std::unique_ptr<UserPrompts> prompts)
+void ZelvoraApp::setPrompts(std::unique_ptr<UserPrompts> prompts, AnalysisNotifications* notifications)
 {
     // The old prompts live until the engine has been given the new ones.
     std::unique_ptr<UserPrompts> old = std::move(prompts_);
     prompts_ = std::move(prompts);
+    notifications_ = notifications ? notifications : windowNotifications_.get();
     if (engine_ && prompts_)
-        engine_->usePrompts(*prompts_);
+        engine_->usePrompts(*prompts_, *notifications_);
 }
 
 void ZelvoraApp::setToolPalette(std::unique_ptr<ToolPalette> palette)

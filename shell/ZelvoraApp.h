@@ -18,6 +18,7 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -27,6 +28,7 @@ class QPrinter;
 namespace zelvora {
 
 class AnalysisEngine;
+class AnalysisNotifications;
 class ChildFrm;
 class MainFrm;
 class PrinterSettings;
@@ -63,7 +65,9 @@ public:
         std::function<QDateTime()> localTime;
         // Makes the analysis engine at start-up (tests give it parts that watch its
         // calls); unset: the engine with its own parts.
-        std::function<std::unique_ptr<AnalysisEngine>(AnalysisState& state, UserPrompts& prompts)> makeEngine;
+        std::function<std::unique_ptr<AnalysisEngine>(AnalysisState& state, UserPrompts& prompts,
+                                                      AnalysisNotifications& notifications)>
+            makeEngine;
     };
 
     // profilePath: the ini file of the recent-file list; "" the program's profile.
@@ -84,6 +88,9 @@ public:
     // The image-tool commands of the views, over toolHost().
     [[nodiscard]] ImageTools& imageTools() const { return *imageTools_; }
     [[nodiscard]] UserPrompts* prompts() const { return prompts_.get(); }
+    // What the engine tells the windows through; the shell's own unless a test set
+    // its own with setPrompts. Null before InitInstance.
+    [[nodiscard]] AnalysisNotifications* notifications() const { return notifications_; }
     // Every modal dialog of the shell runs through it; it lives as long as the
     // application.
     [[nodiscard]] DialogRunner& dialogs() const { return *dialogs_; }
@@ -94,8 +101,18 @@ public:
     [[nodiscard]] ToolPalette* toolPalette() const { return toolPalette_.get(); }
     void setToolPalette(std::unique_ptr<ToolPalette> palette);
     // Replaces the questions and notices (tests script them); set before
-    // InitInstance it is kept there.
-    void setPrompts(std::unique_ptr<UserPrompts> prompts);
+    // InitInstance it is kept there. notifications, when given, replaces what the
+    // engine tells the windows through and must live as long as the prompts; null:
+    // the shell's own windows.
+    void setPrompts(std::unique_ptr<UserPrompts> prompts, AnalysisNotifications* notifications = nullptr);
+    // Prompts that also take the notifications (tests record both in one list).
+    template <class Both>
+        requires std::derived_from<Both, UserPrompts> && std::derived_from<Both, AnalysisNotifications>
+    void setPrompts(std::unique_ptr<Both> both)
+    {
+        AnalysisNotifications* notifications = both.get();
+        setPrompts(std::unique_ptr<UserPrompts>(std::move(both)), notifications);
+    }
 
     // Start-up. False ends the program (the command line failed, or asked to print
     // and the printing is done); exitCode() then gives its exit code.
@@ -189,7 +206,11 @@ private:
     std::unique_ptr<DialogRunner> dialogs_;
     std::unique_ptr<MainFrm> mainFrame_;
     std::unique_ptr<PrinterSettings> printerSettings_;
+    // The shell's own notifications: they redraw and fill the windows.
+    class WindowNotifications;
+    std::unique_ptr<WindowNotifications> windowNotifications_;
     std::unique_ptr<UserPrompts> prompts_;
+    AnalysisNotifications* notifications_ = nullptr;
     std::unique_ptr<AnalysisEngine> engine_;
     std::unique_ptr<ToolPalette> toolPalette_;
     std::unique_ptr<ShellToolHost> toolHost_;

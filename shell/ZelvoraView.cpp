@@ -323,10 +323,10 @@ void ZelvoraView::OnDraw(QPainter& painter)
 void ZelvoraView::OnZoomIn()
 {
     const imaging::ImageHandle image = makeImageCurrent();
-    zoomPercent += kZoomStepPercent;
+    zoomPercent_ += kZoomStepPercent;
     // Not looked at, unlike the zoom of an image open: no menu, button or key sends
     // these commands, and a window without an image refuses every zoom.
-    (void)imaging::DisplaySetZoom(image, zoomPercent, displayRect);
+    (void)imaging::DisplaySetZoom(image, zoomPercent_, displayRect_);
     updateScrollRanges();
     if (document_)
         document_->RefreshViews();
@@ -335,12 +335,19 @@ void ZelvoraView::OnZoomIn()
 void ZelvoraView::OnZoomOut()
 {
     const imaging::ImageHandle image = makeImageCurrent();
-    zoomPercent = std::max(zoomPercent - kZoomStepPercent, kZoomStepPercent);
+    zoomPercent_ = std::max(zoomPercent_ - kZoomStepPercent, kZoomStepPercent);
     // Not looked at, as for Zoom In.
-    (void)imaging::DisplaySetZoom(image, zoomPercent, displayRect);
+    (void)imaging::DisplaySetZoom(image, zoomPercent_, displayRect_);
     updateScrollRanges();
     if (document_)
         document_->RefreshViews();
+}
+
+int ZelvoraView::ShowAtOpenZoom()
+{
+    displayRect_ = clientRect();
+    zoomPercent_ = kOpenZoomPercent;
+    return imaging::DisplaySetZoom(documentImage(), kOpenZoomPercent, displayRect_);
 }
 
 void ZelvoraView::showEvent(QShowEvent* event)
@@ -357,7 +364,7 @@ void ZelvoraView::resizeEvent(QResizeEvent* event)
     updateScrollRanges();
     if (imaging::ImageIsValid(image)) {
         // Not looked at: a refused resize keeps the zoom and rectangle as they were.
-        (void)imaging::DisplayResize(image, displayRect, zoomPercent);
+        (void)imaging::DisplayResize(image, displayRect_, zoomPercent_);
         // The library may have changed the zoom.
         if (currentScrollLayout() != scrollLayout_)
             updateScrollRanges();
@@ -429,9 +436,9 @@ void ZelvoraView::updateScrollRanges()
     if (image != 0) {
         // The drawing area is what the library shows the image in; it keeps the
         // scroll position within the new range.
-        displayRect = clientRect();
+        displayRect_ = clientRect();
         // Not looked at: the next draw hands the library the drawing area again.
-        (void)imaging::DisplaySetDeviceRect(image, displayRect);
+        (void)imaging::DisplaySetDeviceRect(image, displayRect_);
     }
     showScrollPosition();
 }
@@ -534,7 +541,7 @@ void ZelvoraView::zoomTool(imaging::MouseEvent press, const QMouseEvent* event)
     // Not looked at: the zoom tool is the library's; a press it refuses changes
     // nothing, and a zoom that cannot be read stays as it was.
     (void)imaging::DisplayMouseInput(image, press, event->position().toPoint(), event->modifiers());
-    (void)imaging::DisplayGetZoom(image, zoomPercent);
+    (void)imaging::DisplayGetZoom(image, zoomPercent_);
     if (document_)
         document_->RefreshViews();
 }

@@ -125,6 +125,9 @@ public:
 
     void OnZoomIn();
     void OnZoomOut();
+    // Shows a newly opened image of the document at kOpenZoomPercent over the whole
+    // drawing area. Returns the library's error count (0 when shown).
+    [[nodiscard]] int ShowAtOpenZoom();
     // A scroll bar moved: the library shows the image from that position.
     void OnHScroll(int position);
     void OnVScroll(int position);
@@ -139,8 +142,8 @@ public:
     // which never goes below one step.
     static constexpr std::int32_t kOpenZoomPercent = 125;
     static constexpr std::int32_t kZoomStepPercent = 25;
-    std::int32_t zoomPercent = 0;   // kOpenZoomPercent at image open, moved by Zoom In and Out
-    QRect displayRect;              // the drawing area handed to the library with the zoom
+    [[nodiscard]] std::int32_t zoomPercent() const { return zoomPercent_; }
+    [[nodiscard]] QRect displayRect() const { return displayRect_; }
     std::int64_t buttonDownTime = 0;  // last left press and release, milliseconds
     std::int64_t buttonUpTime = 0;
 
@@ -176,6 +179,8 @@ private:
     // drawing area, with a range that reaches its last pixel.
     void updateScrollRanges();
 
+    std::int32_t zoomPercent_ = 0;  // kOpenZoomPercent at image open, moved by Zoom In and Out
+    QRect displayRect_;             // the drawing area handed to the library with the zoom
     QPointer<ZelvoraDoc> document_;
     QPointer<Statistic> statistic_;  // a child of the view: it goes with it
     ZelvoraApp& app_;

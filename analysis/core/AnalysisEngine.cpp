@@ -28,10 +28,12 @@ std::unique_ptr<Part> makePart(const std::function<std::unique_ptr<Part>(Analysi
 
 }  // namespace
 
-AnalysisEngine::AnalysisEngine(AnalysisState& state, UserPrompts& prompts, const Parts& parts)
+AnalysisEngine::AnalysisEngine(AnalysisState& state, UserPrompts& prompts, AnalysisNotifications& notifications,
+                               const Parts& parts)
     : state_(state),
       prompts_(&prompts),
-      pixelMap_(std::make_unique<PixelMap>(state, prompts)),
+      notifications_(&notifications),
+      pixelMap_(std::make_unique<PixelMap>(state, notifications)),
       tracing_(std::make_unique<Tracing>(*this)),
       measurement_(std::make_unique<Measurement>(*this)),
       spots_(makePart(parts.spots, *this)),
@@ -46,10 +48,11 @@ AnalysisEngine::AnalysisEngine(AnalysisState& state, UserPrompts& prompts, const
 
 AnalysisEngine::~AnalysisEngine() = default;
 
-void AnalysisEngine::usePrompts(UserPrompts& prompts)
+void AnalysisEngine::usePrompts(UserPrompts& prompts, AnalysisNotifications& notifications)
 {
     prompts_ = &prompts;
-    pixelMap_->usePrompts(prompts);
+    notifications_ = &notifications;
+    pixelMap_->useNotifications(notifications);
 }
 
 }  // namespace zelvora

@@ -4,6 +4,7 @@
 // the analysis copy of its pixels and its fields) as an argument; the engine keeps no
 // view between calls. The operations put every question to the user prompts.
 
+#include "analysis/core/AnalysisNotifications.h"
 #include "analysis/core/AnalysisState.h"
 #include "analysis/core/UserPrompts.h"
 #include "analysis/core/ViewContext.h"
@@ -35,16 +36,19 @@ public:
         std::function<std::unique_ptr<SpotAnalysis>(AnalysisEngine&)> spots;
     };
 
-    AnalysisEngine(AnalysisState& state, UserPrompts& prompts, const Parts& parts = {});
+    AnalysisEngine(AnalysisState& state, UserPrompts& prompts, AnalysisNotifications& notifications,
+                   const Parts& parts = {});
     ~AnalysisEngine();
     AnalysisEngine(const AnalysisEngine&) = delete;
     AnalysisEngine& operator=(const AnalysisEngine&) = delete;
 
     [[nodiscard]] AnalysisState& state() { return state_; }
     [[nodiscard]] UserPrompts& prompts() { return *prompts_; }
-    // Puts every question to these prompts from now on (tests answer from a script);
-    // not while an operation runs.
-    void usePrompts(UserPrompts& prompts);
+    [[nodiscard]] AnalysisNotifications& notifications() { return *notifications_; }
+    // Puts every question to these prompts and tells the windows through these
+    // notifications from now on (tests script and record them); not while an
+    // operation runs.
+    void usePrompts(UserPrompts& prompts, AnalysisNotifications& notifications);
 
     [[nodiscard]] PixelMap& pixelMap() { return *pixelMap_; }
     [[nodiscard]] Tracing& tracing() { return *tracing_; }
@@ -75,6 +79,7 @@ public:
 private:
     AnalysisState& state_;
     UserPrompts* prompts_;
+    AnalysisNotifications* notifications_;
     int busyDepth_ = 0;
     std::unique_ptr<PixelMap> pixelMap_;
     std::unique_ptr<Tracing> tracing_;

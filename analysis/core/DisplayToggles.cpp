@@ -89,7 +89,7 @@ void DisplayToggles::RepaintChannels(const ViewContext& view)
             (void)imaging::PixelWriteRow(image, start, y, run.data(), static_cast<int>(run.size()));
         }
     }
-    engine_.prompts().refreshViews(view);
+    engine_.notifications().refreshViews(view);
 }
 
 void DisplayToggles::OnZoom(const ViewContext& view)

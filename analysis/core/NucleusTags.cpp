@@ -88,7 +88,7 @@ void NucleusTags::DeleteGroupTags(const ViewContext& view, int groupCode)
             // Not looked at: the mark was just found on this image, so the kit has
             // no reason to refuse it.
             (void)annotation::ANN_mark_delete(image, table[i].tagMark);
-    engine_.prompts().refreshViews(view);
+    engine_.notifications().refreshViews(view);
 }
 
 void NucleusTags::RebuildGroupTags(const ViewContext& view, int groupCode)
@@ -103,7 +103,7 @@ void NucleusTags::RebuildGroupTags(const ViewContext& view, int groupCode)
         record.tagMark = CreateNucleiTag(view, record.loopStart.x, record.loopStart.y, 1);
         SetNucleiTagText(view, record.tagMark, static_cast<std::int16_t>(i));
     }
-    engine_.prompts().refreshViews(view);
+    engine_.notifications().refreshViews(view);
 }
 
 void NucleusTags::setAllVisible(const ViewContext& view, int visible)
@@ -120,7 +120,7 @@ void NucleusTags::setAllVisible(const ViewContext& view, int visible)
                 // no reason to refuse it.
                 (void)annotation::ANN_mark_visible(image, table[i].tagMark, visible);
     }
-    engine_.prompts().refreshViews(view);
+    engine_.notifications().refreshViews(view);
 }
 
 void NucleusTags::HideNucleiTags(const ViewContext& view)

@@ -1,7 +1,7 @@
 #include "analysis/core/PixelMap.h"
 
 #include "analysis/core/AnalysisRules.h"
-#include "analysis/core/UserPrompts.h"
+#include "analysis/core/AnalysisNotifications.h"
 
 #include <algorithm>
 #include <climits>
@@ -241,8 +241,8 @@ bool validChannelOffset(std::int16_t offset)
 
 }  // namespace
 
-PixelMap::PixelMap(AnalysisState& state, UserPrompts& prompts)
-    : state_(state), prompts_(&prompts), columnBuffer_(kColumnBytes, 0), columns_(std::make_unique<Column[]>(3)),
+PixelMap::PixelMap(AnalysisState& state, AnalysisNotifications& notifications)
+    : state_(state), notifications_(&notifications), columnBuffer_(kColumnBytes, 0), columns_(std::make_unique<Column[]>(3)),
       sourceCopy_(std::make_unique<SourceCopy>())
 {
 }
@@ -414,7 +414,7 @@ bool PixelMap::BuildPixelMap(const ViewContext& view)
 {
     if (!BuildPixelMap(view.mapSource(), view.documentImage, view.fields.channelHistogram))
         return false;
-    prompts_->ensureStatisticWindow(view);
+    notifications_->ensureStatisticWindow(view);
     return true;
 }
 

@@ -14,19 +14,19 @@
 
 namespace zelvora {
 
-class UserPrompts;
+class AnalysisNotifications;
 
 class PixelMap {
 public:
     using ChannelHistogram = std::array<double, 256>;
 
-    PixelMap(AnalysisState& state, UserPrompts& prompts);
+    PixelMap(AnalysisState& state, AnalysisNotifications& notifications);
     ~PixelMap();
     PixelMap(const PixelMap&) = delete;
     PixelMap& operator=(const PixelMap&) = delete;
 
-    // Puts the notifications to these prompts from now on.
-    void usePrompts(UserPrompts& prompts) { prompts_ = &prompts; }
+    // Sends the notifications there from now on.
+    void useNotifications(AnalysisNotifications& notifications) { notifications_ = &notifications; }
 
     // Rebuilds the map, the background mean and the edge paint for a view: reads its
     // analysis copy (else its document image), paints the edges into its document
@@ -81,7 +81,7 @@ private:
     void classifyColumn(Column& column, std::uint8_t* const rows[3], int count, int dnaFrom);
 
     AnalysisState& state_;
-    UserPrompts* prompts_;
+    AnalysisNotifications* notifications_;
     // One column of pixels, 3 bytes each, reused by every read.
     std::vector<std::uint8_t> columnBuffer_;
     // Three neighbouring columns during a build.

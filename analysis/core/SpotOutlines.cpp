@@ -46,7 +46,7 @@ void SpotOutlines::hide(const ViewContext& view, Outline outline)
         ClearRedSpotOutlines(kGroupA, s.lastNucleiA, s.nucleiA);
         ClearRedSpotOutlines(kGroupB, s.lastNucleiB, s.nucleiB);
     }
-    engine_.prompts().refreshViews(view);
+    engine_.notifications().refreshViews(view);
 }
 
 void SpotOutlines::ClearGreenSpotOutlines(int groupCode, int last, const NucleiRecord* table)
@@ -227,7 +227,7 @@ void SpotOutlines::draw(const ViewContext& view, Outline outline, bool restore, 
     // The bottom row is never scanned.
     writeOutlines(outline, last, table, groupCode, view.documentImage, restore ? nullptr : &colour,
                   std::min<int>(s.imageHeight, kMapSize) - 2);
-    engine_.prompts().refreshViews(view);
+    engine_.notifications().refreshViews(view);
 }
 
 void SpotOutlines::writeOutlines(Outline outline, int last, const NucleiRecord* table, int groupCode,

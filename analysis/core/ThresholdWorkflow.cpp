@@ -139,7 +139,7 @@ void ThresholdWorkflow::RepaintEdges(const ViewContext& view)
     // measured there until an image is analysed again.
     if (!engine_.pixelMap().BuildPixelMap(view) && AnalysesImage(s, view))
         s.mapImage = 0;
-    engine_.prompts().refreshViews(view);
+    engine_.notifications().refreshViews(view);
 }
 
 // ---- dialogs and commits ----------------------------------------------------------------
@@ -198,7 +198,7 @@ void ThresholdWorkflow::CommitRedThreshold(const ViewContext& view)
         // Not looked at: a green check that fails has already asked the user, and
         // the summary shows nothing it cannot fill.
         (void)engine_.spots().CheckGreenSpots(view);
-        engine_.prompts().refreshViews(view);
+        engine_.notifications().refreshViews(view);
         (void)RefreshStatistics(view);
     } else {
         // The user lowers the red offset by hand.
@@ -274,7 +274,7 @@ void ThresholdWorkflow::redSpotStep(const ViewContext& view)
         // they had to ask, they have asked.
         (void)engine_.spots().CheckRedSpots(view);
         (void)engine_.spots().CheckGreenSpots(view);
-        engine_.prompts().refreshViews(view);
+        engine_.notifications().refreshViews(view);
     } else {
         s.adjustingRed = 1;
         s.lastSelectionOk = 1;
@@ -322,14 +322,14 @@ int ThresholdWorkflow::RefreshStatistics(const ViewContext& view)
     int method = engine_.state().currentMethod;
     StatisticGrid grid;
     const int filled = engine_.statistics().Refresh(view, method, grid);
-    UserPrompts& prompts = engine_.prompts();
-    prompts.setStatisticMethod(view, method);
+    AnalysisNotifications& notifications = engine_.notifications();
+    notifications.setStatisticMethod(view, method);
     if (filled == 0)
         return 0;
-    prompts.showStatisticSummary(view, grid);
+    notifications.showStatisticSummary(view, grid);
     // An export that found no statistics waited for this.
     if (engine_.state().exportPending)
-        prompts.runWaitingExport(view);
+        notifications.runWaitingExport(view);
     return filled;
 }
 

@@ -54,7 +54,7 @@ void Tracing::refuseTrace(const ViewContext& view, const char* text)
     showMessage(text);
     UndoOutline(view);
     state_.branchTop = -1;
-    engine_.prompts().refreshViews(view);
+    engine_.notifications().refreshViews(view);
 }
 
 void Tracing::NearestEdgePixel(int& x, int y) const
@@ -97,7 +97,7 @@ void Tracing::TraceNuclei(const ViewContext& view, int x, int y)
     if (!state_.inside(x, y))
         return;
 
-    UserPrompts& prompts = engine_.prompts();
+    AnalysisNotifications& notifications = engine_.notifications();
     NucleiRecord& current = state_.currentNuclei;
     undoLog_.clear();
     outlineOverflow_ = false;
@@ -121,7 +121,7 @@ void Tracing::TraceNuclei(const ViewContext& view, int x, int y)
             }
             if (StoreNuclei(view) == 0) {
                 UndoOutline(view);
-                prompts.refreshViews(view);
+                notifications.refreshViews(view);
             }
             undoLog_.clear();
             return;
@@ -132,7 +132,7 @@ void Tracing::TraceNuclei(const ViewContext& view, int x, int y)
                 --state_.branchTop;
                 FindEdgeRun(p.x, p.y, currentRun_.left, currentRun_.right);
                 RecordBlock(view);
-                prompts.refreshViews(view);
+                notifications.refreshViews(view);
                 continue;
             }
             char text[128];
@@ -143,7 +143,7 @@ void Tracing::TraceNuclei(const ViewContext& view, int x, int y)
         }
         currentRun_ = nextRun_;
         RecordBlock(view);
-        prompts.refreshViews(view);
+        notifications.refreshViews(view);
     }
 }
 
@@ -172,7 +172,7 @@ void Tracing::RecordBlock(const ViewContext& view)
                                 cell->group, cell->nucleiIndex});
         map.SetPixelGroup(image, c, y, static_cast<std::int16_t>(state_.selectGroup));
     }
-    engine_.prompts().refreshViews(view);
+    engine_.notifications().refreshViews(view);
 }
 
 void Tracing::StepToNextBlock()
@@ -233,7 +233,7 @@ void Tracing::StepToNextBlock()
 
 bool Tracing::ExploreBranches(const ViewContext& view)
 {
-    UserPrompts& prompts = engine_.prompts();
+    AnalysisNotifications& notifications = engine_.notifications();
     const PointI32& loopStart = state_.currentNuclei.loopStart;
     // The top may grow while the entries are walked; past 511 the exploration ends
     // and the outline keeps what was recorded so far.
@@ -247,7 +247,7 @@ bool Tracing::ExploreBranches(const ViewContext& view)
         RecordBlock(view);
         if (outlineOverflow_)
             return false;
-        prompts.refreshViews(view);
+        notifications.refreshViews(view);
         for (;;) {
             StepToNextBlock();
             if (isNone(nextRun_.left) || samePoint(nextRun_.left, loopStart))
@@ -256,7 +256,7 @@ bool Tracing::ExploreBranches(const ViewContext& view)
             RecordBlock(view);
             if (outlineOverflow_)
                 return false;
-            prompts.refreshViews(view);
+            notifications.refreshViews(view);
         }
     }
     state_.branchTop = -1;
@@ -274,7 +274,7 @@ void Tracing::UndoOutline(const ViewContext& view)
             cell->nucleiIndex = it->nucleiIndex;
     }
     undoLog_.clear();
-    engine_.prompts().refreshViews(view);
+    engine_.notifications().refreshViews(view);
 }
 
 int Tracing::StoreNuclei(const ViewContext& view)
@@ -320,7 +320,7 @@ int Tracing::StoreNuclei(const ViewContext& view)
     }
     const int index = *last;
     engine_.tags().SetNucleiTagText(view, table[index].tagMark, static_cast<std::int16_t>(index));
-    engine_.prompts().refreshViews(view);
+    engine_.notifications().refreshViews(view);
     state_.lastSelectionOk = 1;
     return 1;
 }
@@ -372,13 +372,13 @@ void Tracing::RemoveNuclei(const ViewContext& view, int groupCode, int index, in
     });
 
     if (!hasRecord) {
-        engine_.prompts().refreshViews(view);
+        engine_.notifications().refreshViews(view);
         return;
     }
     engine_.tags().DeleteGroupTags(view, groupCode);
     CompactGroup(groupCode, index);
     engine_.tags().RebuildGroupTags(view, groupCode);
-    engine_.prompts().refreshViews(view);
+    engine_.notifications().refreshViews(view);
 }
 
 void Tracing::CompactGroup(int groupCode, int index)

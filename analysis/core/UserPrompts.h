@@ -1,10 +1,7 @@
 #pragma once
-// Every question and notice the analysis puts to the user, and the few things it
-// asks of the windows around it, each for the view the operation runs for. The Qt
-// front end answers with real dialogs; tests answer from a script.
-
-#include "analysis/core/StatisticGrid.h"
-#include "analysis/core/ViewContext.h"
+// Every question and notice the analysis puts to the user, and the wait cursor (what
+// it tells the windows is AnalysisNotifications). The Qt front end answers with real
+// dialogs; tests answer from a script.
 
 #include <QString>
 
@@ -23,12 +20,6 @@ public:
     // A message box with these texts and buttons; application-modal.
     virtual Answer messageBox(const QString& text, const QString& caption, Buttons buttons,
                               Icon icon) = 0;
-
-    // Redraw every view of the document whose image the view shows (pixels or marks
-    // changed); with no such document, those of the current window.
-    virtual void refreshViews(const ViewContext& view) = 0;
-    // Make the view's Statistic Summary window (hidden) unless it exists.
-    virtual void ensureStatisticWindow(const ViewContext& view) = 0;
 
     // The wait cursor; use WaitCursor below to scope it.
     virtual void beginWaitCursor() = 0;
@@ -64,14 +55,6 @@ public:
     virtual bool setRedThreshold(float thresholdRed) = 0;
     // The "About DNA Threshold" help; modal.
     virtual void aboutDnaThreshold() = 0;
-
-    // ---- the view's Statistic Summary ----------------------------------------------
-    // Its combo box shows method (no fill follows).
-    virtual void setStatisticMethod(const ViewContext& view, int method) = 0;
-    // It shows these texts and comes up.
-    virtual void showStatisticSummary(const ViewContext& view, const StatisticGrid& grid) = 0;
-    // The export that waited for a successful refresh: the view's Write Data to Excel.
-    virtual void runWaitingExport(const ViewContext& view) = 0;
 };
 
 // Shows the wait cursor for as long as it lives.

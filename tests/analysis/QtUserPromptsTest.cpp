@@ -17,11 +17,8 @@ class QtUserPromptsTest : public ::testing::Test {
 protected:
     void SetUp() override { zelvora::test::EnsureApplication(); }
 
-    int refreshed = 0;
-    int statisticMade = 0;
     QtDialogRunner dialogs;  // the real dialogs, worked by the test's timers
-    QtUserPrompts prompts{dialogs, nullptr, [this](const ViewContext&) { ++refreshed; },
-                          [this](const ViewContext&) { ++statisticMade; }};
+    QtUserPrompts prompts{dialogs, nullptr};
 };
 
 TEST_F(QtUserPromptsTest, MessageBoxShowsTextsAndAnswersByButton)
@@ -89,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SpotDialogCase{false, "Accept As Is", Choice::AcceptAsIs},
                       SpotDialogCase{false, "Reject these nuclei", Choice::Reject}));
 
-TEST_F(QtUserPromptsTest, NoticeWaitCursorAndCallbacks)
+TEST_F(QtUserPromptsTest, NoticeAndWaitCursor)
 {
     QString title;
     whenModalShown([&](QWidget* w) {
@@ -105,18 +102,12 @@ TEST_F(QtUserPromptsTest, NoticeWaitCursorAndCallbacks)
         EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
     }
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-
-    ViewFields fields;
-    prompts.refreshViews(ViewContext{0, 0, fields});
-    prompts.ensureStatisticWindow(ViewContext{0, 0, fields});
-    EXPECT_EQ(refreshed, 1);
-    EXPECT_EQ(statisticMade, 1);
 }
 
 TEST_F(QtUserPromptsTest, AboutDnaThresholdShowsItsHelpWindowModally)
 {
     QWidget owner;
-    QtUserPrompts withOwner{dialogs, &owner, {}, {}};
+    QtUserPrompts withOwner{dialogs, &owner};
     QString type, title;
     QWidget* parent = nullptr;
     Qt::WindowModality modality = Qt::NonModal;

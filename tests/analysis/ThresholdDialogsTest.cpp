@@ -153,7 +153,7 @@ TEST_F(ThresholdDialogs, TheDnaDialogReadsItsCheckBoxOnProceedOnlyAndAsksForHelp
 TEST_F(ThresholdDialogs, ThePromptsShowThemModallyAndPublishTheDnaCheckBoxOnlyOnProceed)
 {
     QtDialogRunner dialogs;
-    QtUserPrompts prompts(dialogs, nullptr, {}, {});
+    QtUserPrompts prompts(dialogs, nullptr);
     struct Case {
         const char* name;
         bool change;

@@ -108,7 +108,7 @@ public:
     EngineFixture()
         : state(AnalysisState::create()),
           hooks(state.get()),
-          engine(std::make_unique<AnalysisEngine>(*state, prompts, hooks.parts()))
+          engine(std::make_unique<AnalysisEngine>(*state, prompts, prompts, hooks.parts()))
     {
         prompts.engine = engine.get();
     }
@@ -123,7 +123,7 @@ public:
     // Makes the engine anew with these parts (a test watching other calls).
     void rebuildEngine(const AnalysisEngine::Parts& parts)
     {
-        engine = std::make_unique<AnalysisEngine>(*state, prompts, parts);
+        engine = std::make_unique<AnalysisEngine>(*state, prompts, prompts, parts);
         prompts.engine = engine.get();
     }
 

@@ -565,7 +565,7 @@ protected:
 
     std::unique_ptr<AnalysisState> state = AnalysisState::create();
     ScriptedPrompts prompts;
-    AnalysisEngine engine{*state, prompts};
+    AnalysisEngine engine{*state, prompts, prompts};
     ViewFields fields;
     imaging::ImageHandle source = 0;
     imaging::ImageHandle display = 0;

@@ -86,7 +86,7 @@ TEST(ThresholdWorkflow, ACommitTakesTheDnaThresholdBeforeGreenBeforeRed)
             logged = owned.get();
             return owned;
         };
-        AnalysisEngine engine(*state, prompts, parts);
+        AnalysisEngine engine(*state, prompts, prompts, parts);
         CommitLog& log = *logged;
         ViewFields fields;
         const ViewContext view{image, 0, fields};

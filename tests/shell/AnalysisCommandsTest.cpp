@@ -156,8 +156,8 @@ protected:
         pixels.disc(kCentre, 30, 180);
         view = f.open(pixels.image());
         ASSERT_NE(view, nullptr);
-        while ((view->zoomPercent - 25) * 640 / 100 <= 2 * view->width() ||
-               (view->zoomPercent - 25) * 480 / 100 <= 2 * view->height())
+        while ((view->zoomPercent() - 25) * 640 / 100 <= 2 * view->width() ||
+               (view->zoomPercent() - 25) * 480 / 100 <= 2 * view->height())
             view->OnZoomIn();
         ViewFixture::settle(view);
         view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->maximum() / 2);
@@ -198,16 +198,16 @@ protected:
 
 TEST_F(ZoomMode, TheLeftPressZoomsInAndWithShiftOutAroundThePointerSelectingNothing)
 {
-    const int zoom = view->zoomPercent;
+    const int zoom = view->zoomPercent();
     longPress(Qt::NoModifier);
-    EXPECT_EQ(view->zoomPercent, zoom + 25);
+    EXPECT_EQ(view->zoomPercent(), zoom + 25);
     expectCentreUnderThePointer();
 
     longPress(Qt::ShiftModifier);
-    EXPECT_EQ(view->zoomPercent, zoom);
+    EXPECT_EQ(view->zoomPercent(), zoom);
     expectCentreUnderThePointer();
     longPress(Qt::ShiftModifier);
-    EXPECT_EQ(view->zoomPercent, zoom - 25);
+    EXPECT_EQ(view->zoomPercent(), zoom - 25);
     expectCentreUnderThePointer();
 
     EXPECT_EQ(f.state().lastNucleiA, -1);
@@ -218,17 +218,17 @@ TEST_F(ZoomMode, TheLeftPressZoomsInAndWithShiftOutAroundThePointerSelectingNoth
     ViewFixture::send(*view, QEvent::MouseButtonPress, device, Qt::RightButton, Qt::RightButton);
     now += 400;
     ViewFixture::send(*view, QEvent::MouseButtonRelease, device, Qt::RightButton);
-    EXPECT_EQ(view->zoomPercent, zoom - 25);
+    EXPECT_EQ(view->zoomPercent(), zoom - 25);
     EXPECT_EQ(f.state().lastNucleiB, 0);
 }
 
 TEST_F(ZoomMode, ShiftWithTheLeftPressStopsAtTwentyFivePercent)
 {
-    for (int i = 0; i < 60 && view->zoomPercent > 25; ++i)
+    for (int i = 0; i < 60 && view->zoomPercent() > 25; ++i)
         longPress(Qt::ShiftModifier);
-    EXPECT_EQ(view->zoomPercent, 25);
+    EXPECT_EQ(view->zoomPercent(), 25);
     longPress(Qt::ShiftModifier);
-    EXPECT_EQ(view->zoomPercent, 25);
+    EXPECT_EQ(view->zoomPercent(), 25);
     EXPECT_EQ(f.state().lastNucleiA, -1);
 }
 

@@ -225,7 +225,7 @@ TEST_F(AnnotationCommands, InZoomModeAPressOnATagSelectsItInsteadOfZooming)
 {
     selectTwo();
     ASSERT_TRUE(f.frame().registry().execute(cmd::Zoom));
-    const int zoom = view->zoomPercent;
+    const int zoom = view->zoomPercent();
     const auto onTag = [&](int i) {
         const PointI32 start = f.state().nucleiA[i].loopStart;
         return QPoint(start.x + 3, start.y + 3);
@@ -234,7 +234,7 @@ TEST_F(AnnotationCommands, InZoomModeAPressOnATagSelectsItInsteadOfZooming)
     press(onTag(0));
     release();
     EXPECT_THAT(selection(), ElementsAre(tag(0)));
-    EXPECT_EQ(view->zoomPercent, zoom);
+    EXPECT_EQ(view->zoomPercent(), zoom);
     EXPECT_EQ(f.state().lastNucleiA, 1);  // the click took no nucleus out
 
     press(onTag(1), Qt::ControlModifier);
@@ -247,7 +247,7 @@ TEST_F(AnnotationCommands, InZoomModeAPressOnATagSelectsItInsteadOfZooming)
 
     // Elsewhere the press zooms as before and the selection stays.
     press(QPoint(2, 2));
-    EXPECT_EQ(view->zoomPercent, zoom + 25);
+    EXPECT_EQ(view->zoomPercent(), zoom + 25);
     EXPECT_THAT(selection(), ElementsAre(tag(1)));
 
     // Out of zoom mode a click on a tag is a click on the image.

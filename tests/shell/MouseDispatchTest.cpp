@@ -98,7 +98,7 @@ TEST(MouseDispatchScrolled, ANucleusInTheLastRowsIsClickedThroughTheScrollBarsBe
     ASSERT_NE(view, nullptr);
     ChildFrm* child = f.frame().currentChild();
     ASSERT_TRUE(child->isMaximized());
-    while (view->zoomPercent * 640 / 100 <= view->width() || view->zoomPercent * 480 / 100 <= view->height())
+    while (view->zoomPercent() * 640 / 100 <= view->width() || view->zoomPercent() * 480 / 100 <= view->height())
         view->OnZoomIn();
     const auto clickCorner = [&] {
         ViewFixture::settle(view);
@@ -189,7 +189,7 @@ TEST_F(MouseDispatch, ADoubleClickIsNoSecondPressInZoomMode)
     view->fields().zoomMode = 1;
     const QPoint device = ViewFixture::deviceOf(*view, QPoint(2, 2));
     ViewFixture::send(*view, QEvent::MouseButtonPress, device, Qt::LeftButton, Qt::LeftButton);
-    const std::int32_t zoom = view->zoomPercent;
+    const std::int32_t zoom = view->zoomPercent();
     ASSERT_NE(zoom, 125) << "the press reaches the zoom tool";
     now = 1100;
     ViewFixture::send(*view, QEvent::MouseButtonRelease, device, Qt::LeftButton);
@@ -199,7 +199,7 @@ TEST_F(MouseDispatch, ADoubleClickIsNoSecondPressInZoomMode)
     now = 1250;
     ViewFixture::send(*view, QEvent::MouseButtonRelease, device, Qt::LeftButton);
     EXPECT_EQ(view->buttonUpTime, 1250);
-    EXPECT_EQ(view->zoomPercent, zoom);
+    EXPECT_EQ(view->zoomPercent(), zoom);
 }
 
 // A prompt whose answer comes only after a click reached the view.
@@ -312,14 +312,14 @@ TEST_F(MouseDispatch, InZoomModeTheRightButtonStillPicksGroupBAndZoomsNothing)
     std::int64_t now = 1000;
     view->setClock([&now] { return now; });
     view->fields().zoomMode = 1;
-    const std::int32_t zoom = view->zoomPercent;
+    const std::int32_t zoom = view->zoomPercent();
     const QPoint device = ViewFixture::deviceOf(*view, kNucleus[1]);
     const auto rightClick = [&] {
         ViewFixture::send(*view, QEvent::MouseButtonPress, device, Qt::RightButton, Qt::RightButton);
         now += 1000;
         ViewFixture::send(*view, QEvent::MouseButtonRelease, device, Qt::RightButton);
         ViewFixture::settle(view);
-        EXPECT_EQ(view->zoomPercent, zoom);
+        EXPECT_EQ(view->zoomPercent(), zoom);
         EXPECT_EQ(ViewFixture::deviceOf(*view, kNucleus[1]), device) << "the image did not move";
     };
     rightClick();

@@ -274,7 +274,7 @@ TEST_F(ViewStatisticSummary, AViewFromNewWindowMakesItsSummaryWhenAFillNeedsIt)
     EXPECT_EQ(window->grid(), expectedGrid(6));
 }
 
-TEST(ViewStatisticSummaryWindow, TheProgramsPromptsMakeTheWindowOfTheViewTheOperationRanFor)
+TEST(ViewStatisticSummaryWindow, TheProgramsNotificationsMakeTheWindowOfTheViewTheOperationRanFor)
 {
     StartedApp app;
     ASSERT_TRUE(app.started);
@@ -285,10 +285,23 @@ TEST(ViewStatisticSummaryWindow, TheProgramsPromptsMakeTheWindowOfTheViewTheOper
     ASSERT_NE(second, first);
 
     // The operation ran for the first view although the second one is current.
-    app->prompts()->ensureStatisticWindow(first->context());
+    app->notifications()->ensureStatisticWindow(first->context());
     ASSERT_NE(first->statisticDialog(), nullptr);
     EXPECT_FALSE(first->statisticDialog()->isVisible());
     EXPECT_EQ(second->statisticDialog(), nullptr);
+}
+
+TEST(ViewStatisticSummaryWindow, TheProgramsRefreshNotificationRedrawsTheViewsOfTheOperation)
+{
+    ViewFixture f;
+    ZelvoraView* view = f.open(FourNuclei());
+    ASSERT_NE(view, nullptr);
+    // The program's own notifications, not the script's.
+    f.app->setPrompts(std::unique_ptr<UserPrompts>(std::make_unique<ScriptedPrompts>()), nullptr);
+    f.app->drawnImage = 0;
+    f.app->notifications()->refreshViews(view->context());
+    processEvents();
+    EXPECT_EQ(f.app->drawnImage, view->GetDocument()->image);
 }
 
 TEST_F(ViewStatisticSummary, TheWindowGoesWithItsView)

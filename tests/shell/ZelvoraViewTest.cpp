@@ -8,6 +8,8 @@
 #include "shell/CommandRegistry.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QResizeEvent>
 #include <QScrollBar>
 
 #include <gmock/gmock.h>
@@ -63,21 +65,27 @@ TEST(ViewZoom, ZoomStepsByTwentyFiveAndNeverBelowTwentyFive)
     ZelvoraView* view = f.open(FourNuclei());
     ASSERT_NE(view, nullptr);
     const imaging::ImageHandle image = view->GetDocument()->image;
-    ASSERT_EQ(view->zoomPercent, 125);
+    ASSERT_EQ(view->zoomPercent(), 125);
     std::vector<int> seen;
     for (int i = 0; i < 5; ++i) {
         f.frame().registry().execute(cmd::ZoomOut);
         int zoom = 0;
         ASSERT_EQ(imaging::DisplayGetZoom(image, zoom), 0);
-        EXPECT_EQ(zoom, view->zoomPercent);
-        seen.push_back(view->zoomPercent);
+        EXPECT_EQ(zoom, view->zoomPercent());
+        seen.push_back(view->zoomPercent());
     }
     EXPECT_THAT(seen, ::testing::ElementsAre(100, 75, 50, 25, 25));
     f.frame().registry().execute(cmd::ZoomIn);
-    EXPECT_EQ(view->zoomPercent, 50);
-    view->zoomPercent = 40;
+    EXPECT_EQ(view->zoomPercent(), 50);
+    // A zoom between the steps: the library takes it, and the view picks it up on
+    // its next resize, as it does after the library's zoom tool.
+    QRect rect;
+    ASSERT_EQ(imaging::DisplaySetZoom(image, 40, rect), 0);
+    QResizeEvent resize(view->size(), view->size());
+    QCoreApplication::sendEvent(view, &resize);
+    ASSERT_EQ(view->zoomPercent(), 40);
     view->OnZoomOut();
-    EXPECT_EQ(view->zoomPercent, 25);
+    EXPECT_EQ(view->zoomPercent(), 25);
 }
 
 // ---- construction and lifetime -----------------------------------------------------------
@@ -117,7 +125,7 @@ TEST(ViewConstruction, ANewViewResetsTheAnalysisUnlessAnAnalysisAwaitsItsReplay)
     s.analysisLoaded = 0;
 
     ZelvoraView* view = f.currentView();
-    EXPECT_EQ(view->zoomPercent, 0);
+    EXPECT_EQ(view->zoomPercent(), 0);
     EXPECT_EQ(view->fields().showNucleiTag, 1);
     EXPECT_EQ(view->fields().zoomMode, 0);
     EXPECT_EQ(view->fields().showRed + view->fields().showGreen + view->fields().showBlue, 3);
@@ -229,8 +237,8 @@ TEST(ViewScrolling, EveryPixelCanBeReachedAfterAnyZoomOrResize)
     ASSERT_TRUE(child->isMaximized());
     {
         SCOPED_TRACE("maximised, zoomed past the window");
-        while (view->zoomPercent * image.width() / 100 <= view->width() ||
-               view->zoomPercent * image.height() / 100 <= view->height())
+        while (view->zoomPercent() * image.width() / 100 <= view->width() ||
+               view->zoomPercent() * image.height() / 100 <= view->height())
             view->OnZoomIn();
         expectEveryPixelReachable(*view, image);
         EXPECT_TRUE(view->horizontalScrollBar()->isVisible());
@@ -241,7 +249,7 @@ TEST(ViewScrolling, EveryPixelCanBeReachedAfterAnyZoomOrResize)
         SCOPED_TRACE("restored");
         expectEveryPixelReachable(*view, image);
     }
-    while (view->zoomPercent > 125)
+    while (view->zoomPercent() > 125)
         view->OnZoomOut();
 
     const int bar = view->verticalScrollBar()->sizeHint().width();

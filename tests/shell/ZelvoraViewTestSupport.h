@@ -146,8 +146,9 @@ public:
               };
               if (parts)
                   parts(made);
-              started.hooks().makeEngine = [made](AnalysisState& state, UserPrompts& userPrompts) {
-                  return std::make_unique<AnalysisEngine>(state, userPrompts, made);
+              started.hooks().makeEngine = [made](AnalysisState& state, UserPrompts& userPrompts,
+                                                  AnalysisNotifications& notifications) {
+                  return std::make_unique<AnalysisEngine>(state, userPrompts, notifications, made);
               };
           })
     {

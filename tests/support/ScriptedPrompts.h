@@ -1,7 +1,8 @@
 #pragma once
-// A UserPrompts that answers from a script and records every call, so workflows
-// run headless and deterministic.
+// A UserPrompts that answers from a script, and the AnalysisNotifications, recording
+// every call of both in one list, so workflows run headless and deterministic.
 
+#include "analysis/core/AnalysisNotifications.h"
 #include "analysis/core/UserPrompts.h"
 
 #include <QString>
@@ -12,7 +13,7 @@
 
 namespace zelvora::test {
 
-class ScriptedPrompts : public UserPrompts {
+class ScriptedPrompts : public UserPrompts, public AnalysisNotifications {
 public:
     struct MessageCall {
         QString text;

@@ -7,7 +7,7 @@ namespace zelvora {
 
 class ZelvoraView;
 
-class ViewPixelMap {
+class PixelMapCommands {
 public:
     // Binds both commands of view. Each acts only while the pixel map describes the
     // view's image: a window showing another image neither has its pixels painted

@@ -6,7 +6,7 @@ namespace zelvora {
 class ZelvoraApp;
 class ZelvoraView;
 
-class ViewAnalysis {
+class AnalysisCommands {
 public:
     // Gives view the application's image open and binds its commands: File Open (run
     // by the document, offered until the first image open), Zoom In, Zoom Out, Write

@@ -7,7 +7,7 @@ namespace zelvora {
 class ZelvoraApp;
 class ZelvoraView;
 
-class ViewAnnotationFiles {
+class AnnotationFileCommands {
 public:
     // Binds the three commands to view. Each works on the view's own document image.
     static void SetUpView(ZelvoraApp& app, ZelvoraView& view);

@@ -1,4 +1,4 @@
-#include "shell/ViewPrint.h"
+#include "shell/PrintCommands.h"
 
 #include "shell/CommandIds.h"
 #include "shell/PrinterSettings.h"
@@ -64,7 +64,7 @@ bool printViewPage(ZelvoraApp& app, ZelvoraView& view, QPrinter& printer)
     for (int copy = 0; copy < copies; ++copy) {
         if (copy > 0 && !printer.newPage())
             break;
-        ViewPrint::DrawViewOnPage(view, painter);
+        PrintCommands::DrawViewOnPage(view, painter);
     }
     if (!painter.end() || printer.printerState() == QPrinter::Error) {
         showPrintMessage(app, view, kEndDocFailedText);
@@ -75,7 +75,7 @@ bool printViewPage(ZelvoraApp& app, ZelvoraView& view, QPrinter& printer)
 
 }  // namespace
 
-void ViewPrint::SetUpView(ZelvoraApp& app, ZelvoraView& view)
+void PrintCommands::SetUpView(ZelvoraApp& app, ZelvoraView& view)
 {
     QPointer<ZelvoraView> guarded(&view);
     const auto print = [&app, guarded] {
@@ -95,7 +95,7 @@ void ViewPrint::SetUpView(ZelvoraApp& app, ZelvoraView& view)
         [guarded](CommandState& state) { state.enable(guarded && canPrintView(*guarded)); });
 }
 
-bool ViewPrint::PrintView(ZelvoraApp& app, ZelvoraView& view)
+bool PrintCommands::PrintView(ZelvoraApp& app, ZelvoraView& view)
 {
     PrinterSettings* settings = app.printerSettings();
     if (settings == nullptr || !canPrintView(view))
@@ -113,7 +113,7 @@ bool ViewPrint::PrintView(ZelvoraApp& app, ZelvoraView& view)
     return printViewPage(app, view, printer);
 }
 
-void ViewPrint::DrawViewOnPage(ZelvoraView& view, QPainter& painter)
+void PrintCommands::DrawViewOnPage(ZelvoraView& view, QPainter& painter)
 {
     // The view draws in its own pixels over its drawing area, which starts at the
     // top left of the page's printable area as it starts at the top left of the
@@ -136,7 +136,7 @@ void ViewPrint::DrawViewOnPage(ZelvoraView& view, QPainter& painter)
     painter.restore();
 }
 
-bool ViewPrint::PrintFromCommandLine(ZelvoraApp& app, ZelvoraView& view, const QString& printerName)
+bool PrintCommands::PrintFromCommandLine(ZelvoraApp& app, ZelvoraView& view, const QString& printerName)
 {
     // Ctrl+P's printing without its dialog: the view as on screen, one page on the
     // printer named, or on the system's default printer.

@@ -9,7 +9,7 @@
 #include "shell/CommandIds.h"
 #include "shell/ErrorReport.h"
 #include "shell/MainFrm.h"
-#include "shell/ViewPrint.h"
+#include "shell/PrintCommands.h"
 #include "shell/ZelvoraDoc.h"
 #include "tests/support/ImageWriter.h"
 #include "tools/print/PrintImage.h"
@@ -67,7 +67,7 @@ struct PdfPrinters {
 
 }  // namespace
 
-TEST(ViewPrint, FilePrintAndThePrintButtonPrintTheCurrentViewsOwnImageAfterAConfirmation)
+TEST(PrintCommands, FilePrintAndThePrintButtonPrintTheCurrentViewsOwnImageAfterAConfirmation)
 {
     StartedApp app;
     ASSERT_TRUE(app.started);
@@ -100,7 +100,7 @@ TEST(ViewPrint, FilePrintAndThePrintButtonPrintTheCurrentViewsOwnImageAfterAConf
         EXPECT_NE(modal.type, "QMessageBox") << modal.text.toStdString();
 }
 
-TEST(ViewPrint, NeitherClosingNorQuittingEndsARunningJob)
+TEST(PrintCommands, NeitherClosingNorQuittingEndsARunningJob)
 {
     StartedApp app;
     ASSERT_TRUE(app.started);
@@ -129,7 +129,7 @@ TEST(ViewPrint, NeitherClosingNorQuittingEndsARunningJob)
     EXPECT_TRUE(frame.children().empty());
 }
 
-TEST(ViewPrint, PrintSwitchesPrintTheAnalysisFilesImageAsOnScreenWithoutADialogAndEndTheProgram)
+TEST(PrintCommands, PrintSwitchesPrintTheAnalysisFilesImageAsOnScreenWithoutADialogAndEndTheProgram)
 {
     // A real analysis file beside its image, and one whose image is gone. The image
     // at its opening zoom is larger than a maximised window.
@@ -367,7 +367,7 @@ TEST(StandardPrint, ThePageShowsTheViewAsOnScreenAtTheScreensSizeOrShrunkToFit)
         QImage page = whitePage(c.page, c.dpi);
         {
             QPainter painter(&page);
-            ViewPrint::DrawViewOnPage(view, painter);
+            PrintCommands::DrawViewOnPage(view, painter);
         }
         // The centre of every zoomed image pixel shows on the page what the screen
         // shows there, from the page's top left corner.

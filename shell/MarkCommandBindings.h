@@ -8,7 +8,7 @@ namespace zelvora {
 class MarkCommands;
 class ZelvoraView;
 
-class ViewMarkCommands {
+class MarkCommandBindings {
 public:
     // Binds the twenty mark commands of view to marks, which works on the current
     // view's image.

@@ -11,7 +11,7 @@ namespace zelvora {
 class ZelvoraApp;
 class ZelvoraView;
 
-class ViewPrint {
+class PrintCommands {
 public:
     // Binds File > Print and the print button of view: each prints the view's own
     // document image, after the print dialog as a confirmation, on the application's

@@ -1,4 +1,4 @@
-#include "shell/ViewExport.h"
+#include "shell/ExportCommand.h"
 
 #include "analysis/Statistic.h"
 #include "analysis/core/AnalysisEngine.h"

@@ -16,7 +16,7 @@
 using namespace zelvora;
 using namespace zelvora::test;
 
-TEST(ViewImageTools, EveryImageToolCommandIsHandledByTheView)
+TEST(ImageToolCommands, EveryImageToolCommandIsHandledByTheView)
 {
     ViewFixture f;
     ZelvoraView* view = f.open(FourNuclei());
@@ -29,7 +29,7 @@ TEST(ViewImageTools, EveryImageToolCommandIsHandledByTheView)
     EXPECT_EQ(f.app->toolHost().dialogParent(), view);
 }
 
-TEST(ViewImageTools, CropThroughTheCommandChangesTheImageButNotTheAnalysisSize)
+TEST(ImageToolCommands, CropThroughTheCommandChangesTheImageButNotTheAnalysisSize)
 {
     ViewFixture f;
     ZelvoraView* view = f.open(FourNuclei());
@@ -66,7 +66,7 @@ TEST(ViewImageTools, CropThroughTheCommandChangesTheImageButNotTheAnalysisSize)
     EXPECT_EQ(after, marked);
 }
 
-TEST(ViewImageTools, AFlipOrATurnIsMadeInTheAnalysisCopyTooSoTheNextThresholdStepReadsThePixelsShown)
+TEST(ImageToolCommands, AFlipOrATurnIsMadeInTheAnalysisCopyTooSoTheNextThresholdStepReadsThePixelsShown)
 {
     ViewFixture f;
     AnalysisState& s = f.state();
@@ -103,7 +103,7 @@ TEST(ViewImageTools, AFlipOrATurnIsMadeInTheAnalysisCopyTooSoTheNextThresholdSte
                 EXPECT_EQ(copy.pixel(x, y), shown.pixel(x, y)) << x << "," << y;
 }
 
-TEST(ViewImageTools, PaletteSaveInAWindowWithoutAnImageAsksForItsFileWithoutAnOverwriteQuestionThenReports)
+TEST(ImageToolCommands, PaletteSaveInAWindowWithoutAnImageAsksForItsFileWithoutAnOverwriteQuestionThenReports)
 {
     ViewFixture f;
     ZelvoraView* view = f.currentView();

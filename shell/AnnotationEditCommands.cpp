@@ -1,4 +1,4 @@
-#include "shell/ViewAnnotation.h"
+#include "shell/AnnotationEditCommands.h"
 
 #include "platform/annotation/AnnotationEdit.h"
 #include "shell/CommandIds.h"
@@ -33,7 +33,7 @@ constexpr std::array<std::pair<int, EditCommand>, 6> kEditCommands = {{
 
 }  // namespace
 
-void ViewAnnotation::SetUpView(ZelvoraView& view)
+void AnnotationEditCommands::SetUpView(ZelvoraView& view)
 {
     QPointer<ZelvoraView> guarded(&view);
     for (const auto& [id, command] : kEditCommands) {

@@ -7,7 +7,7 @@ namespace zelvora {
 class ZelvoraApp;
 class ZelvoraView;
 
-class ViewImageTools {
+class ImageToolCommands {
 public:
     // Binds crop, rotate, both flips, palette load, save and editor, the test pattern
     // and the four pixel-reading commands of view to the application's image tools.

@@ -34,7 +34,7 @@ constexpr int kMarkCommandIds[] = {
 
 }  // namespace
 
-TEST(ViewMarkCommands, EveryMarkCommandIsHandledByTheView)
+TEST(MarkCommandBindings, EveryMarkCommandIsHandledByTheView)
 {
     ViewFixture f;
     ZelvoraView* view = f.open(FourNuclei());
@@ -48,7 +48,7 @@ TEST(ViewMarkCommands, EveryMarkCommandIsHandledByTheView)
     EXPECT_EQ(std::set<int>(ids.begin(), ids.end()), std::set<int>(std::begin(kMarkCommandIds), std::end(kMarkCommandIds)));
 }
 
-TEST(ViewMarkCommands, AMarkCommandPutsItsMarkOnTheViewsImage)
+TEST(MarkCommandBindings, AMarkCommandPutsItsMarkOnTheViewsImage)
 {
     ViewFixture f;
     ZelvoraView* view = f.open(FourNuclei());
@@ -82,7 +82,7 @@ TEST(ViewMarkCommands, AMarkCommandPutsItsMarkOnTheViewsImage)
     ViewFixture::settle(view);  // the view draws the new mark without trouble
 }
 
-TEST(ViewMarkCommands, ThePalettesToolsSetTheKitsTemplate)
+TEST(MarkCommandBindings, ThePalettesToolsSetTheKitsTemplate)
 {
     ViewFixture f;
     ZelvoraView* view = f.open(FourNuclei());
@@ -101,7 +101,7 @@ TEST(ViewMarkCommands, ThePalettesToolsSetTheKitsTemplate)
     EXPECT_EQ(tool.highlight, 1);
 }
 
-TEST(ViewMarkCommands, ThePolylineToolOfThePaletteChecksPrint)
+TEST(MarkCommandBindings, ThePolylineToolOfThePaletteChecksPrint)
 {
     ViewFixture f;
     ZelvoraView* view = f.open(FourNuclei());
@@ -126,7 +126,7 @@ TEST(ViewMarkCommands, ThePolylineToolOfThePaletteChecksPrint)
     }
 }
 
-TEST(ViewMarkCommands, AMarkCommandInAWindowWithoutAnImageReportsInvalidHandleAfterPositionMark)
+TEST(MarkCommandBindings, AMarkCommandInAWindowWithoutAnImageReportsInvalidHandleAfterPositionMark)
 {
     ViewFixture f;
     ZelvoraView* view = f.currentView();

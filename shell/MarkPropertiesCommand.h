@@ -7,7 +7,7 @@ namespace zelvora {
 class ZelvoraApp;
 class ZelvoraView;
 
-class ViewMarkProperties {
+class MarkPropertiesCommand {
 public:
     // Binds the command to view; the sheet runs through the application's dialog
     // runner.

@@ -1,4 +1,4 @@
-#include "shell/ViewMarkCommands.h"
+#include "shell/MarkCommandBindings.h"
 
 #include "shell/CommandIds.h"
 #include "shell/ZelvoraDoc.h"
@@ -7,7 +7,7 @@
 
 namespace zelvora {
 
-void ViewMarkCommands::SetUpView(MarkCommands& marks, ZelvoraView& view)
+void MarkCommandBindings::SetUpView(MarkCommands& marks, ZelvoraView& view)
 {
     // The commands act on the current window's image, which is this view's: commands
     // reach the current window's view first.

@@ -8,7 +8,7 @@
 #include "platform/system/IniFile.h"
 #include "shell/CommandIds.h"
 #include "shell/CommandRegistry.h"
-#include "shell/ViewExport.h"
+#include "shell/ExportCommand.h"
 #include "ui/FileDialog.h"
 
 #include <QDir>
@@ -30,7 +30,7 @@ QByteArray readAll(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-class ViewExport : public ::testing::Test {
+class ExportCommand : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -77,7 +77,7 @@ protected:
     QTemporaryDir zlvFolder;
 };
 
-TEST_F(ViewExport, OfferedWhileAGroupHoldsANucleus)
+TEST_F(ExportCommand, OfferedWhileAGroupHoldsANucleus)
 {
     const auto enabled = [this] { return f.frame().registry().state(cmd::WriteDataToExcel, CommandPlace::Toolbar).enabled; };
     EXPECT_FALSE(enabled());
@@ -85,7 +85,7 @@ TEST_F(ViewExport, OfferedWhileAGroupHoldsANucleus)
     EXPECT_TRUE(enabled());
 }
 
-TEST_F(ViewExport, AppendsTheSummaryAsksBothQuestionsAndWritesWhatWasAskedFor)
+TEST_F(ExportCommand, AppendsTheSummaryAsksBothQuestionsAndWritesWhatWasAskedFor)
 {
     selectNuclei();
     const QString path = folder.filePath(QStringLiteral("report.xls"));
@@ -127,7 +127,7 @@ TEST_F(ViewExport, AppendsTheSummaryAsksBothQuestionsAndWritesWhatWasAskedFor)
     EXPECT_FALSE(QFileInfo::exists(zlvFolder.filePath(QStringLiteral("report.xls.0.zlv"))));
 }
 
-TEST_F(ViewExport, WithoutStatisticsTheExportWaitsForTheNextSuccessfulRefresh)
+TEST_F(ExportCommand, WithoutStatisticsTheExportWaitsForTheNextSuccessfulRefresh)
 {
     selectNuclei();
     // No pixel reaches the green spot threshold: the refresh's spot check sends the
@@ -158,7 +158,7 @@ TEST_F(ViewExport, WithoutStatisticsTheExportWaitsForTheNextSuccessfulRefresh)
     EXPECT_EQ(f.app.dialogs().fileRequests.size(), 2u);
 }
 
-TEST_F(ViewExport, AFailedExportIsReportedAndWaitsNoLongerAfterIt)
+TEST_F(ExportCommand, AFailedExportIsReportedAndWaitsNoLongerAfterIt)
 {
     selectNuclei();
     // Folders where the files should be: they cannot be opened.

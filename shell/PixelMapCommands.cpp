@@ -1,4 +1,4 @@
-#include "shell/ViewPixelMap.h"
+#include "shell/PixelMapCommands.h"
 
 #include "analysis/core/AnalysisEngine.h"
 #include "analysis/core/AnalysisRules.h"
@@ -28,7 +28,7 @@ AnalysisEngine* engineFor(const QPointer<ZelvoraView>& view)
 
 }  // namespace
 
-void ViewPixelMap::SetUpView(ZelvoraView& view)
+void PixelMapCommands::SetUpView(ZelvoraView& view)
 {
     QPointer<ZelvoraView> guarded(&view);
     // The map, background mean and edges of the image again, read from its untouched
@@ -43,7 +43,7 @@ void ViewPixelMap::SetUpView(ZelvoraView& view)
             // A build the map cannot take changes nothing, and there is nothing to tell.
             (void)engine->pixelMap().BuildPixelMap(context);
         }
-        engine->prompts().refreshViews(context);
+        engine->notifications().refreshViews(context);
     });
     view.commands().set(cmd::ScanColumn, [guarded] {
         if (AnalysisEngine* engine = engineFor(guarded)) {

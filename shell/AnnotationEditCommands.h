@@ -6,7 +6,7 @@ namespace zelvora {
 
 class ZelvoraView;
 
-class ViewAnnotation {
+class AnnotationEditCommands {
 public:
     // Binds the six commands to view. Each makes the view's document image the
     // current image, works on it and redraws the view.

@@ -1,4 +1,4 @@
-#include "shell/ViewImageTools.h"
+#include "shell/ImageToolCommands.h"
 
 #include "shell/CommandIds.h"
 #include "shell/ZelvoraApp.h"
@@ -32,7 +32,7 @@ constexpr std::array<std::pair<int, ToolCommand>, 12> kImageToolCommands = {{
 
 }  // namespace
 
-void ViewImageTools::SetUpView(ZelvoraApp& app, ZelvoraView& view)
+void ImageToolCommands::SetUpView(ZelvoraApp& app, ZelvoraView& view)
 {
     for (const auto& [id, command] : kImageToolCommands) {
         // The tools act on the current window's image, which is this view's: commands

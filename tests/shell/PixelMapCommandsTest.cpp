@@ -29,7 +29,7 @@ void spoil(PixelInfo& cell)
     cell.nucleiIndex = 7;
 }
 
-TEST(ViewPixelMap, BuildRebuildsTheMapAndScanReadsOneColumnOfTheViewsImage)
+TEST(PixelMapCommands, BuildRebuildsTheMapAndScanReadsOneColumnOfTheViewsImage)
 {
     ViewFixture f;
     AnalysisState& s = f.state();
@@ -63,7 +63,7 @@ TEST(ViewPixelMap, BuildRebuildsTheMapAndScanReadsOneColumnOfTheViewsImage)
     EXPECT_TRUE(view->ownsPixelMap());
 }
 
-TEST(ViewPixelMap, AWindowShowingAnotherImageLeavesTheMapAndItsPixelsAlone)
+TEST(PixelMapCommands, AWindowShowingAnotherImageLeavesTheMapAndItsPixelsAlone)
 {
     ViewFixture f;
     AnalysisState& s = f.state();

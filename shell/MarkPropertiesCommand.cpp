@@ -1,4 +1,4 @@
-#include "shell/ViewMarkProperties.h"
+#include "shell/MarkPropertiesCommand.h"
 
 #include "shell/CommandIds.h"
 #include "shell/ShellToolHost.h"
@@ -12,7 +12,7 @@
 
 namespace zelvora {
 
-void ViewMarkProperties::SetUpView(ZelvoraApp& app, ZelvoraView& view)
+void MarkPropertiesCommand::SetUpView(ZelvoraApp& app, ZelvoraView& view)
 {
     QPointer<ZelvoraView> guarded(&view);
     view.commands().set(cmd::MarkProperties, [&app, guarded] {

@@ -1,4 +1,4 @@
-#include "shell/ViewAnalysis.h"
+#include "shell/AnalysisCommands.h"
 
 #include "analysis/HelpDialogs.h"
 #include "analysis/core/AnalysisEngine.h"
@@ -10,7 +10,7 @@
 #include "shell/CommandIds.h"
 #include "shell/ImageOpen.h"
 #include "shell/MainFrm.h"
-#include "shell/ViewExport.h"
+#include "shell/ExportCommand.h"
 #include "shell/ZelvoraApp.h"
 #include "shell/ZelvoraDoc.h"
 #include "shell/ZelvoraView.h"
@@ -96,7 +96,7 @@ void OnUpdateSetSpotThresholds(const AnalysisState& state, bool analysesImage, C
 
 }  // namespace
 
-void ViewAnalysis::SetUpView(ZelvoraApp& app, ZelvoraView& view)
+void AnalysisCommands::SetUpView(ZelvoraApp& app, ZelvoraView& view)
 {
     QPointer<ZelvoraView> guarded(&view);
     view.setImageOpen([&app, guarded](const QString& path) {

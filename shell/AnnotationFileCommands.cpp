@@ -1,4 +1,4 @@
-#include "shell/ViewAnnotationFiles.h"
+#include "shell/AnnotationFileCommands.h"
 
 #include "platform/annotation/AnnotationFiles.h"
 #include "platform/annotation/AnnotationKit.h"
@@ -71,7 +71,7 @@ void burnIn(ZelvoraApp&, ZelvoraView& view)
 
 }  // namespace
 
-void ViewAnnotationFiles::SetUpView(ZelvoraApp& app, ZelvoraView& view)
+void AnnotationFileCommands::SetUpView(ZelvoraApp& app, ZelvoraView& view)
 {
     using Command = void (*)(ZelvoraApp&, ZelvoraView&);
     const std::pair<int, Command> commands[] = {
