@@ -36,6 +36,29 @@ std::vector<QString> messageTexts(const ScriptedPrompts& prompts)
     return texts;
 }
 
+// Selects nucleus 0 into group A and nucleus 1 into group B in view, then writes
+// that selection as the analysis file of a second image of the same nuclei; the
+// second image's path goes to secondPath. The analysis file's path.
+QString writeSecondImagesAnalysis(ViewFixture& f, ZelvoraView& view, QString& secondPath)
+{
+    ViewFixture::click(view, kNucleus[0], Qt::LeftButton);
+    ViewFixture::click(view, kNucleus[1], Qt::RightButton);
+    secondPath = f.writer.write(FourNuclei(), ImageFileKind::Bmp24, QStringLiteral("second"));
+    const std::optional<QByteArray> fileBytes = WriteAnalysisFile(f.state(), secondPath.toUtf8());
+    EXPECT_TRUE(fileBytes.has_value());
+    return fileBytes ? f.writer.writeBytes(QStringLiteral("second.bmp.zlv"), *fileBytes) : QString();
+}
+
+// Opens the analysis file from the recent-file list, as File > 1 does, and lets the
+// idle step close the surplus window.
+void openFromRecentList(ViewFixture& f, const QString& zlv)
+{
+    f.app->recentFiles().add(zlv);
+    f.app->OnOpenRecentFile(0);
+    f.app->OnIdle();
+    processEvents();
+}
+
 TEST(AnalysisWindow, ARecentFileOverAWindowWithNucleiLeavesTheReplayWindowCurrentAndSavesItsImage)
 {
     ViewFixture f;
@@ -48,21 +71,15 @@ TEST(AnalysisWindow, ARecentFileOverAWindowWithNucleiLeavesTheReplayWindowCurren
     // An analysis file of a second image: nucleus 0 in A, nucleus 1 in B.
     ZelvoraView* first = f.open(FourNuclei());
     ASSERT_NE(first, nullptr);
-    ViewFixture::click(*first, kNucleus[0], Qt::LeftButton);
-    ViewFixture::click(*first, kNucleus[1], Qt::RightButton);
-    const QString secondPath = f.writer.write(FourNuclei(), ImageFileKind::Bmp24, QStringLiteral("second"));
-    const std::optional<QByteArray> fileBytes = WriteAnalysisFile(s, secondPath.toUtf8());
-    ASSERT_TRUE(fileBytes.has_value());
-    const QString zlv = f.writer.writeBytes(QStringLiteral("second.bmp.zlv"), *fileBytes);
+    QString secondPath;
+    const QString zlv = writeSecondImagesAnalysis(f, *first, secondPath);
+    ASSERT_FALSE(zlv.isEmpty());
     // The first window goes on with nuclei of its own.
     ViewFixture::click(*first, kNucleus[2], Qt::LeftButton);
     ViewFixture::click(*first, kNucleus[3], Qt::LeftButton);
     ASSERT_EQ(s.lastNucleiA, 2);
 
-    f.app->recentFiles().add(zlv);
-    f.app->OnOpenRecentFile(0);
-    f.app->OnIdle();
-    processEvents();
+    openFromRecentList(f, zlv);
 
     // The surplus window is gone; the replay window is current and selects.
     ASSERT_EQ(f.frame().children().size(), 2u);
@@ -122,16 +139,10 @@ TEST(AnalysisWindow, AWindowWhoseImageIsNotAnalysedHasItsPixelsTagsAndTheGroupsL
     // names the same places.
     ZelvoraView* first = f.open(FourNuclei());
     ASSERT_NE(first, nullptr);
-    ViewFixture::click(*first, kNucleus[0], Qt::LeftButton);
-    ViewFixture::click(*first, kNucleus[1], Qt::RightButton);
-    const QString secondPath = f.writer.write(FourNuclei(), ImageFileKind::Bmp24, QStringLiteral("second"));
-    const std::optional<QByteArray> fileBytes = WriteAnalysisFile(s, secondPath.toUtf8());
-    ASSERT_TRUE(fileBytes.has_value());
-    const QString zlv = f.writer.writeBytes(QStringLiteral("second.bmp.zlv"), *fileBytes);
-    f.app->recentFiles().add(zlv);
-    f.app->OnOpenRecentFile(0);
-    f.app->OnIdle();
-    processEvents();
+    QString secondPath;
+    const QString zlv = writeSecondImagesAnalysis(f, *first, secondPath);
+    ASSERT_FALSE(zlv.isEmpty());
+    openFromRecentList(f, zlv);
     ZelvoraView* replay = f.currentView();
     ASSERT_NE(replay, first);
     ASSERT_TRUE(replay->ownsPixelMap());
