@@ -7,6 +7,7 @@
 #include "analysis/core/DisplayToggles.h"
 #include "analysis/core/Methods.h"
 #include "analysis/core/NucleusTags.h"
+#include "analysis/core/ThresholdWorkflow.h"
 #include "shell/CommandIds.h"
 #include "shell/ImageOpen.h"
 #include "shell/MainFrm.h"
@@ -123,24 +124,34 @@ void AnalysisCommands::SetUpView(ZelvoraApp& app, ZelvoraView& view)
         if (guarded)
             guarded->OnZoomOut();
     });
-    // The threshold being adjusted: Up and Down step it by 10, Enter commits it.
+    // The threshold being adjusted: Up and Down step it by 10, Enter commits it;
+    // each leaves the keyboard focus with the view.
     view.commands().set(cmd::ThresholdUp, [guarded] {
-        if (guarded)
-            guarded->OnThresholdUp();
+        if (!guarded)
+            return;
+        if (!guarded->engineBlocked())
+            guarded->engine().thresholds().OnThresholdUp(guarded->handlerContext());
+        guarded->setFocus();
     });
     view.commands().set(cmd::ThresholdDown, [guarded] {
-        if (guarded)
-            guarded->OnThresholdDown();
+        if (!guarded)
+            return;
+        if (!guarded->engineBlocked())
+            guarded->engine().thresholds().OnThresholdDown(guarded->handlerContext());
+        guarded->setFocus();
     });
     view.commands().set(cmd::CommitThreshold, [guarded] {
-        if (guarded)
-            guarded->OnCommitThreshold();
+        if (!guarded || guarded->engineBlocked())
+            return;
+        if (guarded->engine().thresholds().OnCommitThreshold(guarded->handlerContext()))
+            guarded->setFocus();
     });
+    // Set Spot Thresholds: the green and then the red spot threshold.
     view.commands().set(
         cmd::SetSpotThresholds,
         [guarded] {
-            if (guarded)
-                guarded->OnSetSpotThresholds();
+            if (guarded && !guarded->engineBlocked())
+                guarded->engine().thresholds().OnSetSpotThresholds(guarded->handlerContext());
         },
         [&app, guarded](CommandState& state) { OnUpdateSetSpotThresholds(app.state(), AnalysesImage(guarded), state); });
     view.commands().set(
@@ -161,7 +172,7 @@ void AnalysisCommands::SetUpView(ZelvoraApp& app, ZelvoraView& view)
             command.first,
             [guarded, method] {
                 if (guarded)
-                    guarded->OnMethod(indexOf(method));
+                    guarded->statisticWindow().OnMethod(indexOf(method));
             },
             [&app, guarded, method](CommandState& state) {
                 OnUpdateMethod(app.state(), method, AnalysesImage(guarded), state);

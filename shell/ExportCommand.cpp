@@ -24,7 +24,7 @@ namespace {
 // window is not shown and no waiting export is started (this is that export).
 int RefreshSummary(ZelvoraView& view)
 {
-    QPointer<Statistic> window(&view.CreateStatisticWindow());
+    QPointer<Statistic> window(&view.statisticWindow().CreateStatisticWindow());
     int method = window->method();
     StatisticGrid grid = window->grid();
     const int filled = view.engine().statistics().Refresh(view.handlerContext(), method, grid);
@@ -75,7 +75,8 @@ void OnWriteDataToExcel(ZelvoraApp& app, ZelvoraView& view)
         return;
     const auto exporter = [&] {
         const QDateTime now = app.hooks().localTime ? app.hooks().localTime() : QDateTime::currentDateTime();
-        return TextExport(app.state(), *prompts, {now, document ? document->imagePath : QString(), app.modulePath});
+        return TextExport(app.state(), *prompts,
+                          {now, document ? document->imagePath : QString(), app.fields().modulePath});
     };
 
     QPointer<ZelvoraView> guarded(&view);

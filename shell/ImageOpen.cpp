@@ -70,7 +70,7 @@ bool OpenImageInView(ZelvoraApp& app, ZelvoraView& view, const QString& path)
     if (ToolPalette* palette = app.toolPalette()) {
         document->annotationToolbar = palette->CreateToolPalette(*target, image);
         if (document->annotationToolbar)
-            document->annotationToolbar->setVisible(app.showAnnotationToolbar != 0);
+            document->annotationToolbar->setVisible(app.fields().showAnnotationToolbar != 0);
     }
 
     wait.reset();

@@ -605,20 +605,21 @@ void MainFrm::applyMenuRule(int id, CommandState& state) const
         if (command != id)
             continue;
         // Offered while the image drawn last has something for the command to work on.
+        const imaging::ImageHandle drawn = app_.fields().drawnImage;
         std::int32_t n = 0;
-        state.enable(imaging::ImageIsValid(app_.drawnImage) && count(app_.drawnImage, n) == 0 && n != 0);
+        state.enable(imaging::ImageIsValid(drawn) && count(drawn, n) == 0 && n != 0);
         return;
     }
     if (id != cmd::SaveAnalysis && id != cmd::PrintImage)
         return;
     // Saving or printing needs an image: the one last drawn must still exist.
-    const bool drawn = imaging::ImageIsValid(app_.drawnImage);
+    const bool drawn = imaging::ImageIsValid(app_.fields().drawnImage);
     state.enable(drawn);
     if (id == cmd::PrintImage) {
         // Checked while the annotation palette's tool of the image drawn last is the
         // polyline.
         annotation::MarkAttributes tool;
-        state.setCheck(drawn && annotation::ANN_GUI_tool_get(app_.drawnImage, tool) == 0
+        state.setCheck(drawn && annotation::ANN_GUI_tool_get(app_.fields().drawnImage, tool) == 0
                        && tool.markType == annotation::mark_type::kPolyline);
     }
 }

@@ -7,7 +7,7 @@
 #include "analysis/core/SpotAnalysis.h"
 #include "analysis/core/SpotOutlines.h"
 #include "analysis/core/ThresholdWorkflow.h"
-#include "shell/AboutDlg.h"
+#include "shell/ApplicationCommands.h"
 #include "shell/ChildFrm.h"
 #include "shell/CommandIds.h"
 #include "shell/ErrorReport.h"
@@ -23,6 +23,7 @@
 #include "shell/MarkPropertiesCommand.h"
 #include "shell/PixelMapCommands.h"
 #include "shell/PrintCommands.h"
+#include "shell/WindowNotifications.h"
 #include "shell/ZelvoraDoc.h"
 #include "shell/ZelvoraView.h"
 #include "tools/imagetools/ImageTools.h"
@@ -53,33 +54,6 @@ namespace {
 constexpr int kIdleRetryMs = 50;
 }  // namespace
 
-// What the engine tells the windows lands in the windows of the view it ran for.
-class ZelvoraApp::WindowNotifications final : public AnalysisNotifications {
-public:
-    explicit WindowNotifications(ZelvoraApp& app) : app_(app) {}
-
-    void refreshViews(const ViewContext& view) override { app_.refreshViewsOf(view); }
-    void ensureStatisticWindow(const ViewContext& view) override { app_.EnsureStatisticWindow(view); }
-    void setStatisticMethod(const ViewContext& ranFor, int method) override
-    {
-        if (ZelvoraView* view = app_.ViewFor(ranFor))
-            view->SetStatisticMethod(method);
-    }
-    void showStatisticSummary(const ViewContext& ranFor, const StatisticGrid& grid) override
-    {
-        if (ZelvoraView* view = app_.ViewFor(ranFor))
-            view->ShowStatisticSummary(grid);
-    }
-    void runWaitingExport(const ViewContext& ranFor) override
-    {
-        if (ZelvoraView* view = app_.ViewFor(ranFor))
-            view->RunWaitingExport();
-    }
-
-private:
-    ZelvoraApp& app_;
-};
-
 ZelvoraApp::ZelvoraApp(QString profilePath, std::unique_ptr<DialogRunner> dialogs, QObject* parent)
     : QObject(parent),
       state_(AnalysisState::create()),
@@ -89,7 +63,6 @@ ZelvoraApp::ZelvoraApp(QString profilePath, std::unique_ptr<DialogRunner> dialog
       recentFiles_(profilePath.isEmpty() ? RecentFileList::profilePath() : profilePath, cmd::RecentFileCount)
 {
     initFrameResources();
-    windowNotifications_ = std::make_unique<WindowNotifications>(*this);
 
     idleTimer_.setSingleShot(true);
     connect(&idleTimer_, &QTimer::timeout, this, &ZelvoraApp::idleTimeout);
@@ -127,7 +100,7 @@ ZelvoraApp::ZelvoraApp(QString profilePath, std::unique_ptr<DialogRunner> dialog
             const auto* latest = dynamic_cast<const AnnotationToolPalette*>(toolPalette());
             return latest != nullptr ? latest->toolWindow() : nullptr;
         };
-        context.undoFlagCopy = &annotationUndoFlag;
+        context.undoFlagCopy = &fields_.annotationUndoFlag;
         context.programPath = QCoreApplication::applicationFilePath();
         palette->setToolCallback(
             [callback = std::make_shared<AnnotationToolCallback>(std::move(context))](
@@ -139,18 +112,7 @@ ZelvoraApp::ZelvoraApp(QString profilePath, std::unique_ptr<DialogRunner> dialog
         return PrintCommands::PrintFromCommandLine(*this, view, printer);
     };
 
-    commands_.set(cmd::AppAbout, [this] { OnAppAbout(); });
-    commands_.set(cmd::PrintSettings, [this] { OnPrintSettings(); });
-    commands_.set(
-        cmd::ToggleAnnotationToolbar, [this] { OnToggleAnnotationToolbar(); },
-        [this](CommandState& state) {
-            state.enable(true);
-            state.setCheck(showAnnotationToolbar != 0);
-        });
-    commands_.set(cmd::AppExit, [this] {
-        if (mainFrame_)
-            mainFrame_->close();
-    });
+    ApplicationCommands::SetUp(*this);
 }
 
 ZelvoraApp::~ZelvoraApp()
@@ -166,10 +128,11 @@ ZelvoraApp::~ZelvoraApp()
 
 bool ZelvoraApp::InitInstance(const QStringList& arguments)
 {
-    modulePath = QCoreApplication::applicationFilePath();
+    fields_.modulePath = QCoreApplication::applicationFilePath();
     recentFiles_.load();
 
     mainFrame_ = std::make_unique<MainFrm>(*this);
+    windowNotifications_ = std::make_unique<WindowNotifications>(*mainFrame_);
     if (!prompts_)
         prompts_ = std::make_unique<QtUserPrompts>(*dialogs_, mainFrame_.get());
     if (!notifications_)
@@ -231,9 +194,9 @@ bool ZelvoraApp::ProcessShellCommand(const CommandLineInfo& info)
     // left current. That window is printed, made current again as the idle step
     // would (the file's window took that from it).
     ZelvoraView* view = nullptr;
-    if (surplusDocument != doc) {
+    if (opened_.surplusDocument != doc) {
         view = doc->views().empty() ? nullptr : doc->views().front();
-    } else if (ChildFrm* shown = analysisWindow) {
+    } else if (ChildFrm* shown = opened_.analysisWindow) {
         mainFrame_->mdiArea()->setActiveSubWindow(shown);
         view = shown->view();
     }
@@ -306,8 +269,8 @@ ZelvoraDoc* ZelvoraApp::OpenDocumentFile(const QString& path)
     }
     // An analysis file's own window is surplus once its image is shown elsewhere.
     if (state_->closePending) {
-        surplusDocument = doc;
-        analysisWindow = mainFrame_->currentChild();
+        opened_.surplusDocument = doc;
+        opened_.analysisWindow = mainFrame_->currentChild();
     }
     doc->setPathName(QFileInfo(path).absoluteFilePath());
     recentFiles_.add(path);
@@ -338,10 +301,10 @@ bool ZelvoraApp::CloseDuplicateChild()
         return false;
     // The surplus window is known by its document, not by its title: an image
     // window may carry any title, the analysis file's name included.
-    const QPointer<ZelvoraDoc> surplus = surplusDocument;
-    const QPointer<ChildFrm> shown = analysisWindow;
-    surplusDocument = nullptr;
-    analysisWindow = nullptr;
+    const QPointer<ZelvoraDoc> surplus = opened_.surplusDocument;
+    const QPointer<ChildFrm> shown = opened_.analysisWindow;
+    opened_.surplusDocument = nullptr;
+    opened_.analysisWindow = nullptr;
     if (!mainFrame_ || !surplus || surplus->image != 0)
         return false;
     bool closed = false;
@@ -421,27 +384,14 @@ void ZelvoraApp::setPrompts(std::unique_ptr<UserPrompts> prompts, AnalysisNotifi
         engine_->usePrompts(*prompts_, *notifications_);
 }
 
+AnalysisNotifications* ZelvoraApp::windowNotifications() const
+{
+    return windowNotifications_.get();
+}
+
 void ZelvoraApp::setToolPalette(std::unique_ptr<ToolPalette> palette)
 {
     toolPalette_ = std::move(palette);
-}
-
-void ZelvoraApp::refreshViewsOf(const ViewContext& view)
-{
-    // The document showing the view's image; with none, the current window's.
-    const imaging::ImageHandle image = view.documentImage;
-    if (!mainFrame_)
-        return;
-    if (image != 0) {
-        for (ChildFrm* frame : mainFrame_->children())
-            if (ZelvoraDoc* doc = frame->document(); doc != nullptr && doc->image == image) {
-                doc->RefreshViews();
-                return;
-            }
-    }
-    if (ZelvoraView* view = mainFrame_->currentView())
-        if (ZelvoraDoc* doc = view->GetDocument())
-            doc->RefreshViews();
 }
 
 ZelvoraView* ZelvoraApp::activeView() const
@@ -499,45 +449,6 @@ void ZelvoraApp::ActiveViewOpenImage(const QString& path)
         NewDocument();
     if (ZelvoraView* view = mainFrame_->currentView())
         view->OpenImage(path);
-}
-
-ZelvoraView* ZelvoraApp::ViewFor(const ViewContext& view) const
-{
-    if (!mainFrame_)
-        return nullptr;
-    for (ChildFrm* frame : mainFrame_->children())
-        if (ZelvoraView* shown = frame->view(); shown != nullptr && &shown->fields() == &view.fields)
-            return shown;
-    return mainFrame_->currentView();
-}
-
-void ZelvoraApp::EnsureStatisticWindow(const ViewContext& view)
-{
-    // The build ran for the view whose fields the context holds.
-    // Made for its window only; the reference is not needed here.
-    if (ZelvoraView* target = ViewFor(view))
-        (void)target->CreateStatisticWindow();
-}
-
-void ZelvoraApp::OnAppAbout()
-{
-    AboutDlg about(mainFrame_.get());
-    dialogs_->runModal(about);
-}
-
-void ZelvoraApp::OnToggleAnnotationToolbar()
-{
-    showAnnotationToolbar = showAnnotationToolbar ? 0 : 1;
-    ChildFrm* child = mainFrame_ ? mainFrame_->currentChild() : nullptr;
-    ZelvoraDoc* doc = child == nullptr ? nullptr : child->document();
-    if (doc != nullptr && doc->annotationToolbar)
-        doc->annotationToolbar->setVisible(showAnnotationToolbar != 0);
-}
-
-void ZelvoraApp::OnPrintSettings()
-{
-    if (printerSettings_)
-        printerSettings_->OnPrintSettings(mainFrame_.get());
 }
 
 }  // namespace zelvora

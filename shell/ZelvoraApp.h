@@ -6,20 +6,20 @@
 
 #include "analysis/core/AnalysisState.h"
 #include "platform/imaging/ImageLibrary.h"
+#include "shell/ApplicationFields.h"
 #include "shell/CommandLineInfo.h"
 #include "shell/CommandTable.h"
+#include "shell/OpenedAnalysisFile.h"
 #include "shell/RecentFileList.h"
 #include "ui/DialogRunner.h"
 
 #include <QDateTime>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
 
 #include <concepts>
-#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -36,9 +36,9 @@ class ShellToolHost;
 class ImageTools;
 class UserPrompts;
 class ToolPalette;
+class WindowNotifications;
 class ZelvoraDoc;
 class ZelvoraView;
-struct ViewContext;
 
 class ZelvoraApp : public QObject {
     Q_OBJECT
@@ -91,6 +91,14 @@ public:
     // What the engine tells the windows through; the shell's own unless a test set
     // its own with setPrompts. Null before InitInstance.
     [[nodiscard]] AnalysisNotifications* notifications() const { return notifications_; }
+    // The shell's own notifications, which answer with the windows (what tests that
+    // record the notifications pass them on to). Null before InitInstance.
+    [[nodiscard]] AnalysisNotifications* windowNotifications() const;
+    // The application's fields the rest of the program reads and keeps.
+    [[nodiscard]] ApplicationFields& fields() { return fields_; }
+    [[nodiscard]] const ApplicationFields& fields() const { return fields_; }
+    // The last analysis file opened (or image saved) and the windows of its open.
+    [[nodiscard]] OpenedAnalysisFile& opened() { return opened_; }
     // Every modal dialog of the shell runs through it; it lives as long as the
     // application.
     [[nodiscard]] DialogRunner& dialogs() const { return *dialogs_; }
@@ -128,23 +136,14 @@ public:
     // Queues the idle step; it waits while a modal dialog or another nested event
     // loop runs, since that is not idle time.
     void requestIdle();
-    [[nodiscard]] bool isIdleTime() const;
 
     // A new document with its own window, which becomes the current one. Returns 1.
     int NewDocument();
     // A further window on an open document.
     ChildFrm* NewWindow(ZelvoraDoc& document);
-    // Opens a document from a file (recent-file list, command line) in a new window
-    // and puts the file at the top of the recent-file list; nullptr when the open
-    // failed (the new window is discarded).
-    ZelvoraDoc* OpenDocumentFile(const QString& path);
     // The recent-file entry index (0 the newest); an entry that fails to open is
     // taken off the list.
     void OnOpenRecentFile(int index);
-    // After an analysis file was opened: closes the window of the file's own
-    // document (surplusDocument) unless it came to show an image, and makes the
-    // window that shows the file's image the current one. True if it closed one.
-    bool CloseDuplicateChild();
 
     // ---- forwarders to the view of the current document window ------------------
     // They run the engine's operation for that view (its context).
@@ -159,33 +158,6 @@ public:
     void ActiveViewCommitRedThreshold();
     // The one forwarder that works with no window open: it makes one first.
     void ActiveViewOpenImage(const QString& path);
-    // Makes the Statistic Summary window (hidden) of the view an operation ran for,
-    // else of the current view, unless it has one: what a pixel-map build asks for.
-    void EnsureStatisticWindow(const ViewContext& view);
-    // The view whose context this is (whose fields it holds), else the current view;
-    // nullptr with neither.
-    [[nodiscard]] ZelvoraView* ViewFor(const ViewContext& view) const;
-
-    // ---- commands ------------------------------------------------------------------
-    void OnAppAbout();
-    void OnToggleAnnotationToolbar();
-    void OnPrintSettings();
-
-    // ---- state the rest of the program reads -------------------------------------------
-    imaging::ImageHandle drawnImage = 0;     // image of the last draw; 0 until then
-    std::int32_t annotationUndoFlag = 0;     // kept by the annotation palette
-    QString modulePath;                      // the executable's full path
-    std::int32_t showAnnotationToolbar = 0;  // the annotation palette is shown with an image
-    // The parts of the last analysis file opened (or the image saved).
-    QString openedDirectory;
-    QString openedFileName;
-    QString openedShortName;
-    // The document an analysis file was opened into from the recent-file list or the
-    // command line: its window only carried the file, the image went to another one.
-    QPointer<ZelvoraDoc> surplusDocument;
-    // The window that was current when that file's image open ended: the one showing
-    // the replayed nuclei (or, after a failed load, the window the open left).
-    QPointer<ChildFrm> analysisWindow;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -194,11 +166,17 @@ private:
     bool ProcessShellCommand(const CommandLineInfo& info);
     ZelvoraDoc* createDocument();
     ChildFrm* createFrame(ZelvoraDoc& document);
+    // Opens a document from a file (recent-file list, command line) in a new window
+    // and puts the file at the top of the recent-file list; nullptr when the open
+    // failed (the new window is discarded).
+    ZelvoraDoc* OpenDocumentFile(const QString& path);
+    // After an analysis file was opened: closes the window of the file's own
+    // document (surplusDocument) unless it came to show an image, and makes the
+    // window that shows the file's image the current one. True if it closed one.
+    bool CloseDuplicateChild();
     // The view of the current document window; nullptr with none (or no engine).
     [[nodiscard]] ZelvoraView* activeView() const;
-    // Redraws the views of the document showing the view's image; with none, those
-    // of the current window.
-    void refreshViewsOf(const ViewContext& view);
+    [[nodiscard]] bool isIdleTime() const;
     void idleTimeout();
 
     std::unique_ptr<AnalysisState> state_;
@@ -206,8 +184,7 @@ private:
     std::unique_ptr<DialogRunner> dialogs_;
     std::unique_ptr<MainFrm> mainFrame_;
     std::unique_ptr<PrinterSettings> printerSettings_;
-    // The shell's own notifications: they redraw and fill the windows.
-    class WindowNotifications;
+    // The shell's own notifications, made with the main window.
     std::unique_ptr<WindowNotifications> windowNotifications_;
     std::unique_ptr<UserPrompts> prompts_;
     AnalysisNotifications* notifications_ = nullptr;
@@ -218,6 +195,8 @@ private:
     RecentFileList recentFiles_;
     CommandTable commands_;
     Hooks hooks_;
+    ApplicationFields fields_;
+    OpenedAnalysisFile opened_;
     QTimer idleTimer_;
     int untitledCount_ = 0;
     int exitCode_ = 0;

@@ -185,7 +185,7 @@ int ZelvoraDoc::OpenAnalysis(const QString& path)
         app_.state().analysisLoaded = 1;
     }
     read.content.reset();
-    SplitPath(path, app_.openedDirectory, app_.openedFileName, app_.openedShortName);
+    SplitPath(path, app_.opened().openedDirectory, app_.opened().openedFileName, app_.opened().openedShortName);
 
     // A copy: the image open may change this document's path while it runs.
     const QString stored = imagePath;
@@ -268,8 +268,8 @@ void ZelvoraDoc::OnSaveAnalysis()
         showMessage(refusal);
         return;
     }
-    SplitPath(imagePath, app_.openedDirectory, app_.openedFileName, app_.openedShortName);
-    SaveAnalysis(MakeAnalysisFileName(app_.openedFileName));
+    SplitPath(imagePath, app_.opened().openedDirectory, app_.opened().openedFileName, app_.opened().openedShortName);
+    SaveAnalysis(MakeAnalysisFileName(app_.opened().openedFileName));
 }
 
 void ZelvoraDoc::OnFileSave()

@@ -1,12 +1,10 @@
 #include "shell/ZelvoraView.h"
 
-#include "analysis/Statistic.h"
 #include "analysis/core/AnalysisEngine.h"
 #include "analysis/core/AnalysisRules.h"
 #include "analysis/core/AnalysisState.h"
 #include "analysis/core/NucleusSelection.h"
 #include "analysis/core/PixelStatusText.h"
-#include "analysis/core/StatisticSummary.h"
 #include "analysis/core/ThresholdWorkflow.h"
 #include "platform/annotation/AnnotationEdit.h"
 #include "shell/ChildFrm.h"
@@ -60,6 +58,7 @@ ZelvoraView::ZelvoraView(ZelvoraDoc& document, ZelvoraApp& app, MainFrm& frame, 
       app_(app),
       engine_(*app.engine()),
       frame_(frame),
+      statisticWindow_(*this, engine_),
       clock_(monotonicMs),
       hBar_(new QScrollBar(Qt::Horizontal, this)),
       vBar_(new QScrollBar(Qt::Vertical, this))
@@ -91,11 +90,6 @@ ZelvoraView::~ZelvoraView()
     if (last)
         document_->DeleteImage();
     document_->removeView(this);
-}
-
-AnalysisState& ZelvoraView::state() const
-{
-    return engine_.state();
 }
 
 ViewContext ZelvoraView::context()
@@ -155,109 +149,6 @@ bool ZelvoraView::ownsPixelMap()
     return AnalysesImage(engine_.state(), context());
 }
 
-// ---- Statistic Summary --------------------------------------------------------------
-
-Statistic* ZelvoraView::statisticDialog() const
-{
-    return statistic_.data();
-}
-
-Statistic& ZelvoraView::CreateStatisticWindow()
-{
-    if (!statistic_) {
-        statistic_ = new Statistic(engine_.state().currentMethod, this);
-        connect(statistic_.data(), &Statistic::methodChosen, this, &ZelvoraView::OnSelchangeMethod);
-    }
-    return *statistic_;
-}
-
-int ZelvoraView::FillStatistic(int method)
-{
-    Statistic& window = CreateStatisticWindow();
-    StatisticGrid grid = window.grid();
-    const int filled = engine_.statistics().Fill(handlerContext(), method, grid, window.method());
-    if (filled == 1 && statistic_)
-        statistic_->setGrid(grid);
-    return filled;
-}
-
-int ZelvoraView::RefreshStatistics()
-{
-    // Made for its window only; the reference is not needed here.
-    (void)CreateStatisticWindow();
-    return engine_.thresholds().RefreshStatistics(handlerContext());
-}
-
-void ZelvoraView::SetStatisticMethod(int method)
-{
-    CreateStatisticWindow().setMethod(method);
-}
-
-void ZelvoraView::ShowStatisticSummary(const StatisticGrid& grid)
-{
-    Statistic& window = CreateStatisticWindow();
-    window.setGrid(grid);
-    window.show();
-    window.raise();
-    window.activateWindow();
-}
-
-void ZelvoraView::RunWaitingExport()
-{
-    if (const CommandHandler* exportData = commands_.find(cmd::WriteDataToExcel);
-        exportData != nullptr && exportData->run)
-        exportData->run();
-}
-
-void ZelvoraView::OnMethod(int method)
-{
-    engine_.statistics().SetCurrentMethod(method);
-    // Not looked at: a fill that fails shows nothing and has asked what it had to
-    // ask; the refresh fills again and shows the summary when it can.
-    (void)FillStatistic(method);
-    (void)RefreshStatistics();
-}
-
-void ZelvoraView::OnSelchangeMethod(int method)
-{
-    engine_.statistics().SetCurrentMethod(method);
-    StatisticGrid grid = statistic_ ? statistic_->grid() : StatisticGrid{};
-    // The summary neither shows itself nor silences the spot checks here.
-    if (engine_.statistics().Fill(handlerContext(), method, grid, method) == 1 && statistic_)
-        statistic_->setGrid(grid);
-}
-
-// ---- thresholds ---------------------------------------------------------------------
-
-void ZelvoraView::OnThresholdUp()
-{
-    if (!engineBlocked())
-        engine_.thresholds().OnThresholdUp(handlerContext());
-    setFocus();
-}
-
-void ZelvoraView::OnThresholdDown()
-{
-    if (!engineBlocked())
-        engine_.thresholds().OnThresholdDown(handlerContext());
-    setFocus();
-}
-
-void ZelvoraView::OnCommitThreshold()
-{
-    if (engineBlocked())
-        return;
-    if (engine_.thresholds().OnCommitThreshold(handlerContext()))
-        setFocus();
-}
-
-void ZelvoraView::OnSetSpotThresholds()
-{
-    if (engineBlocked())
-        return;
-    engine_.thresholds().OnSetSpotThresholds(handlerContext());
-}
-
 void ZelvoraView::wheelEvent(QWheelEvent* event)
 {
     // One step per notch of 120: a touchpad's small parts add up to a notch first,
@@ -315,7 +206,7 @@ void ZelvoraView::OnDraw(QPainter& painter)
     (void)imaging::DisplaySetDeviceRect(image, clientRect());
     showScrollPosition();
     // The mark tools' toolbar states follow the image drawn last.
-    app_.drawnImage = image;
+    app_.fields().drawnImage = image;
     (void)imaging::DisplayDrawImage(image, painter);
     (void)imaging::ImageGetDibHeader(image, document_->dibHeader);
 }
@@ -511,7 +402,7 @@ void ZelvoraView::updateStatusText(QPoint device)
 void ZelvoraView::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton) {
-        buttonDownTime = clock_();
+        buttonDownTime_ = clock_();
         setCursor(Qt::CrossCursor);
         pressOnMark_ = false;
         if (fields_.zoomMode) {
@@ -571,11 +462,11 @@ void ZelvoraView::mouseDoubleClickEvent(QMouseEvent* event)
 
 void ZelvoraView::leftRelease(QPoint device)
 {
-    buttonUpTime = clock_();
+    buttonUpTime_ = clock_();
     // The click that selected a mark is done with it.
     if (std::exchange(pressOnMark_, false))
         return;
-    if (fields_.zoomMode && (buttonUpTime - buttonDownTime) > kZoomClickMs)
+    if (fields_.zoomMode && (buttonUpTime_ - buttonDownTime_) > kZoomClickMs)
         return;
     if (engineBlocked())
         return;

@@ -6,11 +6,11 @@
 // hands its context (document image, analysis copy, fields) to every engine operation
 // it runs. Making a view resets the analysis state the whole program shares.
 
-#include "analysis/core/StatisticGrid.h"
 #include "analysis/core/ViewContext.h"
 #include "analysis/core/ViewFields.h"
 #include "platform/imaging/ImageLibrary.h"
 #include "shell/CommandTable.h"
+#include "shell/ViewStatisticWindow.h"
 
 #include <QPointer>
 #include <QRect>
@@ -26,9 +26,7 @@ class QScrollBar;
 namespace zelvora {
 
 class AnalysisEngine;
-class AnalysisState;
 class MainFrm;
-class Statistic;
 class ZelvoraApp;
 class ZelvoraDoc;
 
@@ -46,7 +44,6 @@ public:
 
     // The view's document; nullptr only while the program is being torn down.
     [[nodiscard]] ZelvoraDoc* GetDocument() const { return document_; }
-    [[nodiscard]] AnalysisState& state() const;
     [[nodiscard]] AnalysisEngine& engine() const { return engine_; }
     // The view's own analysis fields (toggles, zoom mode, spot prompt).
     [[nodiscard]] ViewFields& fields() { return fields_; }
@@ -64,6 +61,8 @@ public:
 
     // The commands this view handles; they are routed here first.
     [[nodiscard]] CommandTable& commands() { return commands_; }
+    // Nothing may reach the engine now: an operation runs or a modal dialog is up.
+    [[nodiscard]] bool engineBlocked() const;
 
     // Puts the image at path into this view's window, or a new one (File Open, the
     // replay of an analysis file). Does nothing until the application gives the view
@@ -71,8 +70,6 @@ public:
     void OpenImage(const QString& path);
     void setImageOpen(std::function<void(const QString& path)> open) { imageOpen_ = std::move(open); }
 
-    // 1 when 0 <= x < width and 0 <= y < height of image, else 0.
-    [[nodiscard]] static int IsInsideImage(imaging::ImageHandle image, int x, int y);
     // The image pixel under a point of the drawing area, by the transform the image
     // is drawn with; false when no pixel of the document's image is there.
     [[nodiscard]] bool MapToImage(QPoint device, QPoint& pixel) const;
@@ -81,39 +78,9 @@ public:
     // The pixel map describes this view's image (it was built from its document).
     [[nodiscard]] bool ownsPixelMap();
 
-    // ---- Statistic Summary ------------------------------------------------------------
-    // The view's summary window; nullptr until its first pixel-map build or the first
-    // fill that needs it.
-    [[nodiscard]] Statistic* statisticDialog() const;
-    // Makes the summary window, hidden, unless the view has one.
-    Statistic& CreateStatisticWindow();
-    // Fills the summary for method (the window is made if need be): 1 when its grid
-    // was rewritten, 0 when it was left as it was.
-    int FillStatistic(int method);
-    // Refreshes the summary for the current method and shows it when that succeeds;
-    // an export that waited for statistics then runs (the view's Write Data to Excel
-    // command). Returns the refresh's result.
-    int RefreshStatistics();
-    // What the engine's refresh asks of the view's summary window (made if need be):
-    // the method its combo box shows; these texts, with the window brought up.
-    void SetStatisticMethod(int method);
-    void ShowStatisticSummary(const StatisticGrid& grid);
-    // Runs the view's Write Data to Excel command, for an export that waited.
-    void RunWaitingExport();
-    // A method command: the method becomes the current one, the summary is filled for
-    // it and refreshed.
-    void OnMethod(int method);
-    // The user chose a method in the summary's combo box.
-    void OnSelchangeMethod(int method);
-
-    // ---- thresholds ------------------------------------------------------------------
-    // The Up and Down keys step the threshold being adjusted by 10, Enter commits it;
-    // each leaves the keyboard focus with the view.
-    void OnThresholdUp();
-    void OnThresholdDown();
-    void OnCommitThreshold();
-    // Set Spot Thresholds: the green and then the red spot threshold.
-    void OnSetSpotThresholds();
+    // The view's Statistic Summary window: made at its first pixel-map build or the
+    // first fill that needs it.
+    [[nodiscard]] ViewStatisticWindow& statisticWindow() { return statisticWindow_; }
 
     // Draws what the view shows (the document's image at the view's zoom and
     // scroll position, over the drawing area, with its marks) on painter, in the
@@ -128,9 +95,6 @@ public:
     // Shows a newly opened image of the document at kOpenZoomPercent over the whole
     // drawing area. Returns the library's error count (0 when shown).
     [[nodiscard]] int ShowAtOpenZoom();
-    // A scroll bar moved: the library shows the image from that position.
-    void OnHScroll(int position);
-    void OnVScroll(int position);
     [[nodiscard]] QScrollBar* horizontalScrollBar() const { return hBar_; }
     [[nodiscard]] QScrollBar* verticalScrollBar() const { return vBar_; }
 
@@ -143,9 +107,9 @@ public:
     static constexpr std::int32_t kOpenZoomPercent = 125;
     static constexpr std::int32_t kZoomStepPercent = 25;
     [[nodiscard]] std::int32_t zoomPercent() const { return zoomPercent_; }
-    [[nodiscard]] QRect displayRect() const { return displayRect_; }
-    std::int64_t buttonDownTime = 0;  // last left press and release, milliseconds
-    std::int64_t buttonUpTime = 0;
+    // The clock's times of the last left press and release.
+    [[nodiscard]] std::int64_t buttonDownTime() const { return buttonDownTime_; }
+    [[nodiscard]] std::int64_t buttonUpTime() const { return buttonUpTime_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -160,9 +124,12 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    // 1 when 0 <= x < width and 0 <= y < height of image, else 0.
+    [[nodiscard]] static int IsInsideImage(imaging::ImageHandle image, int x, int y);
     [[nodiscard]] imaging::ImageHandle documentImage() const;
-    // Nothing may reach the engine now: an operation runs or a modal dialog is up.
-    [[nodiscard]] bool engineBlocked() const;
+    // A scroll bar moved: the library shows the image from that position.
+    void OnHScroll(int position);
+    void OnVScroll(int position);
     void updateStatusText(QPoint device);
     // A left press in zoom mode: the library's zoom tool zooms in (out with Shift)
     // around the pointer, and the views are redrawn at the new zoom.
@@ -181,12 +148,14 @@ private:
 
     std::int32_t zoomPercent_ = 0;  // kOpenZoomPercent at image open, moved by Zoom In and Out
     QRect displayRect_;             // the drawing area handed to the library with the zoom
+    std::int64_t buttonDownTime_ = 0;
+    std::int64_t buttonUpTime_ = 0;
     QPointer<ZelvoraDoc> document_;
-    QPointer<Statistic> statistic_;  // a child of the view: it goes with it
     ZelvoraApp& app_;
     AnalysisEngine& engine_;
     MainFrm& frame_;
     ViewFields fields_;
+    ViewStatisticWindow statisticWindow_;
     CommandTable commands_;
     std::function<void(const QString&)> imageOpen_;
     std::function<std::int64_t()> clock_;

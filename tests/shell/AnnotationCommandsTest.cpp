@@ -206,7 +206,7 @@ TEST_F(AnnotationCommands, TheMenuStatesFollowTheKitsCounts)
         for (const Row& r : rows)
             EXPECT_EQ(registry.state(r.id, CommandPlace::Menu).enabled, r.*column) << r.id;
     };
-    ASSERT_EQ(f.app->drawnImage, image());
+    ASSERT_EQ(f.app->fields().drawnImage, image());
     states(&Row::noMarks);
     selectTwo();
     states(&Row::tagged);
@@ -216,7 +216,7 @@ TEST_F(AnnotationCommands, TheMenuStatesFollowTheKitsCounts)
     states(&Row::copied);
 
     // With the image drawn last gone nothing is offered.
-    f.app->drawnImage = 0;
+    f.app->fields().drawnImage = 0;
     for (const Row& r : rows)
         EXPECT_FALSE(registry.state(r.id, CommandPlace::Menu).enabled) << r.id;
 }

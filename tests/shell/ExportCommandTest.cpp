@@ -59,7 +59,7 @@ protected:
     TextExport expected()
     {
         return TextExport(f.state(), *f.prompts,
-                          {f.app->hooks().localTime(), view->GetDocument()->imagePath, f.app->modulePath});
+                          {f.app->hooks().localTime(), view->GetDocument()->imagePath, f.app->fields().modulePath});
     }
 
     // The questions asked since `from`, as "caption|text".
@@ -111,7 +111,7 @@ TEST_F(ExportCommand, AppendsTheSummaryAsksBothQuestionsAndWritesWhatWasAskedFor
 
     const QByteArray summary = readAll(path);
     EXPECT_TRUE(summary.startsWith("date:03/04/26\ttime:09:05:03\r\nImage Name:" + image.filePath().toUtf8() +
-                                   "\r\nSoftware Name:" + f.app->modulePath.toUtf8() + "\r\n"));
+                                   "\r\nSoftware Name:" + f.app->fields().modulePath.toUtf8() + "\r\n"));
     EXPECT_EQ(summary, expected().SummaryText());
     EXPECT_EQ(readAll(folder.filePath(QStringLiteral("report.raw.xls"))), expected().RawText());
     EXPECT_TRUE(QFileInfo::exists(zlvFolder.filePath(QStringLiteral("report.xls.zlv"))));

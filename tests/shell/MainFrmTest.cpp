@@ -6,6 +6,7 @@
 #include "platform/annotation/AnnotationKit.h"
 #include "platform/imaging/ImageLibrary.h"
 #include "shell/ChildFrm.h"
+#include "shell/ApplicationCommands.h"
 #include "shell/CommandIds.h"
 #include "shell/KeyIndicators.h"
 #include "shell/MainFrm.h"
@@ -130,7 +131,7 @@ TEST(MainFrmMenus, SaveAnalysisAndPrintAreGreyedUntilAnImageIsDrawn)
     pixels.fill(Qt::darkBlue);
     imaging::ImageHandle image = 0;
     ASSERT_EQ(imaging::ImageCreate(pixels, image), 0);
-    app->drawnImage = image;
+    app->fields().drawnImage = image;
     EXPECT_THAT(fileMenuStates(), ElementsAre(true, true, false));  // the selection tool
     annotation::MarkAttributes tool;
     for (const std::int32_t type : {annotation::mark_type::kPolyline, annotation::mark_type::kFreehandLine,
@@ -450,20 +451,20 @@ TEST(MainFrmWindows, TheAnnotationPaletteToggleShowsAndHidesTheCurrentDocumentsP
     frame.currentChild()->document()->annotationToolbar = &palette;
 
     ASSERT_TRUE(frame.registry().execute(cmd::ToggleAnnotationToolbar));
-    EXPECT_EQ(app->showAnnotationToolbar, 1);
+    EXPECT_EQ(app->fields().showAnnotationToolbar, 1);
     EXPECT_TRUE(palette.isVisible());
     EXPECT_TRUE(frame.registry().state(cmd::ToggleAnnotationToolbar, CommandPlace::Key).checked);
 
     ASSERT_TRUE(frame.registry().execute(cmd::ToggleAnnotationToolbar));
-    EXPECT_EQ(app->showAnnotationToolbar, 0);
+    EXPECT_EQ(app->fields().showAnnotationToolbar, 0);
     EXPECT_FALSE(palette.isVisible());
     EXPECT_FALSE(frame.registry().state(cmd::ToggleAnnotationToolbar, CommandPlace::Key).checked);
 
     // Without a window only the flag changes.
     frame.currentChild()->document()->annotationToolbar = nullptr;
     closeAllWindows(frame);
-    app->OnToggleAnnotationToolbar();
-    EXPECT_EQ(app->showAnnotationToolbar, 1);
+    ApplicationCommands::OnToggleAnnotationToolbar(app.app());
+    EXPECT_EQ(app->fields().showAnnotationToolbar, 1);
 }
 
 TEST(MainFrmWindows, ViewMenuTogglesTheToolbarAndStatusBar)

@@ -106,7 +106,7 @@ TEST(MarkCommandBindings, ThePolylineToolOfThePaletteChecksPrint)
     ViewFixture f;
     ZelvoraView* view = f.open(FourNuclei());
     ASSERT_NE(view, nullptr);
-    ASSERT_EQ(f.app->drawnImage, view->GetDocument()->image);
+    ASSERT_EQ(f.app->fields().drawnImage, view->GetDocument()->image);
     auto* palette = f.frame().findChild<AnnotationToolbar*>();
     if (palette == nullptr)
         palette = view->window()->findChild<AnnotationToolbar*>();

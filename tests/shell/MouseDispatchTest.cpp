@@ -195,10 +195,10 @@ TEST_F(MouseDispatch, ADoubleClickIsNoSecondPressInZoomMode)
     ViewFixture::send(*view, QEvent::MouseButtonRelease, device, Qt::LeftButton);
     now = 1200;
     ViewFixture::send(*view, QEvent::MouseButtonDblClick, device, Qt::LeftButton, Qt::LeftButton);
-    EXPECT_EQ(view->buttonDownTime, 1000);
+    EXPECT_EQ(view->buttonDownTime(), 1000);
     now = 1250;
     ViewFixture::send(*view, QEvent::MouseButtonRelease, device, Qt::LeftButton);
-    EXPECT_EQ(view->buttonUpTime, 1250);
+    EXPECT_EQ(view->buttonUpTime(), 1250);
     EXPECT_EQ(view->zoomPercent(), zoom);
 }
 

@@ -72,7 +72,7 @@ protected:
 
 TEST_F(ViewStatisticSummary, TheFirstPixelMapBuildMakesTheViewsWindowHidden)
 {
-    Statistic* window = view->statisticDialog();
+    Statistic* window = view->statisticWindow().statisticDialog();
     ASSERT_NE(window, nullptr);
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(window->parent(), view);
@@ -82,13 +82,13 @@ TEST_F(ViewStatisticSummary, TheFirstPixelMapBuildMakesTheViewsWindowHidden)
             ASSERT_TRUE(text.isEmpty());
 
     // Later builds keep it; another image's window has its own.
-    f.app->EnsureStatisticWindow(view->context());
-    EXPECT_EQ(view->statisticDialog(), window);
+    f.app->windowNotifications()->ensureStatisticWindow(view->context());
+    EXPECT_EQ(view->statisticWindow().statisticDialog(), window);
     ZelvoraView* other = f.open(FourNuclei());
     ASSERT_NE(other, view);
-    ASSERT_NE(other->statisticDialog(), nullptr);
-    EXPECT_NE(other->statisticDialog(), window);
-    EXPECT_FALSE(other->statisticDialog()->isVisible());
+    ASSERT_NE(other->statisticWindow().statisticDialog(), nullptr);
+    EXPECT_NE(other->statisticWindow().statisticDialog(), window);
+    EXPECT_FALSE(other->statisticWindow().statisticDialog()->isVisible());
 }
 
 TEST_F(ViewStatisticSummary, MethodButtonsAreOfferedWithNucleiAndTheCurrentOneIsPressed)
@@ -118,7 +118,7 @@ TEST_F(ViewStatisticSummary, MethodButtonsAreOfferedWithNucleiAndTheCurrentOneIs
 TEST_F(ViewStatisticSummary, EveryMethodButtonShowsTheSummaryOfItsMethod)
 {
     selectNuclei(*view);
-    Statistic* window = view->statisticDialog();
+    Statistic* window = view->statisticWindow().statisticDialog();
     ASSERT_NE(window, nullptr);
     for (const auto& [id, method] : kMethodButtons) {
         window->hide();
@@ -140,7 +140,7 @@ TEST_F(ViewStatisticSummary, TheSpotAreaSummaryShowsTheNucleiOfBothGroupsAndThei
 {
     selectNuclei(*view);
     ASSERT_TRUE(f.frame().registry().execute(cmd::SpotArea));
-    const StatisticGrid grid = view->statisticDialog()->grid();
+    const StatisticGrid grid = view->statisticWindow().statisticDialog()->grid();
     const AnalysisState& s = f.state();
     const auto area = [](const NucleiRecord& r, Quantity q) {
         return CFormat("%d", static_cast<int>(r.methodValues[q][Method::SpotArea]));
@@ -164,7 +164,7 @@ TEST_F(ViewStatisticSummary, TheComboSetsTheMethodAndRefillsWithoutShowingTheWin
 {
     selectNuclei(*view);
     ASSERT_TRUE(f.frame().registry().execute(cmd::Top20Bot40));
-    Statistic* window = view->statisticDialog();
+    Statistic* window = view->statisticWindow().statisticDialog();
     window->okButton()->click();
     ASSERT_FALSE(window->isVisible());
     f.state().lastSelectionOk = 1;
@@ -191,13 +191,14 @@ TEST_F(ViewStatisticSummary, AWaitingExportRunsRightAfterASuccessfulRefresh)
 {
     std::vector<bool> exports;  // whether the summary was up when it ran
     view->commands().set(cmd::WriteDataToExcel, [&] {
-        exports.push_back(view->statisticDialog() != nullptr && view->statisticDialog()->isVisible());
+        const Statistic* window = view->statisticWindow().statisticDialog();
+        exports.push_back(window != nullptr && window->isVisible());
     });
 
     // Nothing to show: the export goes on waiting.
     f.state().exportPending = 1;
-    EXPECT_EQ(view->RefreshStatistics(), 0);
-    EXPECT_FALSE(view->statisticDialog()->isVisible());
+    EXPECT_EQ(view->statisticWindow().RefreshStatistics(), 0);
+    EXPECT_FALSE(view->statisticWindow().statisticDialog()->isVisible());
     EXPECT_TRUE(exports.empty());
 
     selectNuclei(*view);
@@ -214,7 +215,7 @@ TEST_F(ViewStatisticSummary, ASpotCheckAnsweredWithLoweringByHandLeavesTheSummar
 {
     selectNuclei(*view);
     ASSERT_TRUE(f.frame().registry().execute(cmd::Top5Bot20));
-    Statistic* window = view->statisticDialog();
+    Statistic* window = view->statisticWindow().statisticDialog();
     const StatisticGrid before = window->grid();
     window->hide();
     int exports = 0;
@@ -238,14 +239,14 @@ TEST_F(ViewStatisticSummary, OkHidesAndTheNextMethodShowsTheWindowAgainWithNewCo
 {
     selectNuclei(*view);
     ASSERT_TRUE(f.frame().registry().execute(cmd::Top5Bot20));
-    Statistic* window = view->statisticDialog();
+    Statistic* window = view->statisticWindow().statisticDialog();
     window->okButton()->click();
     EXPECT_FALSE(window->isVisible());
 
     ViewFixture::click(*view, kNucleus[3], Qt::RightButton);
     ASSERT_TRUE(f.frame().registry().execute(cmd::Top5Bot20));
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(view->statisticDialog(), window);
+    EXPECT_EQ(view->statisticWindow().statisticDialog(), window);
     EXPECT_EQ(window->grid(), expectedGrid(0));
     EXPECT_EQ(window->grid()[7][0], QStringLiteral("#1"));  // group B's second nucleus
 }
@@ -253,14 +254,14 @@ TEST_F(ViewStatisticSummary, OkHidesAndTheNextMethodShowsTheWindowAgainWithNewCo
 TEST_F(ViewStatisticSummary, AViewFromNewWindowMakesItsSummaryWhenAFillNeedsIt)
 {
     selectNuclei(*view);
-    Statistic* first = view->statisticDialog();
+    Statistic* first = view->statisticWindow().statisticDialog();
     ASSERT_TRUE(f.frame().registry().execute(cmd::WindowNew));
     ZelvoraView* second = f.currentView();
     ASSERT_NE(second, view);
-    ASSERT_EQ(second->statisticDialog(), nullptr);
+    ASSERT_EQ(second->statisticWindow().statisticDialog(), nullptr);
 
     ASSERT_TRUE(f.frame().registry().execute(cmd::Top40Bot40));
-    Statistic* window = second->statisticDialog();
+    Statistic* window = second->statisticWindow().statisticDialog();
     ASSERT_NE(window, nullptr);
     EXPECT_NE(window, first);
     EXPECT_TRUE(window->isVisible());
@@ -286,9 +287,9 @@ TEST(ViewStatisticSummaryWindow, TheProgramsNotificationsMakeTheWindowOfTheViewT
 
     // The operation ran for the first view although the second one is current.
     app->notifications()->ensureStatisticWindow(first->context());
-    ASSERT_NE(first->statisticDialog(), nullptr);
-    EXPECT_FALSE(first->statisticDialog()->isVisible());
-    EXPECT_EQ(second->statisticDialog(), nullptr);
+    ASSERT_NE(first->statisticWindow().statisticDialog(), nullptr);
+    EXPECT_FALSE(first->statisticWindow().statisticDialog()->isVisible());
+    EXPECT_EQ(second->statisticWindow().statisticDialog(), nullptr);
 }
 
 TEST(ViewStatisticSummaryWindow, TheProgramsRefreshNotificationRedrawsTheViewsOfTheOperation)
@@ -298,15 +299,15 @@ TEST(ViewStatisticSummaryWindow, TheProgramsRefreshNotificationRedrawsTheViewsOf
     ASSERT_NE(view, nullptr);
     // The program's own notifications, not the script's.
     f.app->setPrompts(std::unique_ptr<UserPrompts>(std::make_unique<ScriptedPrompts>()), nullptr);
-    f.app->drawnImage = 0;
+    f.app->fields().drawnImage = 0;
     f.app->notifications()->refreshViews(view->context());
     processEvents();
-    EXPECT_EQ(f.app->drawnImage, view->GetDocument()->image);
+    EXPECT_EQ(f.app->fields().drawnImage, view->GetDocument()->image);
 }
 
 TEST_F(ViewStatisticSummary, TheWindowGoesWithItsView)
 {
-    QPointer<Statistic> window = view->statisticDialog();
+    QPointer<Statistic> window = view->statisticWindow().statisticDialog();
     ASSERT_FALSE(window.isNull());
     f.frame().currentChild()->close();
     processEvents();

@@ -169,8 +169,8 @@ TEST_F(ThresholdAdjustment, SetSpotThresholdsIsOfferedWithANucleusAndWalksTheSpo
     EXPECT_EQ(f.state().adjustingRed, 1);
     ASSERT_TRUE(key(cmd::CommitThreshold));
     EXPECT_EQ(f.state().adjustingRed, 0);
-    ASSERT_NE(view->statisticDialog(), nullptr);
-    EXPECT_TRUE(view->statisticDialog()->isVisible());
+    ASSERT_NE(view->statisticWindow().statisticDialog(), nullptr);
+    EXPECT_TRUE(view->statisticWindow().statisticDialog()->isVisible());
 }
 
 TEST(ThresholdImageOpen, ChangingTheDnaThresholdOfANewImageStartsItsAdjustment)

@@ -11,6 +11,7 @@
 #include "analysis/core/SpotOutlines.h"
 #include "analysis/core/ThresholdWorkflow.h"
 #include "shell/AboutDlg.h"
+#include "shell/ApplicationCommands.h"
 #include "shell/ChildFrm.h"
 #include "shell/CommandIds.h"
 #include "shell/ErrorReport.h"
@@ -101,7 +102,7 @@ TEST(ZelvoraAppStartUp, AnAnalysisFileOnTheCommandLineIsOpenedAndReplayedBeforeI
         // image goes into a window of its own, as the document's reader does it.
         EXPECT_EQ(app->mainFrame()->currentChild(), nullptr);
         app->ActiveViewOpenImage(QStringLiteral("/data/cells.tif"));
-        app->openedFileName = QStringLiteral("a.zlv");
+        app->opened().openedFileName = QStringLiteral("a.zlv");
         app->state().closePending = 1;
         return true;
     };
@@ -225,7 +226,7 @@ TEST(ZelvoraAppAbout, ShowsTheVersionLineInAnApplicationModalBox)
         if (auto* about = qobject_cast<AboutDlg*>(&dialog))
             line = about->versionLabel()->text();
     };
-    app->OnAppAbout();
+    ApplicationCommands::OnAppAbout(app.app());
 
     const std::string expected = "Zelvora  (version  " + std::to_string(ZELVORA_VERSION_MAJOR) + "." +
                                  std::to_string(ZELVORA_VERSION_MINOR) + "." +
@@ -522,8 +523,8 @@ TEST(ZelvoraAppIdle, ClosesTheSurplusWindowAfterAnAnalysisFileOpen)
         for (std::size_t i = 0; i < children.size(); ++i)
             children[i]->document()->setTitle(QString::fromLatin1(c.titles[i]));
         frame.mdiArea()->setActiveSubWindow(children.back());
-        app->openedFileName = QStringLiteral("a.zlv");
-        app->surplusDocument = c.surplus < 0 ? nullptr : children[std::size_t(c.surplus)]->document();
+        app->opened().openedFileName = QStringLiteral("a.zlv");
+        app->opened().surplusDocument = c.surplus < 0 ? nullptr : children[std::size_t(c.surplus)]->document();
         app->state().closePending = c.closePending;
 
         app->OnIdle();
@@ -542,9 +543,9 @@ TEST(ZelvoraAppIdle, DoesNotRunWhileAModalDialogIsUp)
     StartedApp app;
     MainFrm& frame = *app->mainFrame();
     processEvents();  // the start-up's own idle pass
-    app->openedFileName = QStringLiteral("Zelvora1");
+    app->opened().openedFileName = QStringLiteral("Zelvora1");
     ASSERT_EQ(frame.children().size(), 1u);
-    app->surplusDocument = frame.children().front()->document();
+    app->opened().surplusDocument = frame.children().front()->document();
     app->state().closePending = 1;
 
     // As in the program: the dialog runs its loop inside the main loop.

@@ -221,8 +221,8 @@ TEST(ZelvoraDocAnalysisFile, SaveThenOpenGivesTheSameAnalysisAndOpensItsImage)
     EXPECT_THAT(app.calls, ElementsAre("view:OpenImage:/data/Zellen März/cells 1.TIF"));
     EXPECT_EQ(app.state().analysisLoaded, 1);  // the replay clears it
     EXPECT_EQ(app.state().closePending, 1);
-    EXPECT_EQ(app->openedFileName, QStringLiteral("saved.zlv"));
-    EXPECT_EQ(app->openedDirectory, app.file(QString()));
+    EXPECT_EQ(app->opened().openedFileName, QStringLiteral("saved.zlv"));
+    EXPECT_EQ(app->opened().openedDirectory, app.file(QString()));
     EXPECT_THAT(app.messageTexts(), IsEmpty());
 }
 
@@ -264,7 +264,7 @@ TEST(ZelvoraDocAnalysisFile, AFileThatCannotBeReadIsReportedAndChangesNothing)
         app.state().thresholdBlue = 61.0f;
         app.state().nucleiA[0].blocks[0].x[1] = 3;
         doc.imagePath = QStringLiteral("/keep/this.tif");
-        app->openedFileName = QStringLiteral("earlier.zlv");
+        app->opened().openedFileName = QStringLiteral("earlier.zlv");
         const StateSnapshot before(app.state());
 
         EXPECT_EQ(doc.OpenAnalysis(path), 0);
@@ -274,7 +274,7 @@ TEST(ZelvoraDocAnalysisFile, AFileThatCannotBeReadIsReportedAndChangesNothing)
         EXPECT_EQ(app.prompts().messages.front().caption, QStringLiteral("Zelvora"));
         EXPECT_TRUE(StateSnapshot(app.state()) == before);
         EXPECT_EQ(doc.imagePath, QStringLiteral("/keep/this.tif"));
-        EXPECT_EQ(app->openedFileName, QStringLiteral("earlier.zlv"));
+        EXPECT_EQ(app->opened().openedFileName, QStringLiteral("earlier.zlv"));
         EXPECT_THAT(app.calls, IsEmpty());
     }
 }
@@ -299,7 +299,7 @@ TEST(ZelvoraDocAnalysisFile, AnEmptyFileCountsAsOpenedWithTheAnalysisAndImagePat
         const QString path = app.file(QStringLiteral("empty.zlv"));
         ASSERT_TRUE(writeFile(path, QByteArray()));
         first.imagePath = QStringLiteral("/keep/this.tif");
-        app->openedFileName = QStringLiteral("earlier.zlv");
+        app->opened().openedFileName = QStringLiteral("earlier.zlv");
         app.state().imageOpened = 0;
         // The analysis as it stands when the file is opened (on the recent-file road
         // the new window's view has been made by then).
@@ -332,8 +332,8 @@ TEST(ZelvoraDocAnalysisFile, AnEmptyFileCountsAsOpenedWithTheAnalysisAndImagePat
         EXPECT_EQ(first.imagePath, QStringLiteral("/keep/this.tif"));
         EXPECT_EQ(app.state().analysisLoaded, 1);  // the image open ends it
         EXPECT_EQ(app.state().closePending, 1);
-        EXPECT_EQ(app->openedFileName, QStringLiteral("empty.zlv"));
-        EXPECT_EQ(app->openedDirectory, app.file(QString()));
+        EXPECT_EQ(app->opened().openedFileName, QStringLiteral("empty.zlv"));
+        EXPECT_EQ(app->opened().openedDirectory, app.file(QString()));
         EXPECT_EQ(first.title(), QStringLiteral("Zelvora1"));
         if (c.road == Road::FileOpen) {
             EXPECT_TRUE(app->recentFiles().entries().isEmpty());
@@ -469,7 +469,7 @@ TEST(ZelvoraDocSaveAnalysis, NamesTheFileAfterTheImageAndNumbersItWhileTheNameIs
     EXPECT_THAT(app->recentFiles().entries(),
                 ElementsAre(folder + QStringLiteral("cells_1.tif.1.zlv"), folder + QStringLiteral("cells_1.tif.0.zlv"),
                             folder + QStringLiteral("cells_1.tif.zlv")));
-    EXPECT_EQ(app->openedFileName, QStringLiteral("cells 1.tif"));
+    EXPECT_EQ(app->opened().openedFileName, QStringLiteral("cells 1.tif"));
     EXPECT_EQ(doc.title(), QStringLiteral("Zelvora1"));
     EXPECT_EQ(QDir::currentPath(), cwd);
     EXPECT_THAT(app.messageTexts(), IsEmpty());

@@ -50,7 +50,7 @@ TEST(ViewDrawing, DrawingAnImageMakesItTheDrawnOneAndRefreshesTheHeader)
     ViewFixture f;
     ZelvoraView* view = f.open(FourNuclei());
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(f.app->drawnImage, view->GetDocument()->image);
+    EXPECT_EQ(f.app->fields().drawnImage, view->GetDocument()->image);
     EXPECT_EQ(view->GetDocument()->dibHeader.width, 160);
     EXPECT_EQ(view->GetDocument()->dibHeader.height, 120);
     EXPECT_EQ(view->GetDocument()->dibHeader.bitCount, 24);

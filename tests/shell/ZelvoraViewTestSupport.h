@@ -109,25 +109,22 @@ public:
     void ensureStatisticWindow(const ViewContext& view) override
     {
         ScriptedPrompts::ensureStatisticWindow(view);
-        app_.EnsureStatisticWindow(view);
+        app_.windowNotifications()->ensureStatisticWindow(view);
     }
     void setStatisticMethod(const ViewContext& view, int method) override
     {
         ScriptedPrompts::setStatisticMethod(view, method);
-        if (ZelvoraView* shown = app_.ViewFor(view))
-            shown->SetStatisticMethod(method);
+        app_.windowNotifications()->setStatisticMethod(view, method);
     }
     void showStatisticSummary(const ViewContext& view, const StatisticGrid& grid) override
     {
         ScriptedPrompts::showStatisticSummary(view, grid);
-        if (ZelvoraView* shown = app_.ViewFor(view))
-            shown->ShowStatisticSummary(grid);
+        app_.windowNotifications()->showStatisticSummary(view, grid);
     }
     void runWaitingExport(const ViewContext& view) override
     {
         ScriptedPrompts::runWaitingExport(view);
-        if (ZelvoraView* shown = app_.ViewFor(view))
-            shown->RunWaitingExport();
+        app_.windowNotifications()->runWaitingExport(view);
     }
 
 private:

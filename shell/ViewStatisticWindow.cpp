@@ -1,0 +1,77 @@
+#include "shell/ViewStatisticWindow.h"
+
+#include "analysis/Statistic.h"
+#include "analysis/core/AnalysisEngine.h"
+#include "analysis/core/AnalysisState.h"
+#include "analysis/core/StatisticSummary.h"
+#include "analysis/core/ThresholdWorkflow.h"
+#include "shell/ZelvoraDoc.h"
+#include "shell/ZelvoraView.h"
+
+namespace zelvora {
+
+Statistic* ViewStatisticWindow::statisticDialog() const
+{
+    return statistic_.data();
+}
+
+Statistic& ViewStatisticWindow::CreateStatisticWindow()
+{
+    if (!statistic_) {
+        statistic_ = new Statistic(engine_.state().currentMethod, &view_);
+        QObject::connect(statistic_.data(), &Statistic::methodChosen, &view_,
+                         [this](int method) { OnSelchangeMethod(method); });
+    }
+    return *statistic_;
+}
+
+int ViewStatisticWindow::FillStatistic(int method)
+{
+    Statistic& window = CreateStatisticWindow();
+    StatisticGrid grid = window.grid();
+    const int filled = engine_.statistics().Fill(view_.handlerContext(), method, grid, window.method());
+    if (filled == 1 && statistic_)
+        statistic_->setGrid(grid);
+    return filled;
+}
+
+int ViewStatisticWindow::RefreshStatistics()
+{
+    // Made for its window only; the reference is not needed here.
+    (void)CreateStatisticWindow();
+    return engine_.thresholds().RefreshStatistics(view_.handlerContext());
+}
+
+void ViewStatisticWindow::SetStatisticMethod(int method)
+{
+    CreateStatisticWindow().setMethod(method);
+}
+
+void ViewStatisticWindow::ShowStatisticSummary(const StatisticGrid& grid)
+{
+    Statistic& window = CreateStatisticWindow();
+    window.setGrid(grid);
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+void ViewStatisticWindow::OnMethod(int method)
+{
+    engine_.statistics().SetCurrentMethod(method);
+    // Not looked at: a fill that fails shows nothing and has asked what it had to
+    // ask; the refresh fills again and shows the summary when it can.
+    (void)FillStatistic(method);
+    (void)RefreshStatistics();
+}
+
+void ViewStatisticWindow::OnSelchangeMethod(int method)
+{
+    engine_.statistics().SetCurrentMethod(method);
+    StatisticGrid grid = statistic_ ? statistic_->grid() : StatisticGrid{};
+    // The summary neither shows itself nor silences the spot checks here.
+    if (engine_.statistics().Fill(view_.handlerContext(), method, grid, method) == 1 && statistic_)
+        statistic_->setGrid(grid);
+}
+
+}  // namespace zelvora
