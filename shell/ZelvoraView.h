@@ -1,10 +1,11 @@
 #pragma once
 // The view of one window: shows its document's image through the image library,
 // zooms and scrolls it, writes the status text of the pixel under the mouse and
-// turns mouse releases, wheel notches and the threshold keys into engine operations
-// (threshold steps and commits, nucleus selection). It owns its analysis fields and
-// hands its context (document image, analysis copy, fields) to every engine operation
-// it runs. Making a view resets the analysis state the whole program shares.
+// turns mouse releases and wheel notches into engine operations (threshold steps and
+// commits, nucleus selection). It owns its analysis fields and its Statistic Summary
+// window, and hands its context (document image, analysis copy, fields) to every
+// engine operation run for it. Making a view resets the analysis state the whole
+// program shares.
 
 #include "analysis/core/ViewContext.h"
 #include "analysis/core/ViewFields.h"

@@ -1,10 +1,13 @@
 #include "analysis/core/AnalysisFile.h"
 
+#include "platform/system/LittleEndian.h"
+
 #include <QString>
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <type_traits>
 
 namespace zelvora {
 
@@ -18,32 +21,54 @@ constexpr std::uint16_t kLongerLength = 0xFFFF;
 // Every coordinate lies in the pixel map.
 constexpr int kMaxCoordinate = kMapSize - 1;
 
+// The file's integers are 1, 2 or 4 bytes wide.
+template <typename T>
+void putLittle(std::uint8_t* at, T value)
+{
+    static_assert(std::is_integral_v<T> && (sizeof(T) == 1 || sizeof(T) == 2 || sizeof(T) == 4));
+    if constexpr (sizeof(T) == 1)
+        *at = static_cast<std::uint8_t>(value);
+    else if constexpr (sizeof(T) == 2)
+        le::putUint16(at, static_cast<std::uint16_t>(value));
+    else
+        le::putInt32(at, static_cast<std::int32_t>(value));
+}
+
+template <typename T>
+[[nodiscard]] T getLittle(const std::uint8_t* at)
+{
+    static_assert(std::is_integral_v<T> && (sizeof(T) == 1 || sizeof(T) == 2 || sizeof(T) == 4));
+    if constexpr (sizeof(T) == 1)
+        return static_cast<T>(*at);
+    else if constexpr (sizeof(T) == 2)
+        return static_cast<T>(le::getUint16(at));
+    else
+        return static_cast<T>(le::getUint32(at));
+}
+
 template <typename T>
 void appendLittle(QByteArray& out, T value)
 {
-    using U = std::make_unsigned_t<T>;
-    const U bits = static_cast<U>(value);
-    for (std::size_t i = 0; i < sizeof(T); ++i)
-        out.append(static_cast<char>((bits >> (8 * i)) & 0xFF));
+    std::uint8_t bytes[sizeof(T)];
+    putLittle(bytes, value);
+    out.append(reinterpret_cast<const char*>(bytes), qsizetype(sizeof(T)));
 }
 
 // Writes into a buffer already sized for everything written.
 class Writer {
 public:
-    explicit Writer(char* at) : at_(at) {}
+    explicit Writer(char* at) : at_(reinterpret_cast<std::uint8_t*>(at)) {}
 
     template <typename T>
     void put(T value)
     {
-        using U = std::make_unsigned_t<T>;
-        const U bits = static_cast<U>(value);
-        for (std::size_t i = 0; i < sizeof(T); ++i)
-            *at_++ = static_cast<char>((bits >> (8 * i)) & 0xFF);
+        putLittle(at_, value);
+        at_ += sizeof(T);
     }
     void putFloat(float value) { put(std::bit_cast<std::uint32_t>(value)); }
 
 private:
-    char* at_;
+    std::uint8_t* at_;
 };
 
 // A state that claims more than its tables hold is written as far as they go.
@@ -101,14 +126,10 @@ public:
     template <typename T>
     bool read(T& value)
     {
-        using U = std::make_unsigned_t<T>;
         if (failed_ || bytes_.size() - pos_ < static_cast<qsizetype>(sizeof(T)))
             return fail();
-        U bits = 0;
-        for (std::size_t i = 0; i < sizeof(T); ++i)
-            bits |= static_cast<U>(static_cast<U>(static_cast<std::uint8_t>(bytes_[pos_ + i])) << (8 * i));
+        value = getLittle<T>(reinterpret_cast<const std::uint8_t*>(bytes_.data()) + pos_);
         pos_ += sizeof(T);
-        value = static_cast<T>(bits);
         return true;
     }
 
@@ -187,10 +208,10 @@ bool readPath(Reader& in, QByteArray& path)
         path = text.toByteArray();
         return true;
     }
+    const auto* unitBytes = reinterpret_cast<const std::uint8_t*>(text.data());
     std::vector<char16_t> units(length);
     for (std::uint32_t i = 0; i < length; ++i)
-        units[i] = static_cast<char16_t>(static_cast<std::uint8_t>(text[2 * i]) |
-                                         (static_cast<std::uint8_t>(text[2 * i + 1]) << 8));
+        units[i] = static_cast<char16_t>(le::getUint16(unitBytes + 2 * std::size_t(i)));
     path = QString::fromUtf16(units.data(), static_cast<qsizetype>(units.size())).toUtf8();
     return path.size() <= kMaxAnalysisPathBytes;
 }

@@ -97,10 +97,13 @@ TEST(ImageToolCommands, AFlipOrATurnIsMadeInTheAnalysisCopyTooSoTheNextThreshold
     const QImage copy = imaging::ImageToQImage(view->GetDocument()->sourceImage);
     const QImage shown = imaging::ImageToQImage(view->GetDocument()->image);
     ASSERT_EQ(copy.size(), QSize(120, 160));
-    for (int x = 0; x < 120; x += 7)
-        for (int y = 0; y < 160; y += 7)
-            if (!s.cell(x, y).isEdge && s.cell(x, y).group == kBackground)
+    for (int x = 0; x < 120; x += 7) {
+        for (int y = 0; y < 160; y += 7) {
+            if (!s.cell(x, y).isEdge && s.cell(x, y).group == kBackground) {
                 EXPECT_EQ(copy.pixel(x, y), shown.pixel(x, y)) << x << "," << y;
+            }
+        }
+    }
 }
 
 TEST(ImageToolCommands, PaletteSaveInAWindowWithoutAnImageAsksForItsFileWithoutAnOverwriteQuestionThenReports)
