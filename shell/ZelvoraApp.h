@@ -104,8 +104,8 @@ public:
     [[nodiscard]] DialogRunner& dialogs() const { return *dialogs_; }
     // The one analysis engine, over state(); made by InitInstance.
     [[nodiscard]] AnalysisEngine* engine() const { return engine_.get(); }
-    // The annotation tool palette an image open makes; none until the mark commands
-    // install theirs.
+    // The annotation tool palette an image open makes: the kit's, made at start-up
+    // (tests install their own).
     [[nodiscard]] ToolPalette* toolPalette() const { return toolPalette_.get(); }
     void setToolPalette(std::unique_ptr<ToolPalette> palette);
     // Replaces the questions and notices (tests script them); set before
