@@ -126,20 +126,16 @@ void AnalysisCommands::SetUpView(ZelvoraApp& app, ZelvoraView& view)
     });
     // The threshold being adjusted: Up and Down step it by 10, Enter commits it;
     // each leaves the keyboard focus with the view.
-    view.commands().set(cmd::ThresholdUp, [guarded] {
-        if (!guarded)
-            return;
-        if (!guarded->engineBlocked())
-            guarded->engine().thresholds().OnThresholdUp(guarded->handlerContext());
-        guarded->setFocus();
-    });
-    view.commands().set(cmd::ThresholdDown, [guarded] {
-        if (!guarded)
-            return;
-        if (!guarded->engineBlocked())
-            guarded->engine().thresholds().OnThresholdDown(guarded->handlerContext());
-        guarded->setFocus();
-    });
+    for (const auto& [id, step] : {std::pair{cmd::ThresholdUp, &ThresholdWorkflow::OnThresholdUp},
+                                   std::pair{cmd::ThresholdDown, &ThresholdWorkflow::OnThresholdDown}}) {
+        view.commands().set(id, [guarded, step = step] {
+            if (!guarded)
+                return;
+            if (!guarded->engineBlocked())
+                (guarded->engine().thresholds().*step)(guarded->handlerContext());
+            guarded->setFocus();
+        });
+    }
     view.commands().set(cmd::CommitThreshold, [guarded] {
         if (!guarded || guarded->engineBlocked())
             return;
