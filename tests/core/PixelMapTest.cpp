@@ -1,6 +1,7 @@
 #include "analysis/core/AnalysisState.h"
 #include "analysis/core/PixelMap.h"
 #include "platform/imaging/ImageLibrary.h"
+#include "tests/support/OwnedImages.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/SyntheticImage.h"
 
@@ -42,21 +43,8 @@ SyntheticImage fromArt(const std::vector<std::string>& rows)
     return image;
 }
 
-class PixelMapTest : public ::testing::Test {
+class PixelMapTest : public ::testing::Test, public test::OwnedImages {
 protected:
-    void TearDown() override
-    {
-        for (ImageHandle image : images_)
-            imaging::ImageDelete(image);
-    }
-
-    ImageHandle make(const QImage& pixels)
-    {
-        const ImageHandle image = test::createImage(pixels);
-        EXPECT_NE(image, 0);
-        images_.push_back(image);
-        return image;
-    }
 
     // Builds, for a view, from a fresh source and display made of the same pixels: the
     // display is the view's document image, the source its analysis copy.
@@ -99,9 +87,6 @@ protected:
     PixelMap::ChannelHistogram& histogram = fields.channelHistogram;
     ImageHandle source = 0;
     ImageHandle display = 0;
-
-private:
-    std::vector<ImageHandle> images_;
 };
 
 // ---- classification, edges and the edge paint -----------------------------------
@@ -341,24 +326,9 @@ TEST_F(PixelMapTest, BuildMatchesTheStepsRunOneAfterAnother)
 // A map that keeps building (the wheel moving the DNA threshold, images replaced,
 // pixels written) must give after every build exactly what a new map gives from
 // the same pixels and settings: cells, background mean, histogram and edge paint.
-class KeptMap {
+class KeptMap : public test::OwnedImages {
 public:
     KeptMap() { state->thresholdBlue = 60.0f; }
-    ~KeptMap()
-    {
-        for (ImageHandle image : images)
-            imaging::ImageDelete(image);
-    }
-    KeptMap(const KeptMap&) = delete;
-    KeptMap& operator=(const KeptMap&) = delete;
-
-    ImageHandle make(const QImage& pixels)
-    {
-        const ImageHandle image = test::createImage(pixels);
-        EXPECT_NE(image, 0);
-        images.push_back(image);
-        return image;
-    }
 
     // Builds the kept map, then a new map from copies of the pixels the build read
     // and of the display as it was, and compares the two.
@@ -408,7 +378,6 @@ public:
     test::ScriptedPrompts prompts;
     PixelMap map{*state, prompts};
     PixelMap::ChannelHistogram histogram{};
-    std::vector<ImageHandle> images;
 };
 
 TEST(PixelMapRepeatedBuildTest, EveryBuildGivesWhatANewMapGivesFromTheSamePixels)
@@ -474,7 +443,7 @@ TEST(PixelMapRepeatedBuildTest, EveryBuildGivesWhatANewMapGivesFromTheSamePixels
              const ImageHandle a = t.make(small);
              ImageHandle copy = 0;
              ASSERT_EQ(imaging::ImageCopy(a, copy), 0);
-             t.images.push_back(copy);
+             t.adopt(copy);
              const ImageHandle d = t.make(small);
              t.buildAndCompare(a, d);
              t.buildAndCompare(a, d);

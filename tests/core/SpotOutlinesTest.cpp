@@ -7,6 +7,7 @@
 #include "analysis/core/PixelMap.h"
 #include "analysis/core/SpotOutlines.h"
 #include "tests/core/EngineFixture.h"
+#include "tests/support/OwnedImages.h"
 #include "tests/support/SyntheticImage.h"
 
 #include <gtest/gtest.h>
@@ -454,21 +455,8 @@ TEST_F(SpotOutlinesTest, ShowPaintsBothGroupsAndShowsAgainAfterHide)
 
 // A map built from a real image, its cells given to nuclei the way storing does, and
 // the erases run on the image the map was built into.
-class SpotOutlineEraseTest : public ::testing::Test {
+class SpotOutlineEraseTest : public ::testing::Test, public test::OwnedImages {
 protected:
-    ~SpotOutlineEraseTest() override
-    {
-        for (imaging::ImageHandle made : images_)
-            imaging::ImageDelete(made);
-    }
-
-    imaging::ImageHandle make(const QImage& pixels)
-    {
-        const imaging::ImageHandle made = createImage(pixels);
-        EXPECT_NE(made, 0);
-        images_.push_back(made);
-        return made;
-    }
 
     // Builds from a fresh source and display made of the same pixels; the display is
     // the document image.
@@ -569,9 +557,6 @@ protected:
     ViewFields fields;
     imaging::ImageHandle source = 0;
     imaging::ImageHandle display = 0;
-
-private:
-    std::vector<imaging::ImageHandle> images_;
 };
 
 TEST_F(SpotOutlineEraseTest, RewritesTheNegativeNeighboursOfPositivePixels)
