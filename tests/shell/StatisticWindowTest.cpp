@@ -11,6 +11,7 @@
 #include "shell/CommandRegistry.h"
 
 #include <QComboBox>
+#include <QMdiArea>
 #include <QPushButton>
 
 #include <gmock/gmock.h>
@@ -295,14 +296,25 @@ TEST(ViewStatisticSummaryWindow, TheProgramsNotificationsMakeTheWindowOfTheViewT
 TEST(ViewStatisticSummaryWindow, TheProgramsRefreshNotificationRedrawsTheViewsOfTheOperation)
 {
     ViewFixture f;
-    ZelvoraView* view = f.open(FourNuclei());
-    ASSERT_NE(view, nullptr);
-    // The program's own notifications, not the script's.
-    f.app->setPrompts(std::unique_ptr<UserPrompts>(std::make_unique<ScriptedPrompts>()), nullptr);
+    ZelvoraView* first = f.open(FourNuclei());
+    ASSERT_NE(first, nullptr);
+    ZelvoraView* second = f.open(FourNuclei());
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(second, first);
+    ASSERT_NE(second->GetDocument()->image, first->GetDocument()->image);
+    f.frame().mdiArea()->tileSubWindows();
+    ViewFixture::settle(first);
+    ViewFixture::settle(second);
+    ASSERT_EQ(f.currentView(), second);
+
+    // The operation ran for the first window while the second one is current: only the
+    // first one redraws.
     f.app->fields().drawnImage = 0;
-    f.app->notifications()->refreshViews(view->context());
+    f.prompts->calls.clear();
+    f.app->notifications()->refreshViews(first->context());
     processEvents();
-    EXPECT_EQ(f.app->fields().drawnImage, view->GetDocument()->image);
+    EXPECT_EQ(f.prompts->calls, QStringList{QStringLiteral("refreshViews")});
+    EXPECT_EQ(f.app->fields().drawnImage, first->GetDocument()->image);
 }
 
 TEST_F(ViewStatisticSummary, TheWindowGoesWithItsView)

@@ -101,11 +101,17 @@ inline QImage FourNuclei()
 }
 inline const QPoint kNucleus[] = {{40, 35}, {115, 35}, {40, 85}, {115, 85}};
 
-// Scripted prompts that, like the program's own, make and fill the Statistic Summary
-// window of the view an operation ran for and run its waiting export.
+// Scripted prompts that record every notification and pass each on to the program's
+// own, so the windows of the view an operation ran for redraw, get their Statistic
+// Summary made and filled, and run their waiting export as in the program.
 class ShellPrompts : public ScriptedPrompts {
 public:
     explicit ShellPrompts(ZelvoraApp& app) : app_(app) {}
+    void refreshViews(const ViewContext& view) override
+    {
+        ScriptedPrompts::refreshViews(view);
+        app_.windowNotifications()->refreshViews(view);
+    }
     void ensureStatisticWindow(const ViewContext& view) override
     {
         ScriptedPrompts::ensureStatisticWindow(view);
