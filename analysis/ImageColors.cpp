@@ -150,65 +150,41 @@ void ImageColors::OnTelomereGreen()
         select(kCentromereRed);
 }
 
+ImageColorsChoice ImageColors::choice() const
+{
+    auto row = [](const QCheckBox* box, const QButtonGroup* group, int red, int green) {
+        const int selected = group->checkedId();
+        return ProbeChoice{box->isChecked(), selected == red     ? ProbeColor::Red
+                                             : selected == green ? ProbeColor::Green
+                                                                 : ProbeColor::None};
+    };
+    return {row(centromereCheck_, centromere_, kCentromereRed, kCentromereGreen),
+            row(telomereCheck_, telomere_, kTelomereRed, kTelomereGreen)};
+}
+
 void ImageColors::OnOK()
 {
-    state_.centromereColor = kColorAbsent;
-    state_.telomereColor = kColorAbsent;
-
-    // A ticked box without a colour (cleared and ticked again) is no probe.
-    const bool centromere = centromereCheck_->isChecked() && centromere_->checkedButton() != nullptr;
-    const bool telomere = telomereCheck_->isChecked() && telomere_->checkedButton() != nullptr;
-    const bool centromereRed = centromere && radio(kCentromereRed)->isChecked();
-    const bool centromereGreen = centromere && radio(kCentromereGreen)->isChecked();
-    const bool telomereRed = telomere && radio(kTelomereRed)->isChecked();
-    const bool telomereGreen = telomere && radio(kTelomereGreen)->isChecked();
-
-    auto setOffsets = [this](std::int16_t dna, std::int16_t centromereOffset, std::int16_t telomereOffset) {
-        state_.dnaChannelOffset = dna;
-        state_.centromereChannelOffset = centromereOffset;
-        state_.telomereChannelOffset = telomereOffset;
-    };
-
-    if (centromereRed && telomereGreen) {
-        setOffsets(0, 2, 1);
-        state_.centromereColor = kColorRed;
-        state_.telomereColor = kColorGreen;
-    } else if (centromereGreen && telomereRed) {
-        setOffsets(0, 1, 2);
-        state_.centromereColor = kColorGreen;
-        state_.telomereColor = kColorRed;
-    } else {
-        // One probe (or two of one colour): each present probe in turn sets the
-        // offsets; the absent one gets the byte nobody else reads.
-        if (centromereGreen) {
-            setOffsets(0, 1, 2);
-            state_.centromereColor = kColorGreen;
-        } else if (centromereRed) {
-            setOffsets(0, 2, 1);
-            state_.centromereColor = kColorRed;
-        }
-        if (telomereGreen) {
-            setOffsets(0, 2, 1);
-            state_.telomereColor = kColorGreen;
-        } else if (telomereRed) {
-            setOffsets(0, 1, 2);
-            state_.telomereColor = kColorRed;
-        }
+    // The roles are published even when refused: the analysis reads what the last
+    // OK computed until a choice is accepted.
+    const ChannelRoles roles = ChannelRolesFor(choice());
+    state_.centromereColor = roles.centromereColor;
+    state_.telomereColor = roles.telomereColor;
+    if (roles.offsets) {
+        state_.dnaChannelOffset = roles.offsets->dna;
+        state_.centromereChannelOffset = roles.offsets->centromere;
+        state_.telomereChannelOffset = roles.offsets->telomere;
     }
 
-    if (state_.centromereColor == state_.telomereColor) {
+    if (!roles.unique()) {
         prompts_.messageBox(QStringLiteral("R,G chosen is not unquie.  Please modify!"), QStringLiteral("Zelvora"),
                             UserPrompts::Buttons::Ok, UserPrompts::Icon::Warning);
         return;
     }
 
     // The spot threshold of a colour no probe has plays no part.
-    const std::int16_t only = state_.centromereColor == kColorAbsent ? state_.telomereColor
-                              : state_.telomereColor == kColorAbsent ? state_.centromereColor
-                                                                     : kColorAbsent;
-    if (only == kColorRed)
+    if (roles.zeroesGreenThreshold())
         state_.thresholdGreen = 0.0f;
-    else if (only == kColorGreen)
+    if (roles.zeroesRedThreshold())
         state_.thresholdRed = 0.0f;
 
     QDialog::accept();

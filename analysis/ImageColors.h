@@ -3,6 +3,7 @@
 // OK publishes the channel roles into the analysis state.
 
 #include "analysis/core/AnalysisState.h"
+#include "analysis/core/ChannelRoles.h"
 #include "analysis/core/UserPrompts.h"
 
 #include <QDialog>
@@ -43,6 +44,9 @@ public:
     // Publishes a valid choice and closes with Accepted; a choice that gives both
     // probes one code is refused with a message and the dialog stays open.
     void OnOK();
+
+    // The choice the dialog holds now.
+    [[nodiscard]] ImageColorsChoice choice() const;
 
     void accept() override;
 

@@ -19,8 +19,10 @@
 #include <QPointer>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace zelvora {
 
@@ -40,21 +42,6 @@ constexpr std::array<std::pair<int, Method>, kMethodCount> kMethodCommands = {{
     {cmd::ColocalizationRed, Method::ColocalRedView},
     {cmd::ColocalizationGreen, Method::ColocalGreenView},
 }};
-
-// The commands that measure, repaint or tag the selected nuclei act only in a window
-// showing the image they were selected in; elsewhere they are greyed.
-bool AnalysesImage(const QPointer<ZelvoraView>& view)
-{
-    return view && view->ownsPixelMap();
-}
-
-// A method button is offered while a group holds a nucleus, and shown pressed while
-// its method is the current one.
-void OnUpdateMethod(const AnalysisState& state, Method method, bool analysesImage, CommandState& command)
-{
-    command.enable(analysesImage && GroupsHoldANucleus(state));
-    command.setCheck(state.currentMethod == indexOf(method));
-}
 
 // The display toggles of the toolbar: the engine operation each runs for the view,
 // and the flag that shows its button pressed.
@@ -89,10 +76,127 @@ constexpr std::array<std::pair<int, HelpTopic>, 4> kHelpCommands = {{
     {cmd::AboutColocalization, HelpTopic::Colocalization},
 }};
 
-// Set Spot Thresholds is offered while a group holds a nucleus.
-void OnUpdateSetSpotThresholds(const AnalysisState& state, bool analysesImage, CommandState& command)
+// A command the view handles: what it runs for the view, and the rule that offers it
+// and shows it pressed (empty: always offered, never pressed).
+struct ViewCommand {
+    int id;
+    std::function<void(ZelvoraApp& app, ZelvoraView& view)> run;
+    std::function<void(ZelvoraApp& app, ZelvoraView& view, CommandState& state)> update;
+};
+
+// The document runs File Open; the view decides whether it is offered.
+void RunFileOpen(ZelvoraApp&, ZelvoraView& view)
 {
-    command.enable(analysesImage && GroupsHoldANucleus(state));
+    if (view.GetDocument() == nullptr)
+        return;
+    const CommandHandler* open = view.GetDocument()->commands().find(cmd::FileOpen);
+    if (open != nullptr && open->run)
+        open->run();
+}
+
+// The threshold being adjusted: Up and Down step it by 10, Enter commits it; each
+// leaves the keyboard focus with the view. A key pressed while the engine is busy or
+// a modal window is up changes no threshold.
+template <void (ThresholdWorkflow::*step)(const ViewContext&)>
+void StepThreshold(ZelvoraApp&, ZelvoraView& view)
+{
+    if (!view.engineBlocked())
+        (view.engine().thresholds().*step)(view.handlerContext());
+    view.setFocus();
+}
+
+void CommitThreshold(ZelvoraApp&, ZelvoraView& view)
+{
+    if (view.engineBlocked())
+        return;
+    if (view.engine().thresholds().OnCommitThreshold(view.handlerContext()))
+        view.setFocus();
+}
+
+// The commands that measure, repaint or tag the selected nuclei are offered only in a
+// window showing the image the nuclei were selected in, and only while a group holds
+// a nucleus. Where they are greyed the registry refuses them; the roads that run a
+// handler without asking (the waiting export, a handler called directly) meet the
+// engine's own refusal.
+void OfferWithNuclei(ZelvoraApp& app, ZelvoraView& view, CommandState& state)
+{
+    const bool analysesImage = view.ownsPixelMap();
+    state.enable(analysesImage && GroupsHoldANucleus(app.state()));
+}
+
+std::vector<ViewCommand> MakeViewCommands()
+{
+    std::vector<ViewCommand> commands = {
+        {cmd::FileOpen, &RunFileOpen,
+         [](ZelvoraApp& app, ZelvoraView&, CommandState& state) { OnUpdateFileOpen(app.state(), state); }},
+        {cmd::ZoomIn, [](ZelvoraApp&, ZelvoraView& view) { view.OnZoomIn(); }, nullptr},
+        {cmd::ZoomOut, [](ZelvoraApp&, ZelvoraView& view) { view.OnZoomOut(); }, nullptr},
+        {cmd::ThresholdUp, &StepThreshold<&ThresholdWorkflow::OnThresholdUp>, nullptr},
+        {cmd::ThresholdDown, &StepThreshold<&ThresholdWorkflow::OnThresholdDown>, nullptr},
+        {cmd::CommitThreshold, &CommitThreshold, nullptr},
+        // Set Spot Thresholds: the green and then the red spot threshold.
+        {cmd::SetSpotThresholds,
+         [](ZelvoraApp&, ZelvoraView& view) {
+             if (!view.engineBlocked())
+                 view.engine().thresholds().OnSetSpotThresholds(view.handlerContext());
+         },
+         &OfferWithNuclei},
+        {cmd::WriteDataToExcel, [](ZelvoraApp& app, ZelvoraView& view) { OnWriteDataToExcel(app, view); },
+         [](ZelvoraApp& app, ZelvoraView& view, CommandState& state) {
+             OnUpdateWriteDataToExcel(app.state(), state);
+             // Its statistics run the spot checks, which may reject nuclei.
+             if (!view.ownsPixelMap())
+                 state.enable(false);
+         }},
+        // Show/Hide Nuclei Tag is shown pressed while the view shows the tags.
+        {cmd::ShowHideNucleiTag,
+         [](ZelvoraApp&, ZelvoraView& view) { view.engine().tags().OnShowHideNucleiTag(view.handlerContext()); },
+         [](ZelvoraApp& app, ZelvoraView& view, CommandState& state) {
+             OfferWithNuclei(app, view, state);
+             state.setCheck(view.fields().showNucleiTag != 0);
+         }},
+    };
+    // A method button is shown pressed while its method is the current one.
+    for (const auto& [id, method] : kMethodCommands) {
+        commands.push_back({id,
+                            [method = method](ZelvoraApp&, ZelvoraView& view) {
+                                view.statisticWindow().OnMethod(indexOf(method));
+                            },
+                            [method = method](ZelvoraApp& app, ZelvoraView& view, CommandState& state) {
+                                OfferWithNuclei(app, view, state);
+                                state.setCheck(app.state().currentMethod == indexOf(method));
+                            }});
+    }
+    // The toggles are always offered.
+    for (const Toggle& toggle : kToggles) {
+        commands.push_back({toggle.id,
+                            [run = toggle.run](ZelvoraApp&, ZelvoraView& view) {
+                                DisplayToggles toggles(view.engine());
+                                (toggles.*run)(view.handlerContext());
+                            },
+                            [pressed = toggle.pressed](ZelvoraApp& app, ZelvoraView& view, CommandState& state) {
+                                state.setCheck(pressed(app.state(), view.fields()));
+                            }});
+    }
+    // Each help window is owned by the main window and shown modally; what it answers
+    // does not matter.
+    for (const auto& [id, topic] : kHelpCommands) {
+        commands.push_back({id,
+                            [topic = topic](ZelvoraApp& app, ZelvoraView&) {
+                                const std::unique_ptr<HelpPictureDialog> dialog =
+                                    MakeHelpDialog(topic, app.mainFrame());
+                                if (dialog)
+                                    (void)app.dialogs().runModal(*dialog);
+                            },
+                            nullptr});
+    }
+    return commands;
+}
+
+const std::vector<ViewCommand>& ViewCommands()
+{
+    static const std::vector<ViewCommand> commands = MakeViewCommands();
+    return commands;
 }
 
 }  // namespace
@@ -105,112 +209,14 @@ void AnalysisCommands::SetUpView(ZelvoraApp& app, ZelvoraView& view)
         if (guarded)
             (void)OpenImageInView(app, *guarded, path);
     });
-    // The document runs File Open; the view decides whether it is offered.
-    view.commands().set(
-        cmd::FileOpen,
-        [guarded] {
-            if (!guarded || guarded->GetDocument() == nullptr)
-                return;
-            const CommandHandler* open = guarded->GetDocument()->commands().find(cmd::FileOpen);
-            if (open != nullptr && open->run)
-                open->run();
-        },
-        [&app](CommandState& state) { OnUpdateFileOpen(app.state(), state); });
-    view.commands().set(cmd::ZoomIn, [guarded] {
-        if (guarded)
-            guarded->OnZoomIn();
-    });
-    view.commands().set(cmd::ZoomOut, [guarded] {
-        if (guarded)
-            guarded->OnZoomOut();
-    });
-    // The threshold being adjusted: Up and Down step it by 10, Enter commits it;
-    // each leaves the keyboard focus with the view.
-    for (const auto& [id, step] : {std::pair{cmd::ThresholdUp, &ThresholdWorkflow::OnThresholdUp},
-                                   std::pair{cmd::ThresholdDown, &ThresholdWorkflow::OnThresholdDown}}) {
-        view.commands().set(id, [guarded, step = step] {
-            if (!guarded)
-                return;
-            if (!guarded->engineBlocked())
-                (guarded->engine().thresholds().*step)(guarded->handlerContext());
-            guarded->setFocus();
-        });
-    }
-    view.commands().set(cmd::CommitThreshold, [guarded] {
-        if (!guarded || guarded->engineBlocked())
-            return;
-        if (guarded->engine().thresholds().OnCommitThreshold(guarded->handlerContext()))
-            guarded->setFocus();
-    });
-    // Set Spot Thresholds: the green and then the red spot threshold.
-    view.commands().set(
-        cmd::SetSpotThresholds,
-        [guarded] {
-            if (guarded && !guarded->engineBlocked())
-                guarded->engine().thresholds().OnSetSpotThresholds(guarded->handlerContext());
-        },
-        [&app, guarded](CommandState& state) { OnUpdateSetSpotThresholds(app.state(), AnalysesImage(guarded), state); });
-    view.commands().set(
-        cmd::WriteDataToExcel,
-        [&app, guarded] {
-            if (guarded)
-                OnWriteDataToExcel(app, *guarded);
-        },
-        [&app, guarded](CommandState& state) {
-            OnUpdateWriteDataToExcel(app.state(), state);
-            // Its statistics run the spot checks, which may reject nuclei.
-            if (!AnalysesImage(guarded))
-                state.enable(false);
-        });
-    for (const auto& command : kMethodCommands) {
-        const Method method = command.second;
-        view.commands().set(
-            command.first,
-            [guarded, method] {
-                if (guarded)
-                    guarded->statisticWindow().OnMethod(indexOf(method));
-            },
-            [&app, guarded, method](CommandState& state) {
-                OnUpdateMethod(app.state(), method, AnalysesImage(guarded), state);
-            });
-    }
-    // The toggles are always offered.
-    for (const Toggle& toggle : kToggles) {
-        view.commands().set(
-            toggle.id,
-            [guarded, run = toggle.run] {
-                if (!guarded)
-                    return;
-                DisplayToggles toggles(guarded->engine());
-                (toggles.*run)(guarded->handlerContext());
-            },
-            [&app, guarded, pressed = toggle.pressed](CommandState& state) {
-                if (guarded)
-                    state.setCheck(pressed(app.state(), guarded->fields()));
-            });
-    }
-    // Show/Hide Nuclei Tag is offered while a group holds a nucleus and shown
-    // pressed while the view shows the tags.
-    view.commands().set(
-        cmd::ShowHideNucleiTag,
-        [guarded] {
-            if (!guarded)
-                return;
-            guarded->engine().tags().OnShowHideNucleiTag(guarded->handlerContext());
-        },
-        [&app, guarded](CommandState& state) {
-            state.enable(AnalysesImage(guarded) && GroupsHoldANucleus(app.state()));
-            if (guarded)
-                state.setCheck(guarded->fields().showNucleiTag != 0);
-        });
-    // Each help window is owned by the main window and shown modally; what it
-    // answers does not matter.
-    for (const auto& [id, topic] : kHelpCommands) {
-        view.commands().set(id, [&app, topic = topic] {
-            const std::unique_ptr<HelpPictureDialog> dialog = MakeHelpDialog(topic, app.mainFrame());
-            if (dialog)
-                (void)app.dialogs().runModal(*dialog);
-        });
+
+    // The handlers live in the view's own command table, which goes with the view, so
+    // the view is there whenever one of them runs, whichever road reaches it.
+    for (const ViewCommand& command : ViewCommands()) {
+        std::function<void(CommandState&)> update;
+        if (command.update)
+            update = [&app, &view, rule = command.update](CommandState& state) { rule(app, view, state); };
+        view.commands().set(command.id, [&app, &view, run = command.run] { run(app, view); }, std::move(update));
     }
 }
 

@@ -200,6 +200,38 @@ TEST_F(MarkProperties, EachMarkTypeGetsItsPages)
     }
 }
 
+// The named controls of the sheet in the order Tab visits them.
+QStringList focusOrder(MarkPropertySheet& sheet)
+{
+    QStringList names;
+    for (QWidget* w = sheet.nextInFocusChain(); w != &sheet; w = w->nextInFocusChain()) {
+        const bool control = qobject_cast<QSpinBox*>(w) || qobject_cast<QCheckBox*>(w) ||
+                             qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QComboBox*>(w) ||
+                             (qobject_cast<QLineEdit*>(w) && !(w->parent() && qobject_cast<QSpinBox*>(w->parent())));
+        if (control)
+            names << w->objectName();
+    }
+    return names;
+}
+
+TEST_F(MarkProperties, TabVisitsTheControlsPageByPageTopToBottom)
+{
+    const QStringList color = {"primaryRed", "primaryGreen", "primaryBlue"};
+    const QStringList background = {"secondaryRed", "secondaryGreen", "secondaryBlue"};
+    const QStringList font = {"face", "fontHeight", "bold", "italic", "underline"};
+    const std::pair<std::int32_t, QStringList> cases[] = {
+        {mt::kRuler, color + QStringList{"highlight", "lineWidth"} + font + QStringList{"text", "orientation"}},
+        {mt::kButton, color + background + QStringList{"highlight"} + font + QStringList{"text", "orientation"}},
+        {mt::kArrow, color + QStringList{"highlight", "lineWidth", "arrowStyle"}},
+        {mt::kEncryption, {"password"}},
+        {mt::kImageReference, {"fileName", "transparent"}},
+    };
+    for (const auto& [type, order] : cases) {
+        MarkPropertySheet sheet(recordOf(type));
+        EXPECT_EQ(focusOrder(sheet), order) << type;
+    }
+}
+
 TEST_F(MarkProperties, CancelAndAnUntouchedOkLeaveTheMarkAsItWas)
 {
     const Blocks kept = {{"OiAnText", annotation::EncodeTextBlock("Note", 900, 7)}};

@@ -76,6 +76,9 @@ constexpr qsizetype kEncryptionDataSize = kPasswordOffset + kPasswordField;
 constexpr qsizetype kArrowStyleSize = 4;
 constexpr int kArrowStyles = 4;
 constexpr int kFileNameMax = 255;
+// Line widths and font heights are shown as the record holds them, whatever their size.
+constexpr int kIntMin = std::numeric_limits<int>::min();
+constexpr int kIntMax = std::numeric_limits<int>::max();
 
 QSpinBox* spin(const char* name, int low, int high, int value)
 {
@@ -176,6 +179,17 @@ struct MarkPropertySheet::Pages {
     QString fileShown;
     // Image
     QCheckBox* transparent = nullptr;
+
+    // One page each, filled from the record; the sheet adds them in this order. Each
+    // page places its controls top to bottom, the order Tab visits them.
+    QWidget* colorPage(std::int32_t type);
+    QWidget* linePage();
+    QWidget* fontPage();
+    QWidget* textPage();
+    QWidget* arrowPage();
+    QWidget* passwordPage();
+    QWidget* filePage();
+    QWidget* imagePage();
 };
 
 namespace {
@@ -200,6 +214,111 @@ void selectOrientation(QComboBox& box, std::int32_t tenths)
 
 }  // namespace
 
+QWidget* MarkPropertySheet::Pages::colorPage(std::int32_t type)
+{
+    QFormLayout* form = nullptr;
+    QWidget* w = page(form);
+    primary.add(*form, QStringLiteral("Color"), "primary", record.primaryColor);
+    if (hasSecondaryColor(type))
+        secondary.add(*form, QStringLiteral("Background"), "secondary", record.secondaryColor);
+    highlight = check(QStringLiteral("&Highlight"), "highlight", record.highlight != 0);
+    form->addRow(highlight);
+    return w;
+}
+
+QWidget* MarkPropertySheet::Pages::linePage()
+{
+    QFormLayout* form = nullptr;
+    QWidget* w = page(form);
+    lineWidth = spin("lineWidth", kIntMin, kIntMax, record.lineWidth);
+    form->addRow(QStringLiteral("&Line width:"), lineWidth);
+    return w;
+}
+
+QWidget* MarkPropertySheet::Pages::fontPage()
+{
+    QFormLayout* form = nullptr;
+    QWidget* w = page(form);
+    face = new QLineEdit(
+        QString::fromLatin1(record.font.face().data(), static_cast<qsizetype>(record.font.face().size())));
+    face->setObjectName(QStringLiteral("face"));
+    face->setMaxLength(31);  // the record holds 31 characters and a NUL
+    faceLoaded = face->text();
+    fontHeight = spin("fontHeight", kIntMin, kIntMax, record.font.height);
+    bold = check(QStringLiteral("&Bold"), "bold", record.font.weight >= 600);
+    italic = check(QStringLiteral("&Italic"), "italic", record.font.italic != 0);
+    underline = check(QStringLiteral("&Underline"), "underline", record.font.underline != 0);
+    form->addRow(QStringLiteral("&Face:"), face);
+    form->addRow(QStringLiteral("&Height:"), fontHeight);
+    form->addRow(bold);
+    form->addRow(italic);
+    form->addRow(underline);
+    return w;
+}
+
+QWidget* MarkPropertySheet::Pages::textPage()
+{
+    QFormLayout* form = nullptr;
+    QWidget* w = page(form);
+    text = new QPlainTextEdit;
+    text->setObjectName(QStringLiteral("text"));
+    orientation = new QComboBox;
+    orientation->setObjectName(QStringLiteral("orientation"));
+    for (const int tenths : {0, 900, 1800, 2700})
+        orientation->addItem(QString::number(tenths / 10), tenths);
+    form->addRow(QStringLiteral("&Text:"), text);
+    form->addRow(QStringLiteral("&Orientation:"), orientation);
+    text->setEnabled(false);
+    orientation->setEnabled(false);
+    return w;
+}
+
+QWidget* MarkPropertySheet::Pages::arrowPage()
+{
+    QFormLayout* form = nullptr;
+    QWidget* w = page(form);
+    arrowStyle = new QComboBox;
+    arrowStyle->setObjectName(QStringLiteral("arrowStyle"));
+    for (int style = 0; style < kArrowStyles; ++style)
+        arrowStyle->addItem(QString::number(style + 1), style);
+    arrowStyle->setEnabled(false);
+    form->addRow(QStringLiteral("Arrow &style:"), arrowStyle);
+    return w;
+}
+
+QWidget* MarkPropertySheet::Pages::passwordPage()
+{
+    QFormLayout* form = nullptr;
+    QWidget* w = page(form);
+    password = new QLineEdit;
+    password->setObjectName(QStringLiteral("password"));
+    password->setMaxLength(static_cast<int>(kPasswordField - 1));
+    password->setEnabled(false);
+    form->addRow(QStringLiteral("&Password:"), password);
+    return w;
+}
+
+QWidget* MarkPropertySheet::Pages::filePage()
+{
+    QFormLayout* form = nullptr;
+    QWidget* w = page(form);
+    fileName = new QLineEdit;
+    fileName->setObjectName(QStringLiteral("fileName"));
+    fileName->setMaxLength(kFileNameMax);
+    fileName->setEnabled(false);
+    form->addRow(QStringLiteral("&File name:"), fileName);
+    return w;
+}
+
+QWidget* MarkPropertySheet::Pages::imagePage()
+{
+    QFormLayout* form = nullptr;
+    QWidget* w = page(form);
+    transparent = check(QStringLiteral("&Transparent"), "transparent", record.transparent != 0);
+    form->addRow(transparent);
+    return w;
+}
+
 MarkPropertySheet::MarkPropertySheet(const MarkAttributes& record, QWidget* parent)
     : QDialog(parent), pages_(std::make_unique<Pages>())
 {
@@ -207,93 +326,25 @@ MarkPropertySheet::MarkPropertySheet(const MarkAttributes& record, QWidget* pare
     Pages& p = *pages_;
     p.record = record;
     const std::int32_t type = record.markType;
-    constexpr int kIntMin = std::numeric_limits<int>::min();
-    constexpr int kIntMax = std::numeric_limits<int>::max();
 
+    // The pages the mark type has, each filled before it is added.
     tabs_ = new QTabWidget(this);
-    QFormLayout* form = nullptr;
-
-    if (hasColor(type)) {
-        QWidget* w = page(form);
-        p.primary.add(*form, QStringLiteral("Color"), "primary", record.primaryColor);
-        if (hasSecondaryColor(type))
-            p.secondary.add(*form, QStringLiteral("Background"), "secondary", record.secondaryColor);
-        p.highlight = check(QStringLiteral("&Highlight"), "highlight", record.highlight != 0);
-        form->addRow(p.highlight);
-        tabs_->addTab(w, QStringLiteral("Color"));
-    }
-    if (hasLine(type)) {
-        QWidget* w = page(form);
-        p.lineWidth = spin("lineWidth", kIntMin, kIntMax, record.lineWidth);
-        form->addRow(QStringLiteral("&Line width:"), p.lineWidth);
-        tabs_->addTab(w, QStringLiteral("Line"));
-    }
-    if (hasFont(type)) {
-        QWidget* w = page(form);
-        p.face = new QLineEdit(QString::fromLatin1(record.font.face().data(),
-                                                   static_cast<qsizetype>(record.font.face().size())));
-        p.face->setObjectName(QStringLiteral("face"));
-        p.face->setMaxLength(31);  // the record holds 31 characters and a NUL
-        p.faceLoaded = p.face->text();
-        p.fontHeight = spin("fontHeight", kIntMin, kIntMax, record.font.height);
-        p.bold = check(QStringLiteral("&Bold"), "bold", record.font.weight >= 600);
-        p.italic = check(QStringLiteral("&Italic"), "italic", record.font.italic != 0);
-        p.underline = check(QStringLiteral("&Underline"), "underline", record.font.underline != 0);
-        form->addRow(QStringLiteral("&Face:"), p.face);
-        form->addRow(QStringLiteral("&Height:"), p.fontHeight);
-        form->addRow(p.bold);
-        form->addRow(p.italic);
-        form->addRow(p.underline);
-        tabs_->addTab(w, QStringLiteral("Font"));
-    }
-    if (hasText(type)) {
-        QWidget* w = page(form);
-        p.text = new QPlainTextEdit;
-        p.text->setObjectName(QStringLiteral("text"));
-        p.orientation = new QComboBox;
-        p.orientation->setObjectName(QStringLiteral("orientation"));
-        for (const int tenths : {0, 900, 1800, 2700})
-            p.orientation->addItem(QString::number(tenths / 10), tenths);
-        form->addRow(QStringLiteral("&Text:"), p.text);
-        form->addRow(QStringLiteral("&Orientation:"), p.orientation);
-        p.text->setEnabled(false);
-        p.orientation->setEnabled(false);
-        tabs_->addTab(w, QStringLiteral("Text"));
-    }
-    if (type == mt::kArrow) {
-        QWidget* w = page(form);
-        p.arrowStyle = new QComboBox;
-        p.arrowStyle->setObjectName(QStringLiteral("arrowStyle"));
-        for (int style = 0; style < kArrowStyles; ++style)
-            p.arrowStyle->addItem(QString::number(style + 1), style);
-        p.arrowStyle->setEnabled(false);
-        form->addRow(QStringLiteral("Arrow &style:"), p.arrowStyle);
-        tabs_->addTab(w, QStringLiteral("Arrow"));
-    }
-    if (type == mt::kEncryption) {
-        QWidget* w = page(form);
-        p.password = new QLineEdit;
-        p.password->setObjectName(QStringLiteral("password"));
-        p.password->setMaxLength(static_cast<int>(kPasswordField - 1));
-        p.password->setEnabled(false);
-        form->addRow(QStringLiteral("&Password:"), p.password);
-        tabs_->addTab(w, QStringLiteral("Password"));
-    }
-    if (hasFile(type)) {
-        QWidget* w = page(form);
-        p.fileName = new QLineEdit;
-        p.fileName->setObjectName(QStringLiteral("fileName"));
-        p.fileName->setMaxLength(kFileNameMax);
-        p.fileName->setEnabled(false);
-        form->addRow(QStringLiteral("&File name:"), p.fileName);
-        tabs_->addTab(w, QStringLiteral("File"));
-    }
-    if (hasImage(type)) {
-        QWidget* w = page(form);
-        p.transparent = check(QStringLiteral("&Transparent"), "transparent", record.transparent != 0);
-        form->addRow(p.transparent);
-        tabs_->addTab(w, QStringLiteral("Image"));
-    }
+    if (hasColor(type))
+        tabs_->addTab(p.colorPage(type), QStringLiteral("Color"));
+    if (hasLine(type))
+        tabs_->addTab(p.linePage(), QStringLiteral("Line"));
+    if (hasFont(type))
+        tabs_->addTab(p.fontPage(), QStringLiteral("Font"));
+    if (hasText(type))
+        tabs_->addTab(p.textPage(), QStringLiteral("Text"));
+    if (type == mt::kArrow)
+        tabs_->addTab(p.arrowPage(), QStringLiteral("Arrow"));
+    if (type == mt::kEncryption)
+        tabs_->addTab(p.passwordPage(), QStringLiteral("Password"));
+    if (hasFile(type))
+        tabs_->addTab(p.filePage(), QStringLiteral("File"));
+    if (hasImage(type))
+        tabs_->addTab(p.imagePage(), QStringLiteral("Image"));
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
