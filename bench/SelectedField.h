@@ -3,6 +3,7 @@
 // with spot offsets of 30: what the measurement and Statistic Summary benchmarks
 // work on.
 
+#include "analysis/core/AnalysedView.h"
 #include "analysis/core/AnalysisEngine.h"
 #include "analysis/core/Measurement.h"
 #include "analysis/core/PixelMap.h"
@@ -22,11 +23,10 @@ struct SelectedField {
     explicit SelectedField(const char* program)
         : state(AnalysisState::create()),
           hooks(state.get()),
-          engine(std::make_unique<AnalysisEngine>(*state, prompts, prompts, hooks.parts()))
+          engine(std::make_unique<AnalysisEngine>(*state, prompts, hooks.parts()))
     {
         const test::NucleusField field = test::makeNucleusField(1280, 1280, 120, 2024);
         image = test::createImage(field.image);
-        state->imageHandle = image;
         state->thresholdBlue = 60.0f;
         if (!engine->pixelMap().BuildPixelMap(context()))
             std::fprintf(stderr, "%s: the pixel map was not built\n", program);
@@ -36,7 +36,7 @@ struct SelectedField {
             const int groupCode = n++ % 2 == 0 ? kGroupA : kGroupB;
             engine->tracing().NearestEdgePixel(x, centre.y());
             state->selectGroup = state->selectMode = groupCode;
-            engine->tracing().TraceNuclei(context(), x, centre.y());
+            engine->tracing().TraceNuclei(analysedView(), x, centre.y());
         }
         if (state->lastNucleiA + state->lastNucleiB + 2 != 120)
             std::fprintf(stderr, "%s: %d nuclei stored, not 120\n", program,
@@ -49,7 +49,9 @@ struct SelectedField {
     SelectedField& operator=(const SelectedField&) = delete;
 
     // The view the operations run for: the field's image and the hooks' view fields.
-    [[nodiscard]] ViewContext context() { return ViewContext{image, 0, hooks.view}; }
+    [[nodiscard]] ViewContext context() { return ViewContext{image, 0, hooks.view, prompts}; }
+    // The view once its map is built (a benchmark whose build failed stops here).
+    [[nodiscard]] AnalysedView analysedView() { return AnalysedViewOf(*state, context()).value(); }
 
     // Scans over each nucleus' extent (what the program does), or over the whole map.
     void scanExtents(bool on)

@@ -8,6 +8,7 @@
 // of a newly loaded image, replay every nucleus and run both spot checks. The
 // counter replay_ms is the part after the pixel map.
 
+#include "analysis/core/AnalysedView.h"
 #include "analysis/core/AnalysisEngine.h"
 #include "analysis/core/AnalysisFile.h"
 #include "analysis/core/AnalysisState.h"
@@ -84,22 +85,22 @@ void BM_ReadAnalysisFile(benchmark::State& run)
 
 // A field of 120 nuclei selected into both groups, saved as an analysis file.
 struct SavedField {
-    SavedField() : state(AnalysisState::create()), engine(*state, prompts, prompts)
+    SavedField() : state(AnalysisState::create()), engine(*state, prompts)
     {
         const test::NucleusField field = test::makeNucleusField(1280, 1280, 120, 2024);
         source = test::createImage(field.image);
         (void)imaging::ImageCopy(source, sourceCopy);
         (void)imaging::ImageCopy(source, display);
-        state->imageHandle = display;
         state->thresholdBlue = 60.0f;
-        (void)engine.pixelMap().BuildPixelMap(ViewContext{display, source, view});
+        (void)engine.pixelMap().BuildPixelMap(ViewContext{display, source, view, prompts});
         int n = 0;
         for (const QPoint& centre : field.centres) {
             int x = centre.x();
             const int groupCode = n++ % 2 == 0 ? kGroupA : kGroupB;
             engine.tracing().NearestEdgePixel(x, centre.y());
             state->selectGroup = state->selectMode = groupCode;
-            engine.tracing().TraceNuclei(ViewContext{display, source, view}, x, centre.y());
+            engine.tracing().TraceNuclei(AnalysedViewOf(*state, ViewContext{display, source, view, prompts}).value(), x,
+                                         centre.y());
         }
         state->thresholdGreen = 30.0f;
         state->thresholdRed = 30.0f;
@@ -147,7 +148,8 @@ void BM_OpenAnalysisFile(benchmark::State& run)
         const imaging::ImageHandle source = (step++ & 1) ? field.sourceCopy : field.source;
         (void)field.engine.pixelMap().BuildPixelMap(source, field.display, histogram);
         const auto replayStart = std::chrono::steady_clock::now();
-        field.engine.imageOpen().ReplayAnalysis(ViewContext{field.display, source, field.view});
+        field.engine.imageOpen().ReplayAnalysis(
+            AnalysedViewOf(*field.state, ViewContext{field.display, source, field.view, field.prompts}).value());
         replaySeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - replayStart).count();
         if (state.lastNucleiA + state.lastNucleiB + 2 != 120) {
             run.SkipWithError("the replay did not store every nucleus");

@@ -99,9 +99,9 @@ void BM_RebuildGroupTags(benchmark::State& bench)
 {
     zelvora::bench::SelectedField field("bench_annotation");
     // An engine with the real tags, over the field's analysis.
-    zelvora::AnalysisEngine engine(*field.state, field.prompts, field.prompts);
+    zelvora::AnalysisEngine engine(*field.state, field.prompts);
     zelvora::NucleusTags& tags = engine.tags();
-    const zelvora::ViewContext view = field.context();
+    const zelvora::AnalysedView view = field.analysedView();
     tags.RebuildGroupTags(view, zelvora::kGroupA);
     tags.RebuildGroupTags(view, zelvora::kGroupB);
     std::int32_t marks = 0;

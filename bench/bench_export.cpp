@@ -26,7 +26,7 @@ Field& field()
         f.state->lastSelectionOk = 0;
         StatisticGrid grid;
         int comboMethod = 0;
-        if (f.engine->statistics().Refresh(f.context(), comboMethod, grid) != 1)
+        if (f.engine->statistics().Refresh(f.analysedView(), comboMethod, grid) != 1)
             std::fprintf(stderr, "bench_export: the statistics were not computed\n");
         return true;
     }();

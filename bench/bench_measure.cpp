@@ -30,8 +30,8 @@ void BM_SpotChecks(benchmark::State& bench)
     for (auto _ : bench) {
         f.prompts.redChoices = {UserPrompts::SpotCheckChoice::AcceptAsIs};
         f.prompts.greenChoices = {UserPrompts::SpotCheckChoice::LowerByHand};
-        benchmark::DoNotOptimize(f.engine->spots().CheckRedSpots(f.context()));
-        benchmark::DoNotOptimize(f.engine->spots().CheckGreenSpots(f.context()));
+        benchmark::DoNotOptimize(f.engine->spots().CheckRedSpots(f.analysedView()));
+        benchmark::DoNotOptimize(f.engine->spots().CheckGreenSpots(f.analysedView()));
     }
     f.scanExtents(true);
 }
@@ -49,7 +49,7 @@ void BM_MeasureOneNucleus(benchmark::State& bench)
         s.selectGroup = s.selectMode = kGroupB;
         s.currentNuclei = s.nucleiB[s.lastNucleiB];
         bench.ResumeTiming();
-        benchmark::DoNotOptimize(f.engine->measurement().AnalyseNuclei(f.context()));
+        benchmark::DoNotOptimize(f.engine->measurement().AnalyseNuclei(f.analysedView()));
     }
     f.scanExtents(true);
 }

@@ -27,14 +27,14 @@ void BM_SpotOutlineOverlays(benchmark::State& bench)
     outlines.setWholeMapScans(bench.range(0) == 0);
     for (auto _ : bench) {
         for (const int group : {0, 1}) {
-            outlines.PaintGreenSpotOutlines(f.context(), group);
-            outlines.PaintRedSpotOutlines(f.context(), group);
-            outlines.PaintDoublePositiveOutlines(f.context(), group);
+            outlines.PaintGreenSpotOutlines(f.analysedView(), group);
+            outlines.PaintRedSpotOutlines(f.analysedView(), group);
+            outlines.PaintDoublePositiveOutlines(f.analysedView(), group);
         }
         for (const int group : {0, 1}) {
-            outlines.RestoreDoublePositiveOutlines(f.context(), group);
-            outlines.RestoreRedSpotOutlines(f.context(), group);
-            outlines.RestoreGreenSpotOutlines(f.context(), group);
+            outlines.RestoreDoublePositiveOutlines(f.analysedView(), group);
+            outlines.RestoreRedSpotOutlines(f.analysedView(), group);
+            outlines.RestoreGreenSpotOutlines(f.analysedView(), group);
         }
     }
     outlines.setWholeMapScans(false);

@@ -42,7 +42,7 @@ void BM_BuildPixelMapThresholdStep(benchmark::State& run)
     Field field;
     auto state = AnalysisState::create();
     test::ScriptedPrompts prompts;
-    PixelMap map(*state, prompts);
+    PixelMap map(*state);
     PixelMap::ChannelHistogram histogram{};
     int step = 0;
     for (auto _ : run) {
@@ -60,7 +60,7 @@ void BM_BuildPixelMapNewImage(benchmark::State& run)
     Field field;
     auto state = AnalysisState::create();
     test::ScriptedPrompts prompts;
-    PixelMap map(*state, prompts);
+    PixelMap map(*state);
     PixelMap::ChannelHistogram histogram{};
     state->thresholdBlue = 60.0f;
     int step = 0;

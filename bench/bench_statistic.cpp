@@ -38,7 +38,7 @@ void BM_StatisticRefresh(benchmark::State& bench)
     StatisticGrid grid;
     int comboMethod = 0;
     for (auto _ : bench) {
-        if (f.engine->statistics().Refresh(f.context(), comboMethod, grid) != 1) {
+        if (f.engine->statistics().Refresh(f.analysedView(), comboMethod, grid) != 1) {
             bench.SkipWithError("the refresh did not fill the grid");
             break;
         }

@@ -3,6 +3,7 @@
 // the view draws the image at the 125 % an image opens with. Each step must come
 // well within a frame for the wheel to feel direct.
 
+#include "analysis/core/AnalysedView.h"
 #include "analysis/core/AnalysisEngine.h"
 #include "analysis/core/AnalysisState.h"
 #include "analysis/core/PixelMap.h"
@@ -29,7 +30,7 @@ using namespace zelvora;
 struct OpenedField {
     OpenedField()
         : state(AnalysisState::create()),
-          engine(std::make_unique<AnalysisEngine>(*state, prompts, prompts))
+          engine(std::make_unique<AnalysisEngine>(*state, prompts))
     {
         const QImage pixels = test::makeNucleusField(kMapSize, kMapSize, 120, 2024).image;
         source = test::createImage(pixels);
@@ -50,7 +51,9 @@ struct OpenedField {
     }
 
     // The view the steps run for: it shows display, whose untouched copy is source.
-    [[nodiscard]] ViewContext context() { return ViewContext{display, source, view}; }
+    [[nodiscard]] ViewContext context() { return ViewContext{display, source, view, prompts}; }
+    // The view once its map is built (a benchmark whose build failed stops here).
+    [[nodiscard]] AnalysedView analysedView() { return AnalysedViewOf(*state, context()).value(); }
 
     std::unique_ptr<AnalysisState> state;
     test::ScriptedPrompts prompts;
@@ -73,7 +76,7 @@ void BM_WheelStepEndToEnd(benchmark::State& run)
     int step = 0;
     for (auto _ : run) {
         // Up and down by one notch in turn, so that every step moves the edges.
-        workflow.OnMouseWheel(field.context(), (step++ & 1) == 0);
+        workflow.OnMouseWheel(field.analysedView(), (step++ & 1) == 0);
         QPainter painter(&field.screen);
         (void)imaging::DisplayDrawImage(field.display, painter);
         painter.end();
@@ -94,7 +97,7 @@ void BM_WheelStepRepaintEdges(benchmark::State& run)
     ThresholdWorkflow& workflow = field.engine->thresholds();
     int step = 0;
     for (auto _ : run) {
-        workflow.OnMouseWheel(field.context(), (step++ & 1) == 0);
+        workflow.OnMouseWheel(field.analysedView(), (step++ & 1) == 0);
         field.prompts.calls.clear();
     }
 }

@@ -1,6 +1,7 @@
 // Selecting and removing one nucleus on a 1280 x 1280 field of 120 nuclei, with the
 // other 119 already selected (60 in group A, 59 in group B).
 
+#include "analysis/core/AnalysedView.h"
 #include "analysis/core/AnalysisEngine.h"
 #include "analysis/core/AnalysisState.h"
 #include "analysis/core/PixelMap.h"
@@ -19,12 +20,11 @@ using namespace zelvora;
 
 class Field {
 public:
-    Field() : state(AnalysisState::create()), engine(*state, prompts, prompts, hooks.parts())
+    Field() : state(AnalysisState::create()), engine(*state, prompts, hooks.parts())
     {
         const test::NucleusField field = test::makeNucleusField(1280, 1280, 120, 2024);
         centres = field.centres;
         image = test::createImage(field.image);
-        state->imageHandle = image;
         if (!engine.pixelMap().BuildPixelMap(context()))
             return;
         for (std::size_t i = 0; i + 1 < centres.size(); ++i)
@@ -39,17 +39,19 @@ public:
         const int y = centres[n].y();
         engine.tracing().NearestEdgePixel(x, y);
         state->selectGroup = state->selectMode = groupCode;
-        engine.tracing().TraceNuclei(context(), x, y);
+        engine.tracing().TraceNuclei(analysedView(), x, y);
     }
     void remove(int n, int groupCode)
     {
         const int index = state->cell(centres[n].x(), centres[n].y()).nucleiIndex;
         state->selectGroup = groupCode;
         state->selectMode = 1;
-        engine.tracing().DeselectNuclei(context(), groupCode, index);
+        engine.tracing().DeselectNuclei(analysedView(), groupCode, index);
     }
     // The view the clicks are made in: the field's image and the hooks' view fields.
-    [[nodiscard]] ViewContext context() { return ViewContext{image, 0, hooks.view}; }
+    [[nodiscard]] ViewContext context() { return ViewContext{image, 0, hooks.view, prompts}; }
+    // The view once its map is built (a benchmark whose build failed stops here).
+    [[nodiscard]] AnalysedView analysedView() { return AnalysedViewOf(*state, context()).value(); }
 
     void quiet()
     {

@@ -21,6 +21,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -43,28 +44,44 @@ constexpr std::array<std::pair<int, Method>, kMethodCount> kMethodCommands = {{
     {cmd::ColocalizationGreen, Method::ColocalGreenView},
 }};
 
+// A toggle of the view's own fields: it flips in any window.
+template <void (DisplayToggles::*toggle)(const ViewContext&)>
+void ViewToggle(DisplayToggles& toggles, ZelvoraView& view)
+{
+    (toggles.*toggle)(view.context());
+}
+
+// An overlay toggle flips a flag of the analysis and paints into the analysed image:
+// in a window showing another image it changes nothing.
+template <void (DisplayToggles::*toggle)(const AnalysedView&)>
+void OverlayToggle(DisplayToggles& toggles, ZelvoraView& view)
+{
+    if (const std::optional<AnalysedView> analysed = view.analysedView())
+        (toggles.*toggle)(*analysed);
+}
+
 // The display toggles of the toolbar: the engine operation each runs for the view,
 // and the flag that shows its button pressed.
 struct Toggle {
     int id;
-    void (DisplayToggles::*run)(const ViewContext& view);
+    void (*run)(DisplayToggles& toggles, ZelvoraView& view);
     bool (*pressed)(const AnalysisState& state, const ViewFields& view);
 };
 
 const Toggle kToggles[] = {
-    {cmd::TurnOnRed, &DisplayToggles::OnTurnOnRed,
+    {cmd::TurnOnRed, &ViewToggle<&DisplayToggles::OnTurnOnRed>,
      [](const AnalysisState&, const ViewFields& view) { return view.showRed != 0; }},
-    {cmd::TurnOnGreen, &DisplayToggles::OnTurnOnGreen,
+    {cmd::TurnOnGreen, &ViewToggle<&DisplayToggles::OnTurnOnGreen>,
      [](const AnalysisState&, const ViewFields& view) { return view.showGreen != 0; }},
-    {cmd::TurnOnBlue, &DisplayToggles::OnTurnOnBlue,
+    {cmd::TurnOnBlue, &ViewToggle<&DisplayToggles::OnTurnOnBlue>,
      [](const AnalysisState&, const ViewFields& view) { return view.showBlue != 0; }},
-    {cmd::Zoom, &DisplayToggles::OnZoom,
+    {cmd::Zoom, &ViewToggle<&DisplayToggles::OnZoom>,
      [](const AnalysisState&, const ViewFields& view) { return view.zoomMode != 0; }},
-    {cmd::ShowDoublePositive, &DisplayToggles::OnShowDoublePositive,
+    {cmd::ShowDoublePositive, &OverlayToggle<&DisplayToggles::OnShowDoublePositive>,
      [](const AnalysisState& state, const ViewFields&) { return state.showDoublePositive != 0; }},
-    {cmd::TagGreenPositive, &DisplayToggles::OnTagGreenPositive,
+    {cmd::TagGreenPositive, &OverlayToggle<&DisplayToggles::OnTagGreenPositive>,
      [](const AnalysisState& state, const ViewFields&) { return state.tagGreenPositive != 0; }},
-    {cmd::TagRedPositive, &DisplayToggles::OnTagRedPositive,
+    {cmd::TagRedPositive, &OverlayToggle<&DisplayToggles::OnTagRedPositive>,
      [](const AnalysisState& state, const ViewFields&) { return state.tagRedPositive != 0; }},
 };
 
@@ -96,12 +113,14 @@ void RunFileOpen(ZelvoraApp&, ZelvoraView& view)
 
 // The threshold being adjusted: Up and Down step it by 10, Enter commits it; each
 // leaves the keyboard focus with the view. A key pressed while the engine is busy or
-// a modal window is up changes no threshold.
-template <void (ThresholdWorkflow::*step)(const ViewContext&)>
+// a modal window is up changes no threshold, nor does one in a window whose image is
+// not the analysed one.
+template <void (ThresholdWorkflow::*step)(const AnalysedView&)>
 void StepThreshold(ZelvoraApp&, ZelvoraView& view)
 {
     if (!view.engineBlocked())
-        (view.engine().thresholds().*step)(view.handlerContext());
+        if (const std::optional<AnalysedView> analysed = view.analysedView())
+            (view.engine().thresholds().*step)(*analysed);
     view.setFocus();
 }
 
@@ -109,7 +128,8 @@ void CommitThreshold(ZelvoraApp&, ZelvoraView& view)
 {
     if (view.engineBlocked())
         return;
-    if (view.engine().thresholds().OnCommitThreshold(view.handlerContext()))
+    const std::optional<AnalysedView> analysed = view.analysedView();
+    if (analysed && view.engine().thresholds().OnCommitThreshold(*analysed))
         view.setFocus();
 }
 
@@ -137,8 +157,10 @@ std::vector<ViewCommand> MakeViewCommands()
         // Set Spot Thresholds: the green and then the red spot threshold.
         {cmd::SetSpotThresholds,
          [](ZelvoraApp&, ZelvoraView& view) {
-             if (!view.engineBlocked())
-                 view.engine().thresholds().OnSetSpotThresholds(view.handlerContext());
+             if (view.engineBlocked())
+                 return;
+             if (const std::optional<AnalysedView> analysed = view.analysedView())
+                 view.engine().thresholds().OnSetSpotThresholds(*analysed);
          },
          &OfferWithNuclei},
         {cmd::WriteDataToExcel, [](ZelvoraApp& app, ZelvoraView& view) { OnWriteDataToExcel(app, view); },
@@ -150,7 +172,11 @@ std::vector<ViewCommand> MakeViewCommands()
          }},
         // Show/Hide Nuclei Tag is shown pressed while the view shows the tags.
         {cmd::ShowHideNucleiTag,
-         [](ZelvoraApp&, ZelvoraView& view) { view.engine().tags().OnShowHideNucleiTag(view.handlerContext()); },
+         [](ZelvoraApp&, ZelvoraView& view) {
+             // Tag handles are numbered per image: another image's marks are not ours.
+             if (const std::optional<AnalysedView> analysed = view.analysedView())
+                 view.engine().tags().OnShowHideNucleiTag(*analysed);
+         },
          [](ZelvoraApp& app, ZelvoraView& view, CommandState& state) {
              OfferWithNuclei(app, view, state);
              state.setCheck(view.fields().showNucleiTag != 0);
@@ -172,7 +198,7 @@ std::vector<ViewCommand> MakeViewCommands()
         commands.push_back({toggle.id,
                             [run = toggle.run](ZelvoraApp&, ZelvoraView& view) {
                                 DisplayToggles toggles(view.engine());
-                                (toggles.*run)(view.handlerContext());
+                                run(toggles, view);
                             },
                             [pressed = toggle.pressed](ZelvoraApp& app, ZelvoraView& view, CommandState& state) {
                                 state.setCheck(pressed(app.state(), view.fields()));

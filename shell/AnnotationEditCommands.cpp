@@ -41,7 +41,6 @@ void AnnotationEditCommands::SetUpView(ZelvoraView& view)
             if (!guarded || guarded->GetDocument() == nullptr)
                 return;
             const imaging::ImageHandle image = guarded->GetDocument()->image;
-            guarded->makeImageCurrent();
             WidgetMarkWindow window(*guarded);
             command(image, &window);
         });

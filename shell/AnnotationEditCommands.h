@@ -8,8 +8,8 @@ class ZelvoraView;
 
 class AnnotationEditCommands {
 public:
-    // Binds the six commands to view. Each makes the view's document image the
-    // current image, works on it and redraws the view.
+    // Binds the six commands to view. Each works on the view's document image and
+    // redraws the view.
     static void SetUpView(ZelvoraView& view);
 };
 

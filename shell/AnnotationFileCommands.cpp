@@ -17,12 +17,10 @@ namespace zelvora {
 
 namespace {
 
-// The command's image: the view's own document image, made the current one.
+// The command's image: the view's own document image.
 imaging::ImageHandle commandImage(ZelvoraView& view)
 {
-    const imaging::ImageHandle image = view.GetDocument()->image;
-    view.makeImageCurrent();
-    return image;
+    return view.GetDocument()->image;
 }
 
 void importAnnotations(ZelvoraApp& app, ZelvoraView& view)

@@ -12,7 +12,9 @@
 namespace zelvora {
 
 struct ApplicationFields {
-    imaging::ImageHandle drawnImage = 0;     // image of the last draw; 0 until then
+    // Image of the last draw, 0 until then. It only decides what the mark tools' menu
+    // and toolbar show; no operation takes it as its input.
+    imaging::ImageHandle drawnImage = 0;
     std::int32_t annotationUndoFlag = 0;     // kept by the annotation palette
     QString modulePath;                      // the executable's full path
     std::int32_t showAnnotationToolbar = 0;  // the annotation palette is shown with an image

@@ -16,18 +16,24 @@
 #include <QFileInfo>
 #include <QPointer>
 
+#include <optional>
+
 namespace zelvora {
 
 namespace {
 
 // The summary's own refresh: its grid is rewritten for the current method, but the
-// window is not shown and no waiting export is started (this is that export).
+// window is not shown and no waiting export is started (this is that export). The
+// statistics come only from the analysed view, as its spot checks may reject nuclei.
 int RefreshSummary(ZelvoraView& view)
 {
     QPointer<Statistic> window(&view.statisticWindow().CreateStatisticWindow());
     int method = window->method();
     StatisticGrid grid = window->grid();
-    const int filled = view.engine().statistics().Refresh(view.handlerContext(), method, grid);
+    const std::optional<AnalysedView> analysed = view.analysedView();
+    if (!analysed)
+        return 0;
+    const int filled = view.engine().statistics().Refresh(*analysed, method, grid);
     if (!window)
         return filled;
     window->setMethod(method);

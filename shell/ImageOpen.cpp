@@ -57,8 +57,6 @@ bool OpenImageInView(ZelvoraApp& app, ZelvoraView& view, const QString& path)
     // The document keeps the pixels as loaded: the displayed image gets the
     // analysis' paint, and every pixel-map build reads the copy.
     const bool copied = document->AttachImage(image) == 0 && document->sourceImage != 0;
-    // The loaded image is the current one from here on.
-    target->makeImageCurrent();
 
     if (target->ShowAtOpenZoom() != 0)
         ReportImageError(target);

@@ -21,7 +21,6 @@ void MarkPropertiesCommand::SetUpView(ZelvoraApp& app, ZelvoraView& view)
         const imaging::ImageHandle image = guarded->GetDocument()->image;
         if (image == 0)
             return;
-        guarded->makeImageCurrent();
         WidgetMarkWindow window(*guarded);
         OnMarkProperties(app.toolHost(), app.dialogs(), image, &window);
     });

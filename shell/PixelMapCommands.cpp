@@ -1,13 +1,15 @@
 #include "shell/PixelMapCommands.h"
 
+#include "analysis/core/AnalysedView.h"
 #include "analysis/core/AnalysisEngine.h"
-#include "analysis/core/AnalysisRules.h"
 #include "analysis/core/PixelMap.h"
 #include "shell/CommandIds.h"
 #include "shell/ZelvoraDoc.h"
 #include "shell/ZelvoraView.h"
 
 #include <QPointer>
+
+#include <optional>
 
 namespace zelvora {
 
@@ -16,14 +18,10 @@ namespace {
 // A command carries no column, so Scan Column reads the first one.
 constexpr int kScannedColumn = 0;
 
-// The engine, or nullptr when the view's image is not the analysed one (or the view
-// is gone).
-AnalysisEngine* engineFor(const QPointer<ZelvoraView>& view)
+// The view, when it is still there and its image is the analysed one.
+std::optional<AnalysedView> analysedViewOf(const QPointer<ZelvoraView>& view)
 {
-    if (!view)
-        return nullptr;
-    AnalysisEngine& engine = view->engine();
-    return AnalysesImage(engine.state(), view->context()) ? &engine : nullptr;
+    return view ? view->analysedView() : std::nullopt;
 }
 
 }  // namespace
@@ -34,22 +32,21 @@ void PixelMapCommands::SetUpView(ZelvoraView& view)
     // The map, background mean and edges of the image again, read from its untouched
     // pixels; the edges are painted anew.
     view.commands().set(cmd::BuildPixelMap, [guarded] {
-        AnalysisEngine* engine = engineFor(guarded);
-        if (engine == nullptr)
+        const std::optional<AnalysedView> analysed = analysedViewOf(guarded);
+        if (!analysed)
             return;
-        const ViewContext context = guarded->handlerContext();
+        AnalysisEngine& engine = guarded->engine();
         {
-            const AnalysisEngine::BusyScope busy(*engine);
+            const AnalysisEngine::BusyScope busy(engine);
             // A build the map cannot take changes nothing, and there is nothing to tell.
-            (void)engine->pixelMap().BuildPixelMap(context);
+            (void)engine.pixelMap().BuildPixelMap(*analysed);
         }
-        engine->notifications().refreshViews(context);
+        analysed->notifications.refreshViews();
     });
     view.commands().set(cmd::ScanColumn, [guarded] {
-        if (AnalysisEngine* engine = engineFor(guarded)) {
-            const ViewContext context = guarded->handlerContext();
-            engine->pixelMap().ScanColumn(context.mapSource(), kScannedColumn, context.fields.channelHistogram);
-        }
+        if (const std::optional<AnalysedView> analysed = analysedViewOf(guarded))
+            guarded->engine().pixelMap().ScanColumn(analysed->mapSource(), kScannedColumn,
+                                                    analysed->fields.channelHistogram);
     });
 }
 

@@ -8,6 +8,8 @@
 #include "shell/ZelvoraDoc.h"
 #include "shell/ZelvoraView.h"
 
+#include <optional>
+
 namespace zelvora {
 
 Statistic* ViewStatisticWindow::statisticDialog() const
@@ -28,8 +30,13 @@ Statistic& ViewStatisticWindow::CreateStatisticWindow()
 int ViewStatisticWindow::FillStatistic(int method)
 {
     Statistic& window = CreateStatisticWindow();
+    // The spot checks of a fill may reject nuclei, which repaints them and deletes
+    // their tags: only in the window whose image the groups were selected in.
+    const std::optional<AnalysedView> analysed = view_.analysedView();
+    if (!analysed)
+        return 0;
     StatisticGrid grid = window.grid();
-    const int filled = engine_.statistics().Fill(view_.handlerContext(), method, grid, window.method());
+    const int filled = engine_.statistics().Fill(*analysed, method, grid, window.method());
     if (filled == 1 && statistic_)
         statistic_->setGrid(grid);
     return filled;
@@ -39,7 +46,8 @@ int ViewStatisticWindow::RefreshStatistics()
 {
     // Made for its window only; the reference is not needed here.
     (void)CreateStatisticWindow();
-    return engine_.thresholds().RefreshStatistics(view_.handlerContext());
+    const std::optional<AnalysedView> analysed = view_.analysedView();
+    return analysed ? engine_.thresholds().RefreshStatistics(*analysed) : 0;
 }
 
 void ViewStatisticWindow::SetStatisticMethod(int method)
@@ -58,7 +66,8 @@ void ViewStatisticWindow::ShowStatisticSummary(const StatisticGrid& grid)
 
 void ViewStatisticWindow::OnMethod(int method)
 {
-    engine_.statistics().SetCurrentMethod(method);
+    if (const std::optional<AnalysedView> analysed = view_.analysedView())
+        engine_.statistics().SetCurrentMethod(*analysed, method);
     // Not looked at: a fill that fails shows nothing and has asked what it had to
     // ask; the refresh fills again and shows the summary when it can.
     (void)FillStatistic(method);
@@ -67,10 +76,15 @@ void ViewStatisticWindow::OnMethod(int method)
 
 void ViewStatisticWindow::OnSelchangeMethod(int method)
 {
-    engine_.statistics().SetCurrentMethod(method);
+    // The method in force is the analysis' own: the summary of a window whose image is
+    // no longer the analysed one changes nothing.
+    const std::optional<AnalysedView> analysed = view_.analysedView();
+    if (!analysed)
+        return;
+    engine_.statistics().SetCurrentMethod(*analysed, method);
     StatisticGrid grid = statistic_ ? statistic_->grid() : StatisticGrid{};
     // The summary neither shows itself nor silences the spot checks here.
-    if (engine_.statistics().Fill(view_.handlerContext(), method, grid, method) == 1 && statistic_)
+    if (engine_.statistics().Fill(*analysed, method, grid, method) == 1 && statistic_)
         statistic_->setGrid(grid);
 }
 

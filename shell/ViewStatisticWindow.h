@@ -23,7 +23,8 @@ public:
     // Makes the window, hidden, unless the view has one.
     Statistic& CreateStatisticWindow();
     // Fills the summary for method (the window is made if need be): 1 when its grid
-    // was rewritten, 0 when it was left as it was.
+    // was rewritten, 0 when it was left as it was (always, unless the view is the
+    // analysed one).
     int FillStatistic(int method);
     // Refreshes the summary for the current method and shows it when that succeeds;
     // an export that waited for statistics then runs (the view's Write Data to Excel
@@ -34,9 +35,10 @@ public:
     void SetStatisticMethod(int method);
     void ShowStatisticSummary(const StatisticGrid& grid);
     // A method command: the method becomes the current one, the summary is filled for
-    // it and refreshed.
+    // it and refreshed. The fills and the method need the view to be the analysed one.
     void OnMethod(int method);
-    // The user chose a method in the window's combo box.
+    // The user chose a method in the window's combo box: it becomes the current one
+    // and the summary is filled for it, in the analysed view's window only.
     void OnSelchangeMethod(int method);
 
 private:

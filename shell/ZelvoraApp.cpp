@@ -23,7 +23,6 @@
 #include "shell/MarkPropertiesCommand.h"
 #include "shell/PixelMapCommands.h"
 #include "shell/PrintCommands.h"
-#include "shell/WindowNotifications.h"
 #include "shell/ZelvoraDoc.h"
 #include "shell/ZelvoraView.h"
 #include "tools/imagetools/ImageTools.h"
@@ -132,13 +131,10 @@ bool ZelvoraApp::InitInstance(const QStringList& arguments)
     recentFiles_.load();
 
     mainFrame_ = std::make_unique<MainFrm>(*this);
-    windowNotifications_ = std::make_unique<WindowNotifications>(*mainFrame_);
     if (!prompts_)
         prompts_ = std::make_unique<QtUserPrompts>(*dialogs_, mainFrame_.get());
-    if (!notifications_)
-        notifications_ = windowNotifications_.get();
-    engine_ = hooks_.makeEngine ? hooks_.makeEngine(*state_, *prompts_, *notifications_)
-                                : std::make_unique<AnalysisEngine>(*state_, *prompts_, *notifications_);
+    engine_ = hooks_.makeEngine ? hooks_.makeEngine(*state_, *prompts_)
+                                : std::make_unique<AnalysisEngine>(*state_, *prompts_);
 
     // The command line runs before the window is shown, so that a document given
     // there is open (and its image shown) before Image Colors is asked.
@@ -374,19 +370,13 @@ bool ZelvoraApp::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-void ZelvoraApp::setPrompts(std::unique_ptr<UserPrompts> prompts, AnalysisNotifications* notifications)
+void ZelvoraApp::setPrompts(std::unique_ptr<UserPrompts> prompts)
 {
     // The old prompts live until the engine has been given the new ones.
     std::unique_ptr<UserPrompts> old = std::move(prompts_);
     prompts_ = std::move(prompts);
-    notifications_ = notifications ? notifications : windowNotifications_.get();
     if (engine_ && prompts_)
-        engine_->usePrompts(*prompts_, *notifications_);
-}
-
-AnalysisNotifications* ZelvoraApp::windowNotifications() const
-{
-    return windowNotifications_.get();
+        engine_->usePrompts(*prompts_);
 }
 
 void ZelvoraApp::setToolPalette(std::unique_ptr<ToolPalette> palette)
@@ -399,46 +389,52 @@ ZelvoraView* ZelvoraApp::activeView() const
     return mainFrame_ && engine_ ? mainFrame_->currentView() : nullptr;
 }
 
+std::optional<AnalysedView> ZelvoraApp::activeAnalysedView() const
+{
+    ZelvoraView* view = activeView();
+    return view != nullptr ? view->analysedView() : std::nullopt;
+}
+
 void ZelvoraApp::ActiveViewHideGreenSpotOutlines()
 {
-    if (ZelvoraView* view = activeView())
-        engine_->spotOutlines().HideGreenSpotOutlines(view->handlerContext());
+    if (const std::optional<AnalysedView> view = activeAnalysedView())
+        engine_->spotOutlines().HideGreenSpotOutlines(*view);
 }
 
 void ZelvoraApp::ActiveViewShowGreenSpotOutlines()
 {
-    if (ZelvoraView* view = activeView())
-        engine_->spotOutlines().ShowGreenSpotOutlines(view->handlerContext());
+    if (const std::optional<AnalysedView> view = activeAnalysedView())
+        engine_->spotOutlines().ShowGreenSpotOutlines(*view);
 }
 
 void ZelvoraApp::ActiveViewShowRedSpotOutlines()
 {
-    if (ZelvoraView* view = activeView())
-        engine_->spotOutlines().ShowRedSpotOutlines(view->handlerContext());
+    if (const std::optional<AnalysedView> view = activeAnalysedView())
+        engine_->spotOutlines().ShowRedSpotOutlines(*view);
 }
 
 void ZelvoraApp::ActiveViewHideRedSpotOutlines()
 {
-    if (ZelvoraView* view = activeView())
-        engine_->spotOutlines().HideRedSpotOutlines(view->handlerContext());
+    if (const std::optional<AnalysedView> view = activeAnalysedView())
+        engine_->spotOutlines().HideRedSpotOutlines(*view);
 }
 
 int ZelvoraApp::ActiveViewCheckRedSpots()
 {
-    ZelvoraView* view = activeView();
-    return view != nullptr ? engine_->spots().CheckRedSpots(view->handlerContext()) : 1;
+    const std::optional<AnalysedView> view = activeAnalysedView();
+    return view ? engine_->spots().CheckRedSpots(*view) : 1;
 }
 
 int ZelvoraApp::ActiveViewCheckGreenSpots()
 {
-    ZelvoraView* view = activeView();
-    return view != nullptr ? engine_->spots().CheckGreenSpots(view->handlerContext()) : 1;
+    const std::optional<AnalysedView> view = activeAnalysedView();
+    return view ? engine_->spots().CheckGreenSpots(*view) : 1;
 }
 
 void ZelvoraApp::ActiveViewCommitRedThreshold()
 {
-    if (ZelvoraView* view = activeView())
-        engine_->thresholds().CommitRedThreshold(view->handlerContext());
+    if (const std::optional<AnalysedView> view = activeAnalysedView())
+        engine_->thresholds().CommitRedThreshold(*view);
 }
 
 void ZelvoraApp::ActiveViewOpenImage(const QString& path)

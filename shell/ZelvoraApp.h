@@ -4,6 +4,7 @@
 // the idle step, and lets code without a view of its own reach the view of the
 // current document window.
 
+#include "analysis/core/AnalysedView.h"
 #include "analysis/core/AnalysisState.h"
 #include "platform/imaging/ImageLibrary.h"
 #include "shell/ApplicationFields.h"
@@ -19,9 +20,9 @@
 #include <QStringList>
 #include <QTimer>
 
-#include <concepts>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QPrinter;
 
@@ -36,7 +37,6 @@ class ShellToolHost;
 class ImageTools;
 class UserPrompts;
 class ToolPalette;
-class WindowNotifications;
 class ZelvoraDoc;
 class ZelvoraView;
 
@@ -65,9 +65,11 @@ public:
         std::function<QDateTime()> localTime;
         // Makes the analysis engine at start-up (tests give it parts that watch its
         // calls); unset: the engine with its own parts.
-        std::function<std::unique_ptr<AnalysisEngine>(AnalysisState& state, UserPrompts& prompts,
-                                                      AnalysisNotifications& notifications)>
-            makeEngine;
+        std::function<std::unique_ptr<AnalysisEngine>(AnalysisState& state, UserPrompts& prompts)> makeEngine;
+        // What each new view's operations tell instead of its own notifications, given
+        // the view and those (tests record the calls and pass them on); unset: its own.
+        std::function<std::unique_ptr<AnalysisNotifications>(ZelvoraView& view, AnalysisNotifications& own)>
+            viewNotifications;
     };
 
     // profilePath: the ini file of the recent-file list; "" the program's profile.
@@ -88,12 +90,6 @@ public:
     // The image-tool commands of the views, over toolHost().
     [[nodiscard]] ImageTools& imageTools() const { return *imageTools_; }
     [[nodiscard]] UserPrompts* prompts() const { return prompts_.get(); }
-    // What the engine tells the windows through; the shell's own unless a test set
-    // its own with setPrompts. Null before InitInstance.
-    [[nodiscard]] AnalysisNotifications* notifications() const { return notifications_; }
-    // The shell's own notifications, which answer with the windows (what tests that
-    // record the notifications pass them on to). Null before InitInstance.
-    [[nodiscard]] AnalysisNotifications* windowNotifications() const;
     // The application's fields the rest of the program reads and keeps.
     [[nodiscard]] ApplicationFields& fields() { return fields_; }
     [[nodiscard]] const ApplicationFields& fields() const { return fields_; }
@@ -109,18 +105,8 @@ public:
     [[nodiscard]] ToolPalette* toolPalette() const { return toolPalette_.get(); }
     void setToolPalette(std::unique_ptr<ToolPalette> palette);
     // Replaces the questions and notices (tests script them); set before
-    // InitInstance it is kept there. notifications, when given, replaces what the
-    // engine tells the windows through and must live as long as the prompts; null:
-    // the shell's own windows.
-    void setPrompts(std::unique_ptr<UserPrompts> prompts, AnalysisNotifications* notifications = nullptr);
-    // Prompts that also take the notifications (tests record both in one list).
-    template <class Both>
-        requires std::derived_from<Both, UserPrompts> && std::derived_from<Both, AnalysisNotifications>
-    void setPrompts(std::unique_ptr<Both> both)
-    {
-        AnalysisNotifications* notifications = both.get();
-        setPrompts(std::unique_ptr<UserPrompts>(std::move(both)), notifications);
-    }
+    // InitInstance it is kept there.
+    void setPrompts(std::unique_ptr<UserPrompts> prompts);
 
     // Start-up. False ends the program (the command line failed, or asked to print
     // and the printing is done); exitCode() then gives its exit code.
@@ -146,8 +132,9 @@ public:
     void OnOpenRecentFile(int index);
 
     // ---- forwarders to the view of the current document window ------------------
-    // They run the engine's operation for that view (its context).
-    // Without a document window they do nothing; the spot checks then answer 1 (go on).
+    // They run the engine's operation for that view, when its image is the analysed
+    // one. Otherwise, or without a document window, they do nothing; the spot checks
+    // then answer 1 (go on).
     // Nothing calls the first seven: the views run these operations themselves.
     void ActiveViewHideGreenSpotOutlines();
     void ActiveViewShowGreenSpotOutlines();
@@ -176,6 +163,8 @@ private:
     bool CloseDuplicateChild();
     // The view of the current document window; nullptr with none (or no engine).
     [[nodiscard]] ZelvoraView* activeView() const;
+    // That view, when its image is the analysed one.
+    [[nodiscard]] std::optional<AnalysedView> activeAnalysedView() const;
     [[nodiscard]] bool isIdleTime() const;
     void idleTimeout();
 
@@ -184,10 +173,7 @@ private:
     std::unique_ptr<DialogRunner> dialogs_;
     std::unique_ptr<MainFrm> mainFrame_;
     std::unique_ptr<PrinterSettings> printerSettings_;
-    // The shell's own notifications, made with the main window.
-    std::unique_ptr<WindowNotifications> windowNotifications_;
     std::unique_ptr<UserPrompts> prompts_;
-    AnalysisNotifications* notifications_ = nullptr;
     std::unique_ptr<AnalysisEngine> engine_;
     std::unique_ptr<ToolPalette> toolPalette_;
     std::unique_ptr<ShellToolHost> toolHost_;

@@ -1,13 +1,11 @@
 #include "shell/ZelvoraView.h"
 
 #include "analysis/core/AnalysisEngine.h"
-#include "analysis/core/AnalysisRules.h"
 #include "analysis/core/AnalysisState.h"
 #include "analysis/core/NucleusSelection.h"
 #include "analysis/core/PixelStatusText.h"
 #include "analysis/core/ThresholdWorkflow.h"
 #include "platform/annotation/AnnotationEdit.h"
-#include "shell/ChildFrm.h"
 #include "shell/CommandIds.h"
 #include "shell/MainFrm.h"
 #include "shell/ZelvoraApp.h"
@@ -59,6 +57,7 @@ ZelvoraView::ZelvoraView(ZelvoraDoc& document, ZelvoraApp& app, MainFrm& frame, 
       engine_(*app.engine()),
       frame_(frame),
       statisticWindow_(*this, engine_),
+      ownNotifications_(*this),
       clock_(monotonicMs),
       hBar_(new QScrollBar(Qt::Horizontal, this)),
       vBar_(new QScrollBar(Qt::Vertical, this))
@@ -70,6 +69,8 @@ ZelvoraView::ZelvoraView(ZelvoraDoc& document, ZelvoraApp& app, MainFrm& frame, 
     vBar_->hide();
     connect(hBar_, &QScrollBar::valueChanged, this, &ZelvoraView::OnHScroll);
     connect(vBar_, &QScrollBar::valueChanged, this, &ZelvoraView::OnVScroll);
+    if (app.hooks().viewNotifications)
+        wrappedNotifications_ = app.hooks().viewNotifications(*this, ownNotifications_);
     // Every new window starts a fresh analysis, except that an analysis file being
     // opened keeps what it read for its replay, and a further window onto the image
     // being analysed (Window > New Window) shows the same nuclei and goes on with them.
@@ -94,7 +95,12 @@ ZelvoraView::~ZelvoraView()
 
 ViewContext ZelvoraView::context()
 {
-    return ViewContext{documentImage(), document_ ? document_->sourceImage : 0, fields_};
+    return ViewContext{documentImage(), document_ ? document_->sourceImage : 0, fields_, notifications()};
+}
+
+AnalysisNotifications& ZelvoraView::notifications()
+{
+    return wrappedNotifications_ ? *wrappedNotifications_ : ownNotifications_;
 }
 
 void ZelvoraView::OpenImage(const QString& path)
@@ -106,19 +112,6 @@ void ZelvoraView::OpenImage(const QString& path)
 imaging::ImageHandle ZelvoraView::documentImage() const
 {
     return document_ ? document_->image : 0;
-}
-
-ViewContext ZelvoraView::handlerContext()
-{
-    makeImageCurrent();
-    return context();
-}
-
-imaging::ImageHandle ZelvoraView::makeImageCurrent()
-{
-    const imaging::ImageHandle image = documentImage();
-    engine_.state().imageHandle = image;
-    return image;
 }
 
 bool ZelvoraView::engineBlocked() const
@@ -144,9 +137,14 @@ bool ZelvoraView::MapToImage(QPoint device, QPoint& pixel) const
     return imaging::DisplayDeviceToImage(image, device, pixel) && IsInsideImage(image, pixel.x(), pixel.y());
 }
 
+std::optional<AnalysedView> ZelvoraView::analysedView()
+{
+    return AnalysedViewOf(engine_.state(), context());
+}
+
 bool ZelvoraView::ownsPixelMap()
 {
-    return AnalysesImage(engine_.state(), context());
+    return analysedView().has_value();
 }
 
 void ZelvoraView::wheelEvent(QWheelEvent* event)
@@ -164,7 +162,8 @@ void ZelvoraView::wheelEvent(QWheelEvent* event)
         while (wheelAngle_ >= kNotch || wheelAngle_ <= -kNotch) {
             const bool up = wheelAngle_ > 0;
             wheelAngle_ += up ? -kNotch : kNotch;
-            engine_.thresholds().OnMouseWheel(handlerContext(), up);
+            if (const std::optional<AnalysedView> analysed = analysedView())
+                engine_.thresholds().OnMouseWheel(*analysed, up);
         }
     }
     setFocus();
@@ -196,9 +195,8 @@ void ZelvoraView::paintEvent(QPaintEvent* event)
 
 void ZelvoraView::OnDraw(QPainter& painter)
 {
-    // The program's current image follows every draw, as the image drawn last does;
-    // both are set here by name and nowhere as a side effect of an analysis operation.
-    const imaging::ImageHandle image = makeImageCurrent();
+    // Drawing changes nothing but the screen and the image drawn last.
+    const imaging::ImageHandle image = documentImage();
     if (!imaging::ImageIsValid(image))
         return;
     // Not looked at, here and below: the image was just found valid, and a draw
@@ -213,7 +211,7 @@ void ZelvoraView::OnDraw(QPainter& painter)
 
 void ZelvoraView::OnZoomIn()
 {
-    const imaging::ImageHandle image = makeImageCurrent();
+    const imaging::ImageHandle image = documentImage();
     zoomPercent_ += kZoomStepPercent;
     // Not looked at, unlike the zoom of an image open: no menu, button or key sends
     // these commands, and a window without an image refuses every zoom.
@@ -225,7 +223,7 @@ void ZelvoraView::OnZoomIn()
 
 void ZelvoraView::OnZoomOut()
 {
-    const imaging::ImageHandle image = makeImageCurrent();
+    const imaging::ImageHandle image = documentImage();
     zoomPercent_ = std::max(zoomPercent_ - kZoomStepPercent, kZoomStepPercent);
     // Not looked at, as for Zoom In.
     (void)imaging::DisplaySetZoom(image, zoomPercent_, displayRect_);
@@ -250,7 +248,7 @@ void ZelvoraView::showEvent(QShowEvent* event)
 void ZelvoraView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    const imaging::ImageHandle image = makeImageCurrent();
+    const imaging::ImageHandle image = documentImage();
     // The bars for the new size; the image is shown over the whole new drawing area.
     updateScrollRanges();
     if (imaging::ImageIsValid(image)) {
@@ -345,7 +343,7 @@ void ZelvoraView::showScrollPosition()
 
 void ZelvoraView::OnHScroll(int position)
 {
-    const imaging::ImageHandle image = makeImageCurrent();
+    const imaging::ImageHandle image = documentImage();
     // Not looked at: a window without an image has nothing to scroll, and a refused
     // scroll leaves the picture where it was.
     (void)imaging::DisplayScroll(image, 0, highHalf(position), lowHalf(position));
@@ -354,18 +352,10 @@ void ZelvoraView::OnHScroll(int position)
 
 void ZelvoraView::OnVScroll(int position)
 {
-    const imaging::ImageHandle image = makeImageCurrent();
+    const imaging::ImageHandle image = documentImage();
     // Not looked at, as for the horizontal bar.
     (void)imaging::DisplayScroll(image, 1, highHalf(position), lowHalf(position));
     update();
-}
-
-void ZelvoraView::focusInEvent(QFocusEvent* event)
-{
-    // The current image is the current window's, whichever view takes the focus.
-    if (ChildFrm* child = frame_.currentChild(); child != nullptr && child->document() != nullptr)
-        engine_.state().imageHandle = child->document()->image;
-    QWidget::focusInEvent(event);
 }
 
 // ---- mouse ------------------------------------------------------------------------
@@ -421,14 +411,14 @@ bool ZelvoraView::selectMarkAt(QPoint device, bool addToSelection)
     QPoint pixel;
     if (engineBlocked() || !MapToImage(device, pixel))
         return false;
-    const imaging::ImageHandle image = makeImageCurrent();
+    const imaging::ImageHandle image = documentImage();
     WidgetMarkWindow window(*this);
     return SelectMarkAt(image, pixel, addToSelection, &window);
 }
 
 void ZelvoraView::zoomTool(imaging::MouseEvent press, const QMouseEvent* event)
 {
-    const imaging::ImageHandle image = engine_.state().imageHandle;
+    const imaging::ImageHandle image = documentImage();
     // Not looked at: the zoom tool is the library's; a press it refuses changes
     // nothing, and a zoom that cannot be read stays as it was.
     (void)imaging::DisplayMouseInput(image, press, event->position().toPoint(), event->modifiers());
@@ -472,7 +462,8 @@ void ZelvoraView::leftRelease(QPoint device)
         return;
     if (engine_.state().adjustingThreshold()) {
         // Whether a threshold was committed does not matter: the click ends here.
-        (void)engine_.thresholds().OnCommitThreshold(handlerContext());
+        if (const std::optional<AnalysedView> analysed = analysedView())
+            (void)engine_.thresholds().OnCommitThreshold(*analysed);
         return;
     }
     if (!imaging::ImageIsValid(documentImage()))
@@ -495,16 +486,18 @@ void ZelvoraView::rightRelease(QPoint device)
 void ZelvoraView::selectOrRemove(QPoint device, std::int16_t groupCode)
 {
     QPoint pixel;
-    if (!MapToImage(device, pixel) || !ownsPixelMap())
+    if (!MapToImage(device, pixel))
         return;
-    engine_.selection().SelectOrRemoveNuclei(handlerContext(), pixel.x(), pixel.y(), groupCode);
+    if (const std::optional<AnalysedView> analysed = analysedView())
+        engine_.selection().SelectOrRemoveNuclei(*analysed, pixel.x(), pixel.y(), groupCode);
 }
 
 void ZelvoraView::spotPrompt()
 {
     if (engineBlocked())
         return;
-    engine_.thresholds().SpotThresholdPrompt(handlerContext());
+    if (const std::optional<AnalysedView> analysed = analysedView())
+        engine_.thresholds().SpotThresholdPrompt(*analysed);
 }
 
 }  // namespace zelvora

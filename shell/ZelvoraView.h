@@ -2,15 +2,17 @@
 // The view of one window: shows its document's image through the image library,
 // zooms and scrolls it, writes the status text of the pixel under the mouse and
 // turns mouse releases and wheel notches into engine operations (threshold steps and
-// commits, nucleus selection). It owns its analysis fields and its Statistic Summary
-// window, and hands its context (document image, analysis copy, fields) to every
-// engine operation run for it. Making a view resets the analysis state the whole
-// program shares.
+// commits, nucleus selection). It owns its analysis fields, its Statistic Summary
+// window and its notifications, and hands its context (document image, analysis
+// copy, fields, notifications) to every engine operation run for it. Making a view
+// resets the analysis state the whole program shares.
 
+#include "analysis/core/AnalysedView.h"
 #include "analysis/core/ViewContext.h"
 #include "analysis/core/ViewFields.h"
 #include "platform/imaging/ImageLibrary.h"
 #include "shell/CommandTable.h"
+#include "shell/ViewNotifications.h"
 #include "shell/ViewStatisticWindow.h"
 
 #include <QPointer>
@@ -20,6 +22,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 
 class QPainter;
 class QScrollBar;
@@ -50,15 +54,13 @@ public:
     [[nodiscard]] ViewFields& fields() { return fields_; }
     [[nodiscard]] const ViewFields& fields() const { return fields_; }
     // What every engine operation run for this view is handed: its document image, the
-    // document's analysis copy of the pixels and its fields.
+    // document's analysis copy of the pixels, its fields and its notifications. Every
+    // handler of the view takes its image from here; no other window's image is ever
+    // an input.
     [[nodiscard]] ViewContext context();
-    // The document image becomes the shared current image (what the annotation
-    // commands, image tools, printing and status text work on), as every handler of
-    // the view does first; returns it.
-    imaging::ImageHandle makeImageCurrent();
-    // What a handler of the view hands an engine operation: as every handler of the
-    // view does first, it makes the view's image the program's current image.
-    [[nodiscard]] ViewContext handlerContext();
+    // What the operations run for this view tell its windows: its own notifications,
+    // or what the application's hook wrapped them in.
+    [[nodiscard]] AnalysisNotifications& notifications();
 
     // The commands this view handles; they are routed here first.
     [[nodiscard]] CommandTable& commands() { return commands_; }
@@ -76,6 +78,11 @@ public:
     [[nodiscard]] bool MapToImage(QPoint device, QPoint& pixel) const;
     // The drawing area: the view less its scroll bars.
     [[nodiscard]] QRect clientRect() const;
+    // The view's context when its image is the one the pixel map was built from: what
+    // every operation that writes pixels, tags, the groups, the analysis flags or the
+    // method is handed. Empty for any other window, which such an operation leaves as
+    // it is.
+    [[nodiscard]] std::optional<AnalysedView> analysedView();
     // The pixel map describes this view's image (it was built from its document).
     [[nodiscard]] bool ownsPixelMap();
 
@@ -116,7 +123,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -132,8 +138,8 @@ private:
     void OnHScroll(int position);
     void OnVScroll(int position);
     void updateStatusText(QPoint device);
-    // A left press in zoom mode: the library's zoom tool zooms in (out with Shift)
-    // around the pointer, and the views are redrawn at the new zoom.
+    // A left press in zoom mode: the library's zoom tool zooms the view's own image in
+    // (out with Shift) around the pointer, and the views are redrawn at the new zoom.
     void zoomTool(imaging::MouseEvent press, const QMouseEvent* event);
     // A left press in zoom mode on an annotation mark of the document image: the
     // mark becomes the selection, or joins it with Ctrl. False when no mark is there.
@@ -157,6 +163,8 @@ private:
     MainFrm& frame_;
     ViewFields fields_;
     ViewStatisticWindow statisticWindow_;
+    ViewNotifications ownNotifications_;
+    std::unique_ptr<AnalysisNotifications> wrappedNotifications_;
     CommandTable commands_;
     std::function<void(const QString&)> imageOpen_;
     std::function<std::int64_t()> clock_;

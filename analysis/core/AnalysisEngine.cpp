@@ -28,12 +28,10 @@ std::unique_ptr<Part> makePart(const std::function<std::unique_ptr<Part>(Analysi
 
 }  // namespace
 
-AnalysisEngine::AnalysisEngine(AnalysisState& state, UserPrompts& prompts, AnalysisNotifications& notifications,
-                               const Parts& parts)
+AnalysisEngine::AnalysisEngine(AnalysisState& state, UserPrompts& prompts, const Parts& parts)
     : state_(state),
       prompts_(&prompts),
-      notifications_(&notifications),
-      pixelMap_(std::make_unique<PixelMap>(state, notifications)),
+      pixelMap_(std::make_unique<PixelMap>(state)),
       tracing_(std::make_unique<Tracing>(*this)),
       measurement_(std::make_unique<Measurement>(*this)),
       spots_(makePart(parts.spots, *this)),
@@ -48,11 +46,9 @@ AnalysisEngine::AnalysisEngine(AnalysisState& state, UserPrompts& prompts, Analy
 
 AnalysisEngine::~AnalysisEngine() = default;
 
-void AnalysisEngine::usePrompts(UserPrompts& prompts, AnalysisNotifications& notifications)
+void AnalysisEngine::usePrompts(UserPrompts& prompts)
 {
     prompts_ = &prompts;
-    notifications_ = &notifications;
-    pixelMap_->useNotifications(notifications);
 }
 
 }  // namespace zelvora

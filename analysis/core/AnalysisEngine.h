@@ -2,7 +2,8 @@
 // The analysis operations, grouped by what they work on, over the one shared state.
 // An operation that acts for a view takes that view's context (its document image,
 // the analysis copy of its pixels and its fields) as an argument; the engine keeps no
-// view between calls. The operations put every question to the user prompts.
+// view between calls; what an operation tells the windows goes to the notifications
+// of the view it runs for. The operations put every question to the user prompts.
 
 #include "analysis/core/AnalysisNotifications.h"
 #include "analysis/core/AnalysisState.h"
@@ -36,19 +37,16 @@ public:
         std::function<std::unique_ptr<SpotAnalysis>(AnalysisEngine&)> spots;
     };
 
-    AnalysisEngine(AnalysisState& state, UserPrompts& prompts, AnalysisNotifications& notifications,
-                   const Parts& parts = {});
+    AnalysisEngine(AnalysisState& state, UserPrompts& prompts, const Parts& parts = {});
     ~AnalysisEngine();
     AnalysisEngine(const AnalysisEngine&) = delete;
     AnalysisEngine& operator=(const AnalysisEngine&) = delete;
 
     [[nodiscard]] AnalysisState& state() { return state_; }
     [[nodiscard]] UserPrompts& prompts() { return *prompts_; }
-    [[nodiscard]] AnalysisNotifications& notifications() { return *notifications_; }
-    // Puts every question to these prompts and tells the windows through these
-    // notifications from now on (tests script and record them); not while an
-    // operation runs.
-    void usePrompts(UserPrompts& prompts, AnalysisNotifications& notifications);
+    // Puts every question to these prompts from now on (tests script them); not while
+    // an operation runs.
+    void usePrompts(UserPrompts& prompts);
 
     [[nodiscard]] PixelMap& pixelMap() { return *pixelMap_; }
     [[nodiscard]] Tracing& tracing() { return *tracing_; }
@@ -79,7 +77,6 @@ public:
 private:
     AnalysisState& state_;
     UserPrompts* prompts_;
-    AnalysisNotifications* notifications_;
     int busyDepth_ = 0;
     std::unique_ptr<PixelMap> pixelMap_;
     std::unique_ptr<Tracing> tracing_;

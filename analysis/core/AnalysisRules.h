@@ -1,11 +1,10 @@
 #pragma once
 // Rules that decide what the analysis does, each written once for every layer that
-// asks: how a value is truncated to a whole number, which pixels are DNA, which
-// view's image the map was built from, whether the groups hold a nucleus, and whether
-// File Open is offered.
+// asks: how a value is truncated to a whole number, which pixels are DNA, whether the
+// groups hold a nucleus, and whether File Open is offered. Which view's image the map
+// was built from: AnalysedView.h.
 
 #include "analysis/core/AnalysisState.h"
-#include "analysis/core/ViewContext.h"
 
 #include <cmath>
 #include <cstdint>
@@ -32,16 +31,6 @@ namespace zelvora {
 [[nodiscard]] inline bool IsDna(int value, float thresholdBlue)
 {
     return static_cast<float>(value) >= thresholdBlue;
-}
-
-// The view's image is the one the pixel map was built from, and it still exists.
-// Only then may an operation write the image's pixels or marks, or change the
-// groups, for the view; only such a view selects nuclei and shows their values. A
-// window showing another image is left as it is.
-[[nodiscard]] inline bool AnalysesImage(const AnalysisState& state, const ViewContext& view)
-{
-    const imaging::ImageHandle image = view.documentImage;
-    return image != 0 && state.mapImage == image && imaging::ImageIsValid(image);
 }
 
 // A probe shows in green (red) when either probe has that colour: the green (red)

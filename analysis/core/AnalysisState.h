@@ -1,5 +1,5 @@
 #pragma once
-// The analysis state the whole process shares: the pixel map of the current image,
+// The analysis state the whole process shares: the pixel map of the analysed image,
 // the two nucleus groups and the work record, thresholds, channel roles, the method
 // in force, the workflow flags and the paint colours. One object, owned by the
 // application and handed by reference to every view, dialog and engine.
@@ -147,7 +147,7 @@ public:
     void releaseNucleusCells();
     void setMethodNames();
 
-    // ---- pixel map of the current image --------------------------------------
+    // ---- pixel map of the analysed image -------------------------------------
     // Dimensions of the image the map was last built from; only a build changes them.
     std::int32_t imageWidth = 0;
     std::int32_t imageHeight = 0;
@@ -216,11 +216,7 @@ public:
     std::int32_t imageOpened = 0;
     std::int32_t closePending = 0;
 
-    // ---- current image -------------------------------------------------------------
-    // What the annotation commands, image tools, printing and status text work on;
-    // set by name where a handler makes its window's image the current one. The
-    // analysis operations take their view's image from the context they are handed.
-    imaging::ImageHandle imageHandle = 0;
+    // ---- tags --------------------------------------------------------------------------
     // The kit's result of the last tag made, kept for the record and not acted on.
     std::int32_t lastImageError = 0;
 

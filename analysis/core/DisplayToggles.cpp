@@ -1,11 +1,12 @@
 #include "analysis/core/DisplayToggles.h"
 
+#include "analysis/core/AnalysedView.h"
 #include "analysis/core/AnalysisEngine.h"
-#include "analysis/core/AnalysisRules.h"
 #include "analysis/core/SpotOutlines.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace zelvora {
@@ -18,9 +19,9 @@ void flip(std::int32_t& flag)
 }
 
 // An outline operation for one group (0 A, 1 B), run for group A, then group B.
-using GroupOperation = void (SpotOutlines::*)(const ViewContext& view, int group);
+using GroupOperation = void (SpotOutlines::*)(const AnalysedView& view, int group);
 
-void bothGroups(SpotOutlines& outlines, const ViewContext& view, GroupOperation operation)
+void bothGroups(SpotOutlines& outlines, const AnalysedView& view, GroupOperation operation)
 {
     (outlines.*operation)(view, 0);
     (outlines.*operation)(view, 1);
@@ -31,26 +32,27 @@ void bothGroups(SpotOutlines& outlines, const ViewContext& view, GroupOperation 
 void DisplayToggles::OnTurnOnRed(const ViewContext& view)
 {
     flip(view.fields.showRed);
-    RepaintChannels(view);
+    if (const std::optional<AnalysedView> analysed = AnalysedViewOf(engine_.state(), view))
+        RepaintChannels(*analysed);
 }
 
 void DisplayToggles::OnTurnOnGreen(const ViewContext& view)
 {
     flip(view.fields.showGreen);
-    RepaintChannels(view);
+    if (const std::optional<AnalysedView> analysed = AnalysedViewOf(engine_.state(), view))
+        RepaintChannels(*analysed);
 }
 
 void DisplayToggles::OnTurnOnBlue(const ViewContext& view)
 {
     flip(view.fields.showBlue);
-    RepaintChannels(view);
+    if (const std::optional<AnalysedView> analysed = AnalysedViewOf(engine_.state(), view))
+        RepaintChannels(*analysed);
 }
 
-void DisplayToggles::RepaintChannels(const ViewContext& view)
+void DisplayToggles::RepaintChannels(const AnalysedView& view)
 {
     const AnalysisState& s = engine_.state();
-    if (!AnalysesImage(s, view))
-        return;
     const ViewFields& fields = view.fields;
     const imaging::ImageHandle image = view.documentImage;
     const bool red = fields.showRed || s.adjustingRed;
@@ -89,7 +91,7 @@ void DisplayToggles::RepaintChannels(const ViewContext& view)
             (void)imaging::PixelWriteRow(image, start, y, run.data(), static_cast<int>(run.size()));
         }
     }
-    engine_.notifications().refreshViews(view);
+    view.notifications.refreshViews();
 }
 
 void DisplayToggles::OnZoom(const ViewContext& view)
@@ -97,12 +99,10 @@ void DisplayToggles::OnZoom(const ViewContext& view)
     flip(view.fields.zoomMode);
 }
 
-void DisplayToggles::OnShowDoublePositive(const ViewContext& view)
+void DisplayToggles::OnShowDoublePositive(const AnalysedView& view)
 {
     AnalysisState& s = engine_.state();
     flip(s.showDoublePositive);
-    if (!AnalysesImage(s, view))
-        return;
     SpotOutlines& outlines = engine_.spotOutlines();
     if (s.showDoublePositive) {
         bothGroups(outlines, view, &SpotOutlines::PaintDoublePositiveOutlines);
@@ -115,12 +115,10 @@ void DisplayToggles::OnShowDoublePositive(const ViewContext& view)
         bothGroups(outlines, view, &SpotOutlines::PaintRedSpotOutlines);
 }
 
-void DisplayToggles::OnTagGreenPositive(const ViewContext& view)
+void DisplayToggles::OnTagGreenPositive(const AnalysedView& view)
 {
     AnalysisState& s = engine_.state();
     flip(s.tagGreenPositive);
-    if (!AnalysesImage(s, view))
-        return;
     SpotOutlines& outlines = engine_.spotOutlines();
     if (s.tagGreenPositive)
         bothGroups(outlines, view, &SpotOutlines::PaintGreenSpotOutlines);
@@ -132,12 +130,10 @@ void DisplayToggles::OnTagGreenPositive(const ViewContext& view)
         bothGroups(outlines, view, &SpotOutlines::PaintDoublePositiveOutlines);
 }
 
-void DisplayToggles::OnTagRedPositive(const ViewContext& view)
+void DisplayToggles::OnTagRedPositive(const AnalysedView& view)
 {
     AnalysisState& s = engine_.state();
     flip(s.tagRedPositive);
-    if (!AnalysesImage(s, view))
-        return;
     SpotOutlines& outlines = engine_.spotOutlines();
     if (s.tagRedPositive)
         bothGroups(outlines, view, &SpotOutlines::PaintRedSpotOutlines);

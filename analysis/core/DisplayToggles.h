@@ -3,8 +3,10 @@
 // toggles, the zoom mode and the three positive-spot overlays. Each works for the view
 // whose context it is handed (its fields and its document image). A window whose
 // image is not the analysed one (another window's image was analysed since) gets its
-// toggles flipped but nothing painted: the map's values belong to another image.
+// own toggles flipped but nothing painted: the map's values belong to another image.
+// The overlays' flags are the analysis' own: they change only in the analysed view.
 
+#include "analysis/core/AnalysedView.h"
 #include "analysis/core/ViewContext.h"
 
 namespace zelvora {
@@ -15,7 +17,8 @@ class DisplayToggles {
 public:
     explicit DisplayToggles(AnalysisEngine& engine) : engine_(engine) {}
 
-    // Turn On Red / Green / Blue: the view's toggle flips, then RepaintChannels.
+    // Turn On Red / Green / Blue: the view's toggle flips, then RepaintChannels when
+    // the view is the analysed one.
     void OnTurnOnRed(const ViewContext& view);
     void OnTurnOnGreen(const ViewContext& view);
     void OnTurnOnBlue(const ViewContext& view);
@@ -25,7 +28,7 @@ public:
     // adjusted. Blue shows only outside the selected nuclei, so that their fill shows
     // the two probes alone. Edge pixels keep their paint (edge or group colour).
     // Then the views are redrawn.
-    void RepaintChannels(const ViewContext& view);
+    void RepaintChannels(const AnalysedView& view);
 
     // Zoom: the view's zoom mode flips (presses then go to the zoom tool).
     void OnZoom(const ViewContext& view);
@@ -34,9 +37,9 @@ public:
     // flips and its outlines are painted or restored in both groups. A restore puts
     // back the pixels' own colours, so the overlays still on are painted again after
     // it, on top.
-    void OnShowDoublePositive(const ViewContext& view);
-    void OnTagGreenPositive(const ViewContext& view);
-    void OnTagRedPositive(const ViewContext& view);
+    void OnShowDoublePositive(const AnalysedView& view);
+    void OnTagGreenPositive(const AnalysedView& view);
+    void OnTagRedPositive(const AnalysedView& view);
 
 private:
     AnalysisEngine& engine_;

@@ -8,6 +8,7 @@
 #include "analysis/core/Tracing.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace zelvora {
 
@@ -85,7 +86,9 @@ ImageOpenAnalysis::OpenedImageMap ImageOpenAnalysis::BuildOpenedImageMap(const V
 
 ImageOpenAnalysis::Outcome ImageOpenAnalysis::FinishImageOpen(const ViewContext& view, const OpenedImageMap& map)
 {
-    if (!map.built) {
+    const std::optional<AnalysedView> analysed =
+        map.built ? AnalysedViewOf(engine_.state(), view) : std::optional<AnalysedView>();
+    if (!analysed) {
         DiscardWaitingAnalysis();
         if (!map.refusal.isEmpty())
             engine_.prompts().messageBox(map.refusal, QString::fromLatin1(kImageOpenCaption),
@@ -93,14 +96,14 @@ ImageOpenAnalysis::Outcome ImageOpenAnalysis::FinishImageOpen(const ViewContext&
         return Outcome::NotAnalysed;
     }
     if (engine_.state().analysisLoaded) {
-        ReplayAnalysis(view);
+        ReplayAnalysis(*analysed);
         return Outcome::Replayed;
     }
-    engine_.thresholds().DnaThresholdStep(view);
+    engine_.thresholds().DnaThresholdStep(*analysed);
     return Outcome::DnaThresholdStep;
 }
 
-void ImageOpenAnalysis::replayGroup(const ViewContext& view, int groupCode)
+void ImageOpenAnalysis::replayGroup(const AnalysedView& view, int groupCode)
 {
     AnalysisState& state = engine_.state();
     std::int32_t* last = state.lastIndex(groupCode);
@@ -118,7 +121,7 @@ void ImageOpenAnalysis::replayGroup(const ViewContext& view, int groupCode)
     }
 }
 
-void ImageOpenAnalysis::ReplayAnalysis(const ViewContext& view)
+void ImageOpenAnalysis::ReplayAnalysis(const AnalysedView& view)
 {
     {
         AnalysisEngine::BusyScope busy(engine_);

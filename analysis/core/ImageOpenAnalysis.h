@@ -5,6 +5,7 @@
 // an analysis that can no longer be replayed is dropped. Also the analysis side of
 // File Open and of reading an analysis file.
 
+#include "analysis/core/AnalysedView.h"
 #include "analysis/core/PixelMap.h"
 #include "analysis/core/ViewContext.h"
 
@@ -54,22 +55,23 @@ public:
     // window, from its analysis copy (sourceCopied false when the copy could not be
     // made).
     [[nodiscard]] OpenedImageMap BuildOpenedImageMap(const ViewContext& view, bool sourceCopied);
-    // After the image is shown: a map built replays a waiting analysis or else starts
-    // the DNA threshold step; without a map a waiting analysis is dropped and a refused
-    // image is explained. The caller redraws the views after a replay.
+    // After the image is shown: a map built (the view is now the analysed one) replays
+    // a waiting analysis or else starts the DNA threshold step; without a map a waiting
+    // analysis is dropped and a refused image is explained. The caller redraws the
+    // views after a replay.
     Outcome FinishImageOpen(const ViewContext& view, const OpenedImageMap& map);
 
     // Stores and measures again every nucleus read from the file, group A then B, in
     // their stored order (numbers close up over rejected ones), on the view's document
     // image, then runs the red and green spot checks and clears analysisLoaded. The
     // caller redraws the views.
-    void ReplayAnalysis(const ViewContext& view);
+    void ReplayAnalysis(const AnalysedView& view);
     // An analysis waiting for its replay is dropped: both groups empty and
     // analysisLoaded cleared. Nothing happens when none is waiting.
     void DiscardWaitingAnalysis();
 
 private:
-    void replayGroup(const ViewContext& view, int groupCode);
+    void replayGroup(const AnalysedView& view, int groupCode);
 
     AnalysisEngine& engine_;
 };

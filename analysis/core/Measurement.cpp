@@ -114,7 +114,7 @@ const char* const Measurement::kSmallNucleusCaption = "Warning";
 
 Measurement::Measurement(AnalysisEngine& engine) : engine_(engine), state_(engine.state()) {}
 
-int Measurement::AnalyseNuclei(const ViewContext& view)
+int Measurement::AnalyseNuclei(const AnalysedView& view)
 {
     // The small-nucleus question leaves the main window usable: no click may start a
     // second selection meanwhile.
@@ -286,7 +286,7 @@ void Measurement::marksByWholeRows(std::vector<PointI32>& marks, int width, int 
     }
 }
 
-void Measurement::AccumulateSpan(const ViewContext& view, int y, int xa, int xb, int inside,
+void Measurement::AccumulateSpan(const AnalysedView& view, int y, int xa, int xb, int inside,
                                  Histogram& dnaCheckHistogram, Histogram& centromereHistogram,
                                  Histogram& telomereHistogram, Histogram& dnaHistogram)
 {

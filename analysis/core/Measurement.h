@@ -3,8 +3,8 @@
 // histograms, DNA quantities, percentile levels and the five Top-Bottom methods,
 // then its acceptance or rejection.
 
+#include "analysis/core/AnalysedView.h"
 #include "analysis/core/AnalysisState.h"
-#include "analysis/core/ViewContext.h"
 
 #include <array>
 #include <cstdint>
@@ -31,10 +31,10 @@ public:
     // record of group selectMode, on the view's document image (the fill shows the
     // channels the view's toggles show). 1: accepted (the slot holds the measured
     // record); 0: rejected and already removed from its group.
-    int AnalyseNuclei(const ViewContext& view);
+    int AnalyseNuclei(const AnalysedView& view);
 
     // Counts (and, inside the nucleus, fills) the span xa..xb of row y.
-    void AccumulateSpan(const ViewContext& view, int y, int xa, int xb, int inside,
+    void AccumulateSpan(const AnalysedView& view, int y, int xa, int xb, int inside,
                         Histogram& dnaCheckHistogram, Histogram& centromereHistogram,
                         Histogram& telomereHistogram, Histogram& dnaHistogram);
     // DNA row of the work record's methodValues.

@@ -6,11 +6,10 @@
 
 namespace zelvora {
 
-void NucleusSelection::SelectOrRemoveNuclei(const ViewContext& view, int x, int y, std::int16_t groupCode)
+void NucleusSelection::SelectOrRemoveNuclei(const AnalysedView& view, int x, int y, std::int16_t groupCode)
 {
     AnalysisState& s = engine_.state();
-    // Elsewhere the map does not describe the pixels under the mouse.
-    if (!AnalysesImage(s, view) || !s.inside(x, y))
+    if (!s.inside(x, y))
         return;
     const PixelInfo& cell = s.cell(x, y);
     if (!IsDna(cell.blue, s.thresholdBlue))

@@ -3,7 +3,7 @@
 // it selects the nucleus around it into the button's group, on a nucleus of that
 // group it removes it.
 
-#include "analysis/core/ViewContext.h"
+#include "analysis/core/AnalysedView.h"
 
 #include <cstdint>
 
@@ -16,9 +16,9 @@ public:
     explicit NucleusSelection(AnalysisEngine& engine) : engine_(engine) {}
 
     // A click of the button of groupCode (kGroupA left, kGroupB right) on pixel (x, y)
-    // of the view's document image. Nothing happens unless that image is the analysed
-    // one and the pixel is DNA; a nucleus of the other group is left alone.
-    void SelectOrRemoveNuclei(const ViewContext& view, int x, int y, std::int16_t groupCode);
+    // of the view's document image. Nothing happens unless the pixel is DNA; a nucleus
+    // of the other group is left alone.
+    void SelectOrRemoveNuclei(const AnalysedView& view, int x, int y, std::int16_t groupCode);
 
 private:
     AnalysisEngine& engine_;

@@ -1,7 +1,6 @@
 #include "analysis/core/NucleusTags.h"
 
 #include "analysis/core/AnalysisEngine.h"
-#include "analysis/core/AnalysisRules.h"
 #include "analysis/core/AnalysisState.h"
 #include "platform/annotation/AnnotationKit.h"
 #include "platform/annotation/TextBlock.h"
@@ -42,11 +41,10 @@ QByteArray NucleusTags::TagText(int index)
     return annotation::EncodeTextBlock(QByteArray(text));
 }
 
-std::int32_t NucleusTags::CreateNucleiTag(const ViewContext& view, int x, int y, int visible)
+std::int32_t NucleusTags::CreateNucleiTag(const AnalysedView& view, int x, int y, int visible)
 {
     const imaging::ImageHandle image = view.documentImage;
     AnalysisState& state = engine_.state();
-    state.imageHandle = image;
     annotation::MarkHandle mark = 0;
     // Kept, not reported: a nucleus without its tag is still measured, and the
     // engine has no window to report into. A failed tag gets no handle.
@@ -56,10 +54,9 @@ std::int32_t NucleusTags::CreateNucleiTag(const ViewContext& view, int x, int y,
     return mark;
 }
 
-void NucleusTags::SetNucleiTagText(const ViewContext& view, std::int32_t mark, std::int16_t index)
+void NucleusTags::SetNucleiTagText(const AnalysedView& view, std::int32_t mark, std::int16_t index)
 {
     const imaging::ImageHandle image = view.documentImage;
-    engine_.state().imageHandle = image;
     // Not looked at: a tag without its number is only a blank mark, and the
     // nucleus it stands at is measured all the same.
     (void)annotation::ANN_mark_block_create(image, mark, annotation::block_name::kText, TagText(index));
@@ -75,7 +72,7 @@ bool NucleusTags::namesTag(imaging::ImageHandle image, std::int32_t mark)
            attributes.markType == annotation::mark_type::kTypedText;
 }
 
-void NucleusTags::DeleteGroupTags(const ViewContext& view, int groupCode)
+void NucleusTags::DeleteGroupTags(const AnalysedView& view, int groupCode)
 {
     AnalysisState& state = engine_.state();
     const NucleiRecord* table = state.group(groupCode);
@@ -88,10 +85,10 @@ void NucleusTags::DeleteGroupTags(const ViewContext& view, int groupCode)
             // Not looked at: the mark was just found on this image, so the kit has
             // no reason to refuse it.
             (void)annotation::ANN_mark_delete(image, table[i].tagMark);
-    engine_.notifications().refreshViews(view);
+    view.notifications.refreshViews();
 }
 
-void NucleusTags::RebuildGroupTags(const ViewContext& view, int groupCode)
+void NucleusTags::RebuildGroupTags(const AnalysedView& view, int groupCode)
 {
     AnalysisState& state = engine_.state();
     NucleiRecord* table = state.group(groupCode);
@@ -103,14 +100,13 @@ void NucleusTags::RebuildGroupTags(const ViewContext& view, int groupCode)
         record.tagMark = CreateNucleiTag(view, record.loopStart.x, record.loopStart.y, 1);
         SetNucleiTagText(view, record.tagMark, static_cast<std::int16_t>(i));
     }
-    engine_.notifications().refreshViews(view);
+    view.notifications.refreshViews();
 }
 
-void NucleusTags::setAllVisible(const ViewContext& view, int visible)
+void NucleusTags::setAllVisible(const AnalysedView& view, int visible)
 {
     const imaging::ImageHandle image = view.documentImage;
     AnalysisState& state = engine_.state();
-    state.imageHandle = image;
     for (const int groupCode : {kGroupA, kGroupB}) {
         const NucleiRecord* table = state.group(groupCode);
         const std::int32_t last = *state.lastIndex(groupCode);
@@ -120,24 +116,21 @@ void NucleusTags::setAllVisible(const ViewContext& view, int visible)
                 // no reason to refuse it.
                 (void)annotation::ANN_mark_visible(image, table[i].tagMark, visible);
     }
-    engine_.notifications().refreshViews(view);
+    view.notifications.refreshViews();
 }
 
-void NucleusTags::HideNucleiTags(const ViewContext& view)
+void NucleusTags::HideNucleiTags(const AnalysedView& view)
 {
     setAllVisible(view, 0);
 }
 
-void NucleusTags::ShowNucleiTags(const ViewContext& view)
+void NucleusTags::ShowNucleiTags(const AnalysedView& view)
 {
     setAllVisible(view, 1);
 }
 
-void NucleusTags::OnShowHideNucleiTag(const ViewContext& view)
+void NucleusTags::OnShowHideNucleiTag(const AnalysedView& view)
 {
-    // Tag handles are numbered per image: another image's marks are not ours.
-    if (!AnalysesImage(engine_.state(), view))
-        return;
     ViewFields& fields = view.fields;
     fields.showNucleiTag = fields.showNucleiTag != 0 ? 0 : 1;
     if (fields.showNucleiTag != 0)

@@ -241,8 +241,8 @@ bool validChannelOffset(std::int16_t offset)
 
 }  // namespace
 
-PixelMap::PixelMap(AnalysisState& state, AnalysisNotifications& notifications)
-    : state_(state), notifications_(&notifications), columnBuffer_(kColumnBytes, 0), columns_(std::make_unique<Column[]>(3)),
+PixelMap::PixelMap(AnalysisState& state)
+    : state_(state), columnBuffer_(kColumnBytes, 0), columns_(std::make_unique<Column[]>(3)),
       sourceCopy_(std::make_unique<SourceCopy>())
 {
 }
@@ -414,7 +414,7 @@ bool PixelMap::BuildPixelMap(const ViewContext& view)
 {
     if (!BuildPixelMap(view.mapSource(), view.documentImage, view.fields.channelHistogram))
         return false;
-    notifications_->ensureStatisticWindow(view);
+    view.notifications.ensureStatisticWindow();
     return true;
 }
 

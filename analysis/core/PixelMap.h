@@ -1,5 +1,5 @@
 #pragma once
-// The pixel map of the current image: its build from the loaded pixels (channel
+// The pixel map of the analysed image: its build from the loaded pixels (channel
 // values through the channel roles, DNA class by the DNA threshold, edge flags,
 // mean background), the edge paint, and the single-pixel operations of the tracing
 // and storing of nuclei.
@@ -14,19 +14,14 @@
 
 namespace zelvora {
 
-class AnalysisNotifications;
-
 class PixelMap {
 public:
     using ChannelHistogram = std::array<double, 256>;
 
-    PixelMap(AnalysisState& state, AnalysisNotifications& notifications);
+    explicit PixelMap(AnalysisState& state);
     ~PixelMap();
     PixelMap(const PixelMap&) = delete;
     PixelMap& operator=(const PixelMap&) = delete;
-
-    // Sends the notifications there from now on.
-    void useNotifications(AnalysisNotifications& notifications) { notifications_ = &notifications; }
 
     // Rebuilds the map, the background mean and the edge paint for a view: reads its
     // analysis copy (else its document image), paints the edges into its document
@@ -81,7 +76,6 @@ private:
     void classifyColumn(Column& column, std::uint8_t* const rows[3], int count, int dnaFrom);
 
     AnalysisState& state_;
-    AnalysisNotifications* notifications_;
     // One column of pixels, 3 bytes each, reused by every read.
     std::vector<std::uint8_t> columnBuffer_;
     // Three neighbouring columns during a build.

@@ -173,17 +173,17 @@ void SpotAnalysis::MeasureRedAndColocalization(int groupCode, int last, NucleiRe
     }
 }
 
-int SpotAnalysis::CheckGreenSpots(const ViewContext& view)
+int SpotAnalysis::CheckGreenSpots(const AnalysedView& view)
 {
     return check(view, Channel::Green);
 }
 
-int SpotAnalysis::CheckRedSpots(const ViewContext& view)
+int SpotAnalysis::CheckRedSpots(const AnalysedView& view)
 {
     return check(view, Channel::Red);
 }
 
-int SpotAnalysis::check(const ViewContext& view, Channel channel)
+int SpotAnalysis::check(const AnalysedView& view, Channel channel)
 {
     AnalysisState& s = state_;
     const bool green = channel == Channel::Green;
@@ -277,7 +277,7 @@ QString SpotAnalysis::spotMessage(std::int16_t countA, std::int16_t countB,
     return text;
 }
 
-void SpotAnalysis::rejectNucleiWithoutSpot(const ViewContext& view)
+void SpotAnalysis::rejectNucleiWithoutSpot(const AnalysedView& view)
 {
     AnalysisState& s = state_;
     // Walking down keeps the walk valid: a removal moves the group's last record,

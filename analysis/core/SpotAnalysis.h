@@ -4,7 +4,7 @@
 // ask the user about nuclei without a positive spot. The checks are virtual so that
 // tests can watch them.
 
-#include "analysis/core/ViewContext.h"
+#include "analysis/core/AnalysedView.h"
 
 #include <QString>
 
@@ -34,8 +34,8 @@ public:
     // Measure both groups; ask about nuclei without a spot. 1: go on; 0: the user
     // wants to lower that threshold by hand. Nuclei the user rejects are removed from
     // the view's document image.
-    virtual int CheckGreenSpots(const ViewContext& view);
-    virtual int CheckRedSpots(const ViewContext& view);
+    virtual int CheckGreenSpots(const AnalysedView& view);
+    virtual int CheckRedSpots(const AnalysedView& view);
 
     // The texts of the last dialog of each check.
     [[nodiscard]] const QString& greenSpotMessage() const { return greenSpotMessage_; }
@@ -46,10 +46,10 @@ public:
 
 private:
     enum class Channel { Green, Red };
-    int check(const ViewContext& view, Channel channel);
+    int check(const AnalysedView& view, Channel channel);
     [[nodiscard]] QString spotMessage(std::int16_t countA, std::int16_t countB,
                                       const char* ending) const;
-    void rejectNucleiWithoutSpot(const ViewContext& view);
+    void rejectNucleiWithoutSpot(const AnalysedView& view);
 
     AnalysisEngine& engine_;
     AnalysisState& state_;

@@ -8,125 +8,127 @@
 
 namespace zelvora {
 
-void SpotOutlines::ShowGreenSpotOutlines(const ViewContext& view)
+void SpotOutlines::ShowGreenSpotOutlines(const AnalysedView& view)
 {
     AnalysisState& s = engine_.state();
     PaintGreenSpotOutlines(view, s.lastNucleiA, s.nucleiA, kGroupA);
     PaintGreenSpotOutlines(view, s.lastNucleiB, s.nucleiB, kGroupB);
 }
 
-void SpotOutlines::ShowRedSpotOutlines(const ViewContext& view)
+void SpotOutlines::ShowRedSpotOutlines(const AnalysedView& view)
 {
     AnalysisState& s = engine_.state();
     PaintRedSpotOutlines(view, s.lastNucleiA, s.nucleiA, kGroupA);
     PaintRedSpotOutlines(view, s.lastNucleiB, s.nucleiB, kGroupB);
 }
 
-void SpotOutlines::HideGreenSpotOutlines(const ViewContext& view)
+void SpotOutlines::HideGreenSpotOutlines(const AnalysedView& view)
 {
     hide(view, Outline::Green);
 }
 
-void SpotOutlines::HideRedSpotOutlines(const ViewContext& view)
+void SpotOutlines::HideRedSpotOutlines(const AnalysedView& view)
 {
     hide(view, Outline::Red);
 }
 
-void SpotOutlines::hide(const ViewContext& view, Outline outline)
+void SpotOutlines::hide(const AnalysedView& view, Outline outline)
 {
     AnalysisState& s = engine_.state();
-    if (!AnalysesImage(s, view))
+    // A DNA step that could not rebuild the map may have dropped it since the view was
+    // found analysed.
+    if (!AnalysedViewOf(s, view))
         return;
-    // The view's image becomes the current one, which the erases write into.
-    s.imageHandle = view.documentImage;
     if (outline == Outline::Green) {
-        ClearGreenSpotOutlines(kGroupA, s.lastNucleiA, s.nucleiA);
-        ClearGreenSpotOutlines(kGroupB, s.lastNucleiB, s.nucleiB);
+        ClearGreenSpotOutlines(view, kGroupA, s.lastNucleiA, s.nucleiA);
+        ClearGreenSpotOutlines(view, kGroupB, s.lastNucleiB, s.nucleiB);
     } else {
-        ClearRedSpotOutlines(kGroupA, s.lastNucleiA, s.nucleiA);
-        ClearRedSpotOutlines(kGroupB, s.lastNucleiB, s.nucleiB);
+        ClearRedSpotOutlines(view, kGroupA, s.lastNucleiA, s.nucleiA);
+        ClearRedSpotOutlines(view, kGroupB, s.lastNucleiB, s.nucleiB);
     }
-    engine_.notifications().refreshViews(view);
+    view.notifications.refreshViews();
 }
 
-void SpotOutlines::ClearGreenSpotOutlines(int groupCode, int last, const NucleiRecord* table)
+void SpotOutlines::ClearGreenSpotOutlines(const AnalysedView& view, int groupCode, int last,
+                                          const NucleiRecord* table)
 {
     const AnalysisState& s = engine_.state();
-    writeOutlines(Outline::Green, last, table, groupCode, s.imageHandle, nullptr,
+    writeOutlines(Outline::Green, last, table, groupCode, view.documentImage, nullptr,
                   std::min<int>(s.imageHeight, kMapSize) - 1);
 }
 
-void SpotOutlines::ClearRedSpotOutlines(int groupCode, int last, const NucleiRecord* table)
+void SpotOutlines::ClearRedSpotOutlines(const AnalysedView& view, int groupCode, int last,
+                                        const NucleiRecord* table)
 {
     const AnalysisState& s = engine_.state();
-    writeOutlines(Outline::Red, last, table, groupCode, s.imageHandle, nullptr,
+    writeOutlines(Outline::Red, last, table, groupCode, view.documentImage, nullptr,
                   std::min<int>(s.imageHeight, kMapSize) - 1);
 }
 
-void SpotOutlines::PaintGreenSpotOutlines(const ViewContext& view, int last, const NucleiRecord* table, int groupCode)
+void SpotOutlines::PaintGreenSpotOutlines(const AnalysedView& view, int last, const NucleiRecord* table, int groupCode)
 {
     draw(view, Outline::Green, false, last, table, groupCode);
 }
 
-void SpotOutlines::RestoreGreenSpotOutlines(const ViewContext& view, int last, const NucleiRecord* table, int groupCode)
+void SpotOutlines::RestoreGreenSpotOutlines(const AnalysedView& view, int last, const NucleiRecord* table, int groupCode)
 {
     draw(view, Outline::Green, true, last, table, groupCode);
 }
 
-void SpotOutlines::PaintRedSpotOutlines(const ViewContext& view, int last, const NucleiRecord* table, int groupCode)
+void SpotOutlines::PaintRedSpotOutlines(const AnalysedView& view, int last, const NucleiRecord* table, int groupCode)
 {
     draw(view, Outline::Red, false, last, table, groupCode);
 }
 
-void SpotOutlines::RestoreRedSpotOutlines(const ViewContext& view, int last, const NucleiRecord* table, int groupCode)
+void SpotOutlines::RestoreRedSpotOutlines(const AnalysedView& view, int last, const NucleiRecord* table, int groupCode)
 {
     draw(view, Outline::Red, true, last, table, groupCode);
 }
 
-void SpotOutlines::PaintDoublePositiveOutlines(const ViewContext& view,
+void SpotOutlines::PaintDoublePositiveOutlines(const AnalysedView& view,
                                                int last, const NucleiRecord* table, int groupCode)
 {
     draw(view, Outline::DoublePositive, false, last, table, groupCode);
 }
 
-void SpotOutlines::RestoreDoublePositiveOutlines(const ViewContext& view,
+void SpotOutlines::RestoreDoublePositiveOutlines(const AnalysedView& view,
                                                  int last, const NucleiRecord* table, int groupCode)
 {
     draw(view, Outline::DoublePositive, true, last, table, groupCode);
 }
 
-void SpotOutlines::PaintGreenSpotOutlines(const ViewContext& view, int group)
+void SpotOutlines::PaintGreenSpotOutlines(const AnalysedView& view, int group)
 {
     forGroup(view, group, &SpotOutlines::PaintGreenSpotOutlines);
 }
 
-void SpotOutlines::RestoreGreenSpotOutlines(const ViewContext& view, int group)
+void SpotOutlines::RestoreGreenSpotOutlines(const AnalysedView& view, int group)
 {
     forGroup(view, group, &SpotOutlines::RestoreGreenSpotOutlines);
 }
 
-void SpotOutlines::PaintRedSpotOutlines(const ViewContext& view, int group)
+void SpotOutlines::PaintRedSpotOutlines(const AnalysedView& view, int group)
 {
     forGroup(view, group, &SpotOutlines::PaintRedSpotOutlines);
 }
 
-void SpotOutlines::RestoreRedSpotOutlines(const ViewContext& view, int group)
+void SpotOutlines::RestoreRedSpotOutlines(const AnalysedView& view, int group)
 {
     forGroup(view, group, &SpotOutlines::RestoreRedSpotOutlines);
 }
 
-void SpotOutlines::PaintDoublePositiveOutlines(const ViewContext& view, int group)
+void SpotOutlines::PaintDoublePositiveOutlines(const AnalysedView& view, int group)
 {
     forGroup(view, group, &SpotOutlines::PaintDoublePositiveOutlines);
 }
 
-void SpotOutlines::RestoreDoublePositiveOutlines(const ViewContext& view, int group)
+void SpotOutlines::RestoreDoublePositiveOutlines(const AnalysedView& view, int group)
 {
     forGroup(view, group, &SpotOutlines::RestoreDoublePositiveOutlines);
 }
 
-void SpotOutlines::forGroup(const ViewContext& view, int group,
-                            void (SpotOutlines::*operation)(const ViewContext&, int, const NucleiRecord*, int))
+void SpotOutlines::forGroup(const AnalysedView& view, int group,
+                            void (SpotOutlines::*operation)(const AnalysedView&, int, const NucleiRecord*, int))
 {
     AnalysisState& s = engine_.state();
     if (group == 0)
@@ -210,15 +212,16 @@ void outlineNucleus(const AnalysisState& s, const ScanRect& r, bool doublePositi
 
 }  // namespace
 
-void SpotOutlines::draw(const ViewContext& view, Outline outline, bool restore, int last, const NucleiRecord* table,
+void SpotOutlines::draw(const AnalysedView& view, Outline outline, bool restore, int last, const NucleiRecord* table,
                         int groupCode)
 {
     const AnalysisState& s = engine_.state();
     const bool shown = outline == Outline::Green ? ProbeIsGreen(s)
                        : outline == Outline::Red ? ProbeIsRed(s)
                                                  : ProbeIsGreen(s) && ProbeIsRed(s);
-    // The groups' spots are positions in the image the map was built from.
-    if (!shown || !AnalysesImage(s, view))
+    // The groups' spots are positions in the image the map was built from, which a DNA
+    // step that could not rebuild the map may have dropped since.
+    if (!shown || !AnalysedViewOf(s, view))
         return;
 
     const Bgr& colour = outline == Outline::Green ? s.greenSpotOutlineColor
@@ -227,7 +230,7 @@ void SpotOutlines::draw(const ViewContext& view, Outline outline, bool restore, 
     // The bottom row is never scanned.
     writeOutlines(outline, last, table, groupCode, view.documentImage, restore ? nullptr : &colour,
                   std::min<int>(s.imageHeight, kMapSize) - 2);
-    engine_.notifications().refreshViews(view);
+    view.notifications.refreshViews();
 }
 
 void SpotOutlines::writeOutlines(Outline outline, int last, const NucleiRecord* table, int groupCode,

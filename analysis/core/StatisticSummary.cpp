@@ -123,18 +123,15 @@ ProbeConfiguration probeConfiguration(int centromereColor, int telomereColor)
 
 StatisticSummary::StatisticSummary(AnalysisEngine& engine) : engine_(engine), state_(engine.state()) {}
 
-int StatisticSummary::Fill(const ViewContext& view, int method, StatisticGrid& grid)
+int StatisticSummary::Fill(const AnalysedView& view, int method, StatisticGrid& grid)
 {
     return Fill(view, method, grid, method);
 }
 
-int StatisticSummary::Fill(const ViewContext& view, int method, StatisticGrid& grid, int comboMethod)
+int StatisticSummary::Fill(const AnalysedView& view, int method, StatisticGrid& grid, int comboMethod)
 {
     AnalysisState& s = state_;
-    // The spot checks below may reject nuclei, which repaints them and deletes
-    // their tags: only for the window whose image the groups were selected in.
-    if (!methodAt(method) || s.analysisLoaded || !GroupsHoldANucleus(s)
-        || !AnalysesImage(s, view))
+    if (!methodAt(method) || s.analysisLoaded || !GroupsHoldANucleus(s))
         return 0;
     const AnalysisEngine::BusyScope busy(engine_);
     // The checks measure the spot and colocalization methods anew, so the statistics
@@ -156,7 +153,7 @@ int StatisticSummary::Fill(const ViewContext& view, int method, StatisticGrid& g
     return 1;
 }
 
-int StatisticSummary::Refresh(const ViewContext& view, int& comboMethod, StatisticGrid& grid)
+int StatisticSummary::Refresh(const AnalysedView& view, int& comboMethod, StatisticGrid& grid)
 {
     comboMethod = state_.currentMethod;
     const int filled = Fill(view, state_.currentMethod, grid, comboMethod);
@@ -164,7 +161,7 @@ int StatisticSummary::Refresh(const ViewContext& view, int& comboMethod, Statist
     return filled;
 }
 
-void StatisticSummary::SetCurrentMethod(int method)
+void StatisticSummary::SetCurrentMethod(const AnalysedView& /*view*/, int method)
 {
     if (methodAt(method))
         state_.currentMethod = method;

@@ -6,7 +6,7 @@
 
 #include "analysis/core/Methods.h"
 #include "analysis/core/StatisticGrid.h"
-#include "analysis/core/ViewContext.h"
+#include "analysis/core/AnalysedView.h"
 
 #include <cstdint>
 
@@ -40,24 +40,24 @@ public:
     // of every method and rewrites the whole grid for `method` (0..10): returns 1.
     // Returns 0 and leaves the grid, the statistics and the ratios as they were when
     // an analysis file awaits its replay, when both groups are empty, when the method
-    // is not one of the eleven, when the view's image is not the analysed one, or
-    // when a spot check is answered with lowering its threshold by hand; in that last
+    // is not one of the eleven, or when a spot check is answered with lowering its
+    // threshold by hand; in that last
     // case the check's outlines are redrawn and the workflow goes back to adjusting
     // that threshold. The "*" of the colocalization ratio rows marks `comboMethod`,
     // the method the window's combo box holds (the shorter form: `method` itself).
-    int Fill(const ViewContext& view, int method, StatisticGrid& grid);
-    int Fill(const ViewContext& view, int method, StatisticGrid& grid, int comboMethod);
+    int Fill(const AnalysedView& view, int method, StatisticGrid& grid);
+    int Fill(const AnalysedView& view, int method, StatisticGrid& grid, int comboMethod);
 
     // The refresh that the red-threshold commit, the method commands and the export
     // run: puts currentMethod into comboMethod (the window shows it in its combo box),
     // fills for it, then silences the spot-check dialogs until the next successful
     // selection. Returns the fill's result.
-    int Refresh(const ViewContext& view, int& comboMethod, StatisticGrid& grid);
+    int Refresh(const AnalysedView& view, int& comboMethod, StatisticGrid& grid);
 
     // The method a method command or the window's combo box chose becomes the current
     // one (the summary, the status text and the export show it); anything but one of
-    // the eleven is ignored.
-    void SetCurrentMethod(int method);
+    // the eleven is ignored. Chosen only in the analysed view's window.
+    void SetCurrentMethod(const AnalysedView& view, int method);
 
     // What a fill does once the spot checks have let it go on: clears the means and
     // deviations, computes them, clears the grid and writes its tables.

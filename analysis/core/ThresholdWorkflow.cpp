@@ -32,14 +32,14 @@ float ThresholdWorkflow::Lowered(float threshold, float step)
 
 // ---- steps ---------------------------------------------------------------------------
 
-void ThresholdWorkflow::stepBlue(const ViewContext& view, bool up, float step)
+void ThresholdWorkflow::stepBlue(const AnalysedView& view, bool up, float step)
 {
     float& t = engine_.state().thresholdBlue;
     t = up ? Raised(t, step) : Lowered(t, step);
     RepaintEdges(view);
 }
 
-void ThresholdWorkflow::stepGreen(const ViewContext& view, bool up, float step)
+void ThresholdWorkflow::stepGreen(const AnalysedView& view, bool up, float step)
 {
     SpotOutlines& outlines = engine_.spotOutlines();
     outlines.HideGreenSpotOutlines(view);
@@ -48,7 +48,7 @@ void ThresholdWorkflow::stepGreen(const ViewContext& view, bool up, float step)
     outlines.ShowGreenSpotOutlines(view);
 }
 
-void ThresholdWorkflow::stepRed(const ViewContext& view, bool up, float step)
+void ThresholdWorkflow::stepRed(const AnalysedView& view, bool up, float step)
 {
     SpotOutlines& outlines = engine_.spotOutlines();
     outlines.HideRedSpotOutlines(view);
@@ -57,24 +57,22 @@ void ThresholdWorkflow::stepRed(const ViewContext& view, bool up, float step)
     outlines.ShowRedSpotOutlines(view);
 }
 
-void ThresholdWorkflow::RaiseBlueThreshold(const ViewContext& view) { stepBlue(view, true, kWheelStep); }
-void ThresholdWorkflow::LowerBlueThreshold(const ViewContext& view) { stepBlue(view, false, kWheelStep); }
-void ThresholdWorkflow::RaiseBlueThresholdBy10(const ViewContext& view) { stepBlue(view, true, kKeyStep); }
-void ThresholdWorkflow::LowerBlueThresholdBy10(const ViewContext& view) { stepBlue(view, false, kKeyStep); }
-void ThresholdWorkflow::RaiseGreenThreshold(const ViewContext& view) { stepGreen(view, true, kWheelStep); }
-void ThresholdWorkflow::LowerGreenThreshold(const ViewContext& view) { stepGreen(view, false, kWheelStep); }
-void ThresholdWorkflow::RaiseGreenThresholdBy10(const ViewContext& view) { stepGreen(view, true, kKeyStep); }
-void ThresholdWorkflow::LowerGreenThresholdBy10(const ViewContext& view) { stepGreen(view, false, kKeyStep); }
-void ThresholdWorkflow::RaiseRedThreshold(const ViewContext& view) { stepRed(view, true, kWheelStep); }
-void ThresholdWorkflow::LowerRedThreshold(const ViewContext& view) { stepRed(view, false, kWheelStep); }
-void ThresholdWorkflow::RaiseRedThresholdBy10(const ViewContext& view) { stepRed(view, true, kKeyStep); }
-void ThresholdWorkflow::LowerRedThresholdBy10(const ViewContext& view) { stepRed(view, false, kKeyStep); }
+void ThresholdWorkflow::RaiseBlueThreshold(const AnalysedView& view) { stepBlue(view, true, kWheelStep); }
+void ThresholdWorkflow::LowerBlueThreshold(const AnalysedView& view) { stepBlue(view, false, kWheelStep); }
+void ThresholdWorkflow::RaiseBlueThresholdBy10(const AnalysedView& view) { stepBlue(view, true, kKeyStep); }
+void ThresholdWorkflow::LowerBlueThresholdBy10(const AnalysedView& view) { stepBlue(view, false, kKeyStep); }
+void ThresholdWorkflow::RaiseGreenThreshold(const AnalysedView& view) { stepGreen(view, true, kWheelStep); }
+void ThresholdWorkflow::LowerGreenThreshold(const AnalysedView& view) { stepGreen(view, false, kWheelStep); }
+void ThresholdWorkflow::RaiseGreenThresholdBy10(const AnalysedView& view) { stepGreen(view, true, kKeyStep); }
+void ThresholdWorkflow::LowerGreenThresholdBy10(const AnalysedView& view) { stepGreen(view, false, kKeyStep); }
+void ThresholdWorkflow::RaiseRedThreshold(const AnalysedView& view) { stepRed(view, true, kWheelStep); }
+void ThresholdWorkflow::LowerRedThreshold(const AnalysedView& view) { stepRed(view, false, kWheelStep); }
+void ThresholdWorkflow::RaiseRedThresholdBy10(const AnalysedView& view) { stepRed(view, true, kKeyStep); }
+void ThresholdWorkflow::LowerRedThresholdBy10(const AnalysedView& view) { stepRed(view, false, kKeyStep); }
 
-void ThresholdWorkflow::stepAdjusted(const ViewContext& view, bool up, float step)
+void ThresholdWorkflow::stepAdjusted(const AnalysedView& view, bool up, float step)
 {
     const AnalysisState& s = engine_.state();
-    if (!AnalysesImage(s, view))
-        return;
     // The DNA threshold and a spot offset may both be under adjustment: one event
     // moves both.
     if (s.adjustingBlue)
@@ -85,37 +83,34 @@ void ThresholdWorkflow::stepAdjusted(const ViewContext& view, bool up, float ste
         stepRed(view, up, step);
 }
 
-void ThresholdWorkflow::OnMouseWheel(const ViewContext& view, bool up)
+void ThresholdWorkflow::OnMouseWheel(const AnalysedView& view, bool up)
 {
     stepAdjusted(view, up, kWheelStep);
 }
 
-void ThresholdWorkflow::OnThresholdUp(const ViewContext& view)
+void ThresholdWorkflow::OnThresholdUp(const AnalysedView& view)
 {
     stepAdjusted(view, true, kKeyStep);
 }
 
-void ThresholdWorkflow::OnThresholdDown(const ViewContext& view)
+void ThresholdWorkflow::OnThresholdDown(const AnalysedView& view)
 {
     stepAdjusted(view, false, kKeyStep);
 }
 
-void ThresholdWorkflow::RepaintEdges(const ViewContext& view)
+void ThresholdWorkflow::RepaintEdges(const AnalysedView& view)
 {
     AnalysisState& s = engine_.state();
     const imaging::ImageHandle image = view.documentImage;
     const imaging::ImageHandle source = view.mapSource();
-    // The view's image becomes the current one.
-    s.imageHandle = image;
     // The edge cells hold the channel values as read; writing them back takes the edge
-    // colour of the old threshold away. Only into the image the map was built from
-    // (another image's pixels are not the cells'), and only while it has the map's
-    // size. An image tool may have moved the pixels since the build (a flip): then the
+    // colour of the old threshold away, only while the image has the map's size. An
+    // image tool may have moved the pixels since the build (a flip): then the
     // untouched copy, which the tools keep in step, has the values for each place.
     std::int32_t width = 0;
     std::int32_t height = 0;
     std::int32_t bits = 0;
-    if (AnalysesImage(s, view) && imaging::ImageGetDimensions(image, width, height, bits) == 0
+    if (imaging::ImageGetDimensions(image, width, height, bits) == 0
         && width == s.imageWidth && height == s.imageHeight) {
         const bool fromCells = source == image || engine_.pixelMap().readPixelsOf(source);
         for (int x = 0; x < width && x < kMapSize; ++x) {
@@ -137,14 +132,14 @@ void ThresholdWorkflow::RepaintEdges(const ViewContext& view)
     // A build the image no longer allows (one the tools made larger than the map, or a
     // copy that could not follow them) leaves no map of it: nothing is painted or
     // measured there until an image is analysed again.
-    if (!engine_.pixelMap().BuildPixelMap(view) && AnalysesImage(s, view))
+    if (!engine_.pixelMap().BuildPixelMap(view))
         s.mapImage = 0;
-    engine_.notifications().refreshViews(view);
+    view.notifications.refreshViews();
 }
 
 // ---- dialogs and commits ----------------------------------------------------------------
 
-void ThresholdWorkflow::DnaThresholdStep(const ViewContext& /*view*/)
+void ThresholdWorkflow::DnaThresholdStep(const AnalysedView& /*view*/)
 {
     AnalysisState& s = engine_.state();
     // Clicks that reach the view while a dialog is up change nothing.
@@ -157,14 +152,14 @@ void ThresholdWorkflow::DnaThresholdStep(const ViewContext& /*view*/)
     }
 }
 
-void ThresholdWorkflow::CommitBlueThreshold(const ViewContext& /*view*/)
+void ThresholdWorkflow::CommitBlueThreshold(const AnalysedView& /*view*/)
 {
     AnalysisEngine::BusyScope busy(engine_);
     engine_.state().adjustingBlue = 0;
     engine_.prompts().selectGroupNuclei();
 }
 
-void ThresholdWorkflow::CommitGreenThreshold(const ViewContext& view)
+void ThresholdWorkflow::CommitGreenThreshold(const AnalysedView& view)
 {
     AnalysisState& s = engine_.state();
     if (!s.adjustingGreen)
@@ -186,7 +181,7 @@ void ThresholdWorkflow::CommitGreenThreshold(const ViewContext& view)
     }
 }
 
-void ThresholdWorkflow::CommitRedThreshold(const ViewContext& view)
+void ThresholdWorkflow::CommitRedThreshold(const AnalysedView& view)
 {
     AnalysisState& s = engine_.state();
     AnalysisEngine::BusyScope busy(engine_);
@@ -198,7 +193,7 @@ void ThresholdWorkflow::CommitRedThreshold(const ViewContext& view)
         // Not looked at: a green check that fails has already asked the user, and
         // the summary shows nothing it cannot fill.
         (void)engine_.spots().CheckGreenSpots(view);
-        engine_.notifications().refreshViews(view);
+        view.notifications.refreshViews();
         (void)RefreshStatistics(view);
     } else {
         // The user lowers the red offset by hand.
@@ -209,7 +204,7 @@ void ThresholdWorkflow::CommitRedThreshold(const ViewContext& view)
     alignSpotOverlays(view);
 }
 
-void ThresholdWorkflow::alignSpotOverlays(const ViewContext& view)
+void ThresholdWorkflow::alignSpotOverlays(const AnalysedView& view)
 {
     const AnalysisState& s = engine_.state();
     SpotOutlines& outlines = engine_.spotOutlines();
@@ -233,11 +228,9 @@ void ThresholdWorkflow::alignSpotOverlays(const ViewContext& view)
     }
 }
 
-void ThresholdWorkflow::OnSetSpotThresholds(const ViewContext& view)
+void ThresholdWorkflow::OnSetSpotThresholds(const AnalysedView& view)
 {
     AnalysisState& s = engine_.state();
-    if (!AnalysesImage(s, view))
-        return;
     AnalysisEngine::BusyScope busy(engine_);
     view.fields.spotPromptDone = 1;
     s.spotPromptOff = 1;
@@ -259,7 +252,7 @@ void ThresholdWorkflow::OnSetSpotThresholds(const ViewContext& view)
     }
 }
 
-void ThresholdWorkflow::redSpotStep(const ViewContext& view)
+void ThresholdWorkflow::redSpotStep(const AnalysedView& view)
 {
     AnalysisState& s = engine_.state();
     SpotOutlines& outlines = engine_.spotOutlines();
@@ -274,18 +267,16 @@ void ThresholdWorkflow::redSpotStep(const ViewContext& view)
         // they had to ask, they have asked.
         (void)engine_.spots().CheckRedSpots(view);
         (void)engine_.spots().CheckGreenSpots(view);
-        engine_.notifications().refreshViews(view);
+        view.notifications.refreshViews();
     } else {
         s.adjustingRed = 1;
         s.lastSelectionOk = 1;
     }
 }
 
-bool ThresholdWorkflow::OnCommitThreshold(const ViewContext& view)
+bool ThresholdWorkflow::OnCommitThreshold(const AnalysedView& view)
 {
     const AnalysisState& s = engine_.state();
-    if (!AnalysesImage(s, view))
-        return false;
     if (s.adjustingBlue)
         CommitBlueThreshold(view);
     else if (s.adjustingGreen)
@@ -297,11 +288,9 @@ bool ThresholdWorkflow::OnCommitThreshold(const ViewContext& view)
     return true;
 }
 
-void ThresholdWorkflow::SpotThresholdPrompt(const ViewContext& view)
+void ThresholdWorkflow::SpotThresholdPrompt(const AnalysedView& view)
 {
     const AnalysisState& s = engine_.state();
-    if (!AnalysesImage(s, view))
-        return;
     if (view.fields.spotPromptDone != 0 || s.spotPromptOff != 0 || !GroupsHoldANucleus(s))
         return;
     UserPrompts::Answer answer;
@@ -317,19 +306,19 @@ void ThresholdWorkflow::SpotThresholdPrompt(const ViewContext& view)
     view.fields.spotPromptDone = 1;
 }
 
-int ThresholdWorkflow::RefreshStatistics(const ViewContext& view)
+int ThresholdWorkflow::RefreshStatistics(const AnalysedView& view)
 {
     int method = engine_.state().currentMethod;
     StatisticGrid grid;
     const int filled = engine_.statistics().Refresh(view, method, grid);
-    AnalysisNotifications& notifications = engine_.notifications();
-    notifications.setStatisticMethod(view, method);
+    AnalysisNotifications& notifications = view.notifications;
+    notifications.setStatisticMethod(method);
     if (filled == 0)
         return 0;
-    notifications.showStatisticSummary(view, grid);
+    notifications.showStatisticSummary(grid);
     // An export that found no statistics waited for this.
     if (engine_.state().exportPending)
-        notifications.runWaitingExport(view);
+        notifications.runWaitingExport();
     return filled;
 }
 

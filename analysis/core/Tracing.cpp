@@ -49,12 +49,12 @@ void Tracing::showMessage(const char* text)
                                  UserPrompts::Buttons::Ok, UserPrompts::Icon::Warning);
 }
 
-void Tracing::refuseTrace(const ViewContext& view, const char* text)
+void Tracing::refuseTrace(const AnalysedView& view, const char* text)
 {
     showMessage(text);
     UndoOutline(view);
     state_.branchTop = -1;
-    engine_.notifications().refreshViews(view);
+    view.notifications.refreshViews();
 }
 
 void Tracing::NearestEdgePixel(int& x, int y) const
@@ -89,7 +89,7 @@ void Tracing::FindEdgeRun(int x, int y, PointI32& left, PointI32& right) const
     right = {x1, y};
 }
 
-void Tracing::TraceNuclei(const ViewContext& view, int x, int y)
+void Tracing::TraceNuclei(const AnalysedView& view, int x, int y)
 {
     AnalysisEngine::BusyScope busy(engine_);
     if (state_.selectGroup != kGroupA && state_.selectGroup != kGroupB)
@@ -97,7 +97,7 @@ void Tracing::TraceNuclei(const ViewContext& view, int x, int y)
     if (!state_.inside(x, y))
         return;
 
-    AnalysisNotifications& notifications = engine_.notifications();
+    AnalysisNotifications& notifications = view.notifications;
     NucleiRecord& current = state_.currentNuclei;
     undoLog_.clear();
     outlineOverflow_ = false;
@@ -121,7 +121,7 @@ void Tracing::TraceNuclei(const ViewContext& view, int x, int y)
             }
             if (StoreNuclei(view) == 0) {
                 UndoOutline(view);
-                notifications.refreshViews(view);
+                notifications.refreshViews();
             }
             undoLog_.clear();
             return;
@@ -132,7 +132,7 @@ void Tracing::TraceNuclei(const ViewContext& view, int x, int y)
                 --state_.branchTop;
                 FindEdgeRun(p.x, p.y, currentRun_.left, currentRun_.right);
                 RecordBlock(view);
-                notifications.refreshViews(view);
+                notifications.refreshViews();
                 continue;
             }
             char text[128];
@@ -143,11 +143,11 @@ void Tracing::TraceNuclei(const ViewContext& view, int x, int y)
         }
         currentRun_ = nextRun_;
         RecordBlock(view);
-        notifications.refreshViews(view);
+        notifications.refreshViews();
     }
 }
 
-void Tracing::RecordBlock(const ViewContext& view)
+void Tracing::RecordBlock(const AnalysedView& view)
 {
     NucleiRecord& current = state_.currentNuclei;
     const int width = currentRun_.right.x - currentRun_.left.x + 1;
@@ -172,7 +172,7 @@ void Tracing::RecordBlock(const ViewContext& view)
                                 cell->group, cell->nucleiIndex});
         map.SetPixelGroup(image, c, y, static_cast<std::int16_t>(state_.selectGroup));
     }
-    engine_.notifications().refreshViews(view);
+    view.notifications.refreshViews();
 }
 
 void Tracing::StepToNextBlock()
@@ -231,9 +231,9 @@ void Tracing::StepToNextBlock()
         nextRun_.left = loopStart;
 }
 
-bool Tracing::ExploreBranches(const ViewContext& view)
+bool Tracing::ExploreBranches(const AnalysedView& view)
 {
-    AnalysisNotifications& notifications = engine_.notifications();
+    AnalysisNotifications& notifications = view.notifications;
     const PointI32& loopStart = state_.currentNuclei.loopStart;
     // The top may grow while the entries are walked; past 511 the exploration ends
     // and the outline keeps what was recorded so far.
@@ -247,7 +247,7 @@ bool Tracing::ExploreBranches(const ViewContext& view)
         RecordBlock(view);
         if (outlineOverflow_)
             return false;
-        notifications.refreshViews(view);
+        notifications.refreshViews();
         for (;;) {
             StepToNextBlock();
             if (isNone(nextRun_.left) || samePoint(nextRun_.left, loopStart))
@@ -256,14 +256,14 @@ bool Tracing::ExploreBranches(const ViewContext& view)
             RecordBlock(view);
             if (outlineOverflow_)
                 return false;
-            notifications.refreshViews(view);
+            notifications.refreshViews();
         }
     }
     state_.branchTop = -1;
     return true;
 }
 
-void Tracing::UndoOutline(const ViewContext& view)
+void Tracing::UndoOutline(const AnalysedView& view)
 {
     // Newest first, so a cell recorded twice ends with what it held before the trace.
     const imaging::ImageHandle image = view.documentImage;
@@ -274,10 +274,10 @@ void Tracing::UndoOutline(const ViewContext& view)
             cell->nucleiIndex = it->nucleiIndex;
     }
     undoLog_.clear();
-    engine_.notifications().refreshViews(view);
+    view.notifications.refreshViews();
 }
 
-int Tracing::StoreNuclei(const ViewContext& view)
+int Tracing::StoreNuclei(const AnalysedView& view)
 {
     AnalysisEngine::BusyScope busy(engine_);
     NucleiRecord* table = state_.group(state_.selectMode);
@@ -320,12 +320,12 @@ int Tracing::StoreNuclei(const ViewContext& view)
     }
     const int index = *last;
     engine_.tags().SetNucleiTagText(view, table[index].tagMark, static_cast<std::int16_t>(index));
-    engine_.notifications().refreshViews(view);
+    view.notifications.refreshViews();
     state_.lastSelectionOk = 1;
     return 1;
 }
 
-void Tracing::DeselectNuclei(const ViewContext& view, int groupCode, int index)
+void Tracing::DeselectNuclei(const AnalysedView& view, int groupCode, int index)
 {
     AnalysisEngine::BusyScope busy(engine_);
     RemoveNuclei(view, groupCode, index, 1);
@@ -346,7 +346,7 @@ void Tracing::forEachNucleusCell(int groupCode, int index, const CellExtent& ext
     }
 }
 
-void Tracing::RemoveNuclei(const ViewContext& view, int groupCode, int index, int repaintEdges)
+void Tracing::RemoveNuclei(const AnalysedView& view, int groupCode, int index, int repaintEdges)
 {
     NucleiRecord* table = state_.group(groupCode);
     std::int32_t* last = state_.lastIndex(groupCode);
@@ -372,13 +372,13 @@ void Tracing::RemoveNuclei(const ViewContext& view, int groupCode, int index, in
     });
 
     if (!hasRecord) {
-        engine_.notifications().refreshViews(view);
+        view.notifications.refreshViews();
         return;
     }
     engine_.tags().DeleteGroupTags(view, groupCode);
     CompactGroup(groupCode, index);
     engine_.tags().RebuildGroupTags(view, groupCode);
-    engine_.notifications().refreshViews(view);
+    view.notifications.refreshViews();
 }
 
 void Tracing::CompactGroup(int groupCode, int index)

@@ -9,7 +9,7 @@
 // at code 1 is one not visited yet.
 
 #include "analysis/core/AnalysisState.h"
-#include "analysis/core/ViewContext.h"
+#include "analysis/core/AnalysedView.h"
 
 #include <cstdint>
 #include <vector>
@@ -45,7 +45,7 @@ public:
     // Traces the outline through (x, y), then stores and measures the nucleus in
     // group selectGroup (selectMode must equal it). The operations below that write
     // pixels or marks write them into the view's document image.
-    void TraceNuclei(const ViewContext& view, int x, int y);
+    void TraceNuclei(const AnalysedView& view, int x, int y);
 
     // The run through (x, y); (x, y) belongs to it whether or not it is an edge pixel.
     void FindEdgeRun(int x, int y, PointI32& left, PointI32& right) const;
@@ -53,7 +53,7 @@ public:
     // Appends currentRun to the work record's outline and marks its cells. A run
     // that does not fit (a full outline table, a run wider than a block) is not
     // recorded; the trace is then refused.
-    void RecordBlock(const ViewContext& view);
+    void RecordBlock(const AnalysedView& view);
 
     // Looks at the runs diagonally next to currentRun: sets nextRun and pushes the
     // other unvisited runs on the branch stack.
@@ -61,19 +61,19 @@ public:
 
     // Traces every run left on the branch stack once the outline is closed. Returns
     // false when the outline no longer fits its table (the nucleus is refused).
-    bool ExploreBranches(const ViewContext& view);
+    bool ExploreBranches(const AnalysedView& view);
 
     // Gives every cell recorded by the trace back the group code and nucleus index
     // it had before the trace.
-    void UndoOutline(const ViewContext& view);
+    void UndoOutline(const AnalysedView& view);
 
     // Adds the work record to group selectMode, paints and tags it and has it
     // measured. 1: stored and accepted; 0: not stored, or rejected by the measurement.
-    int StoreNuclei(const ViewContext& view);
+    int StoreNuclei(const AnalysedView& view);
 
     // Removes record index of the group and compacts the group.
-    void DeselectNuclei(const ViewContext& view, int groupCode, int index);
-    void RemoveNuclei(const ViewContext& view, int groupCode, int index, int repaintEdges);
+    void DeselectNuclei(const AnalysedView& view, int groupCode, int index);
+    void RemoveNuclei(const AnalysedView& view, int groupCode, int index, int repaintEdges);
     void CompactGroup(int groupCode, int index);
 
     [[nodiscard]] const Run& currentRun() const { return currentRun_; }
@@ -91,7 +91,7 @@ private:
     };
 
     void showMessage(const char* text);
-    void refuseTrace(const ViewContext& view, const char* text);
+    void refuseTrace(const AnalysedView& view, const char* text);
     // Calls visit(cell, x, y) for every cell of the image with this group code and
     // nucleus index, column by column; inside extent unless whole-map scans are on
     // or the extent is unset.

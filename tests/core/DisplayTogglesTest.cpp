@@ -91,7 +91,7 @@ TEST_F(DisplayTogglesTest, RepaintShowsEachChannelWhileItsToggleOrItsAdjustmentI
         state->adjustingGreen = c.adjustingGreen;
         state->adjustingBlue = c.adjustingBlue;
         prompts.refreshCount = 0;
-        toggles.RepaintChannels(context());
+        toggles.RepaintChannels(analysedView());
         std::vector<PixelValue> expected = c.expected;
         expected.push_back(kMarker);
         EXPECT_THAT(row(), ElementsAreArray(expected));
@@ -126,7 +126,7 @@ TEST_F(DisplayTogglesTest, TurnOnRedOffWhileRedIsAdjustedStillShowsRed)
     EXPECT_EQ(view.showRed, 0);
     EXPECT_EQ(pixel(0, 0), (PixelValue{30, 20, 10}));
     state->adjustingRed = 0;
-    toggles.RepaintChannels(context());
+    toggles.RepaintChannels(analysedView());
     EXPECT_EQ(pixel(0, 0), (PixelValue{30, 20, 0}));
 }
 
@@ -152,27 +152,27 @@ TEST_F(DisplayTogglesTest, ZoomFlipsTheViewsZoomMode)
 class RecordingOutlines : public SpotOutlines {
 public:
     RecordingOutlines(AnalysisEngine& engine, std::vector<std::string>& log) : SpotOutlines(engine), log_(log) {}
-    void PaintGreenSpotOutlines(const ViewContext&, int, const NucleiRecord*, int groupCode) override
+    void PaintGreenSpotOutlines(const AnalysedView&, int, const NucleiRecord*, int groupCode) override
     {
         note("PaintGreen", groupCode);
     }
-    void RestoreGreenSpotOutlines(const ViewContext&, int, const NucleiRecord*, int groupCode) override
+    void RestoreGreenSpotOutlines(const AnalysedView&, int, const NucleiRecord*, int groupCode) override
     {
         note("RestoreGreen", groupCode);
     }
-    void PaintRedSpotOutlines(const ViewContext&, int, const NucleiRecord*, int groupCode) override
+    void PaintRedSpotOutlines(const AnalysedView&, int, const NucleiRecord*, int groupCode) override
     {
         note("PaintRed", groupCode);
     }
-    void RestoreRedSpotOutlines(const ViewContext&, int, const NucleiRecord*, int groupCode) override
+    void RestoreRedSpotOutlines(const AnalysedView&, int, const NucleiRecord*, int groupCode) override
     {
         note("RestoreRed", groupCode);
     }
-    void PaintDoublePositiveOutlines(const ViewContext&, int, const NucleiRecord*, int groupCode) override
+    void PaintDoublePositiveOutlines(const AnalysedView&, int, const NucleiRecord*, int groupCode) override
     {
         note("PaintDouble", groupCode);
     }
-    void RestoreDoublePositiveOutlines(const ViewContext&, int, const NucleiRecord*, int groupCode) override
+    void RestoreDoublePositiveOutlines(const AnalysedView&, int, const NucleiRecord*, int groupCode) override
     {
         note("RestoreDouble", groupCode);
     }
@@ -221,9 +221,9 @@ TEST_F(DisplayTogglesTest, OverlayTogglesRestoreThenPaintTheOverlaysStillOnInOrd
         log.clear();
         std::int32_t* flipped = nullptr;
         switch (c.command) {
-        case Double: toggles.OnShowDoublePositive(context()); flipped = &state->showDoublePositive; break;
-        case Green: toggles.OnTagGreenPositive(context()); flipped = &state->tagGreenPositive; break;
-        case Red: toggles.OnTagRedPositive(context()); flipped = &state->tagRedPositive; break;
+        case Double: toggles.OnShowDoublePositive(analysedView()); flipped = &state->showDoublePositive; break;
+        case Green: toggles.OnTagGreenPositive(analysedView()); flipped = &state->tagGreenPositive; break;
+        case Red: toggles.OnTagRedPositive(analysedView()); flipped = &state->tagRedPositive; break;
         }
         EXPECT_EQ(log, c.calls);
         const std::int32_t before = c.command == Double  ? c.showDoublePositive
@@ -232,13 +232,14 @@ TEST_F(DisplayTogglesTest, OverlayTogglesRestoreThenPaintTheOverlaysStillOnInOrd
         EXPECT_EQ(*flipped, before ? 0 : 1);
     }
 
-    // Nothing is painted into an image the map does not describe; the flag flips.
+    // A view of an image the map does not describe is no analysed view, which the
+    // overlay toggles need: nothing is painted there and the flag stays.
     state->mapImage = 0;
     state->tagGreenPositive = 0;
     log.clear();
-    toggles.OnTagGreenPositive(context());
+    EXPECT_FALSE(AnalysedViewOf(*state, context()));
     EXPECT_THAT(log, IsEmpty());
-    EXPECT_EQ(state->tagGreenPositive, 1);
+    EXPECT_EQ(state->tagGreenPositive, 0);
 }
 
 TEST_F(DisplayTogglesTest, TurningGreenOffPaintsTheRedOutlineBackWhereTheyMet)
@@ -255,14 +256,14 @@ TEST_F(DisplayTogglesTest, TurningGreenOffPaintsTheRedOutlineBackWhereTheyMet)
         v.red = (x == 5 && y == 3) ? 150 : 50;
         return true;
     });
-    toggles.OnTagRedPositive(context());
-    toggles.OnTagGreenPositive(context());
+    toggles.OnTagRedPositive(analysedView());
+    toggles.OnTagGreenPositive(analysedView());
     const PixelValue redOutline = state->redSpotOutlineColor;
     const PixelValue greenOutline = state->greenSpotOutlineColor;
     EXPECT_EQ(pixel(4, 3), redOutline);  // the red repaint came after the green paint
     EXPECT_EQ(pixel(2, 3), greenOutline);
 
-    toggles.OnTagGreenPositive(context());
+    toggles.OnTagGreenPositive(analysedView());
     const PixelValue own{0, 50, 50};
     EXPECT_EQ(pixel(2, 3), own);
     EXPECT_EQ(pixel(3, 2), own);

@@ -5,6 +5,7 @@
 // map from them, click() does what the view does with a mouse-button release) or
 // straight from the helpers that lay them into the pixel map.
 
+#include "analysis/core/AnalysedView.h"
 #include "analysis/core/AnalysisEngine.h"
 #include "analysis/core/AnalysisState.h"
 #include "analysis/core/Measurement.h"
@@ -26,7 +27,9 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -61,6 +64,15 @@ inline SyntheticImage canvas(int width, int height)
     image.background(kNucleusDna, kNucleusTelomere, kNucleusCentromere);
     image.rect(QRect(0, 0, width, height), kBackgroundDna);
     return image;
+}
+
+// The view as the analysed one; throws (a failure of the test that asks) when it is not.
+inline AnalysedView AnalysedOrThrow(const AnalysisState& state, const ViewContext& view)
+{
+    const std::optional<AnalysedView> analysed = AnalysedViewOf(state, view);
+    if (!analysed)
+        throw std::logic_error("the view's image is not the one the pixel map was built from");
+    return *analysed;
 }
 
 // Scripted prompts that also note whether the engine was busy (refusing clicks) at
@@ -108,7 +120,7 @@ public:
     EngineFixture()
         : state(AnalysisState::create()),
           hooks(state.get()),
-          engine(std::make_unique<AnalysisEngine>(*state, prompts, prompts, hooks.parts()))
+          engine(std::make_unique<AnalysisEngine>(*state, prompts, hooks.parts()))
     {
         prompts.engine = engine.get();
     }
@@ -123,7 +135,7 @@ public:
     // Makes the engine anew with these parts (a test watching other calls).
     void rebuildEngine(const AnalysisEngine::Parts& parts)
     {
-        engine = std::make_unique<AnalysisEngine>(*state, prompts, prompts, parts);
+        engine = std::make_unique<AnalysisEngine>(*state, prompts, parts);
         prompts.engine = engine.get();
     }
 
@@ -144,7 +156,6 @@ public:
             imaging::ImageDelete(image);
         image = createImage(pixels);
         ASSERT_NE(image, 0);
-        state->imageHandle = image;
         ASSERT_TRUE(engine->pixelMap().BuildPixelMap(context()));
         prompts.calls.clear();
         prompts.refreshCount = 0;
@@ -162,13 +173,16 @@ public:
         QImage pixels(w, h, QImage::Format_BGR888);
         pixels.fill(Qt::black);
         ASSERT_EQ(imaging::ImageCreate(pixels, image), 0);
-        state->imageHandle = image;
         state->mapImage = image;  // the map laid here is this image's
     }
 
-    // The view the operations run for: the document image, its analysis copy and the
-    // hooks' view fields.
-    [[nodiscard]] ViewContext context() { return ViewContext{image, analysisCopy, hooks.view}; }
+    // The view the operations run for: the document image, its analysis copy, the
+    // hooks' view fields and the scripted prompts as its notifications.
+    [[nodiscard]] ViewContext context() { return ViewContext{image, analysisCopy, hooks.view, prompts}; }
+    // The same view as the analysed one, which the operations that write pixels, tags,
+    // the groups, the flags or the method take; a test whose view is not (the map was
+    // built from another image) fails here.
+    [[nodiscard]] AnalysedView analysedView() { return AnalysedOrThrow(*state, context()); }
 
     [[nodiscard]] Tracing& tracing() { return engine->tracing(); }
 
@@ -176,7 +190,8 @@ public:
     // the right one on group B.
     void click(int x, int y, int groupCode)
     {
-        engine->selection().SelectOrRemoveNuclei(context(), x, y, static_cast<std::int16_t>(groupCode));
+        if (const std::optional<AnalysedView> analysed = AnalysedViewOf(*state, context()))
+            engine->selection().SelectOrRemoveNuclei(*analysed, x, y, static_cast<std::int16_t>(groupCode));
     }
 
     // Every edge cell of the map within area.
@@ -284,7 +299,7 @@ public:
         markEdges();
         rectOutline(x0, y0, w, h);
         storeCurrent(groupCode);
-        return engine->measurement().AnalyseNuclei(context());
+        return engine->measurement().AnalyseNuclei(analysedView());
     }
 
     // A measured nucleus laid straight into the map: every cell of the rectangle for

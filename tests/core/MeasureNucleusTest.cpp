@@ -91,7 +91,7 @@ TEST_F(MeasureNucleus, HollowOutlineIsRejectedWhateverItsSize)
     markEdges();
     rectOutline(5, 5, 30, 30);
     storeCurrent(kGroupA);
-    EXPECT_EQ(engine->measurement().AnalyseNuclei(context()), 0);
+    EXPECT_EQ(engine->measurement().AnalyseNuclei(analysedView()), 0);
     EXPECT_EQ(prompts.rejectWarningCount, 1);
     EXPECT_TRUE(prompts.messages.empty());
     EXPECT_EQ(histogramTotal(state->currentNuclei.centromereHistogram), 116u);
@@ -129,7 +129,7 @@ TEST_F(MeasureNucleus, UShapedRowFillsBothLobesAndNotTheGap)
     rows.push_back({15, {{5, 20}}});
     outline({5, 5}, rows);
     storeCurrent(kGroupA);
-    ASSERT_EQ(engine->measurement().AnalyseNuclei(context()), 1);
+    ASSERT_EQ(engine->measurement().AnalyseNuclei(analysedView()), 1);
 
     const NucleiRecord& slot = state->nucleiA[0];
     EXPECT_EQ(histogramTotal(slot.centromereHistogram), 120u);  // the U's area, each end once
@@ -170,7 +170,7 @@ TEST_P(MeasureHoles, HolePixelsFollowTheFlag)
     ASSERT_EQ(imaging::PixelWrite(image, 9, 11, state->edgeColor), 0);
     rectOutline(5, 5, 14, 14);
     storeCurrent(kGroupA);
-    ASSERT_EQ(engine->measurement().AnalyseNuclei(context()), 1);
+    ASSERT_EQ(engine->measurement().AnalyseNuclei(analysedView()), 1);
 
     const NucleiRecord& slot = state->nucleiA[0];
     EXPECT_EQ(histogramTotal(slot.centromereHistogram), c.counted);
@@ -254,7 +254,7 @@ TEST_F(MeasureNucleus, SumsRunColumnByColumn)
     markEdges();
     rectOutline(x0, y0, side, side);
     storeCurrent(kGroupA);
-    ASSERT_EQ(engine->measurement().AnalyseNuclei(context()), 1);
+    ASSERT_EQ(engine->measurement().AnalyseNuclei(analysedView()), 1);
 
     // The bottom image row lies outside the nucleus here, so every row of it counts.
     float byColumns = 0.0f, byRows = 0.0f;

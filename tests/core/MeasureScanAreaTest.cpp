@@ -38,12 +38,12 @@ struct Session : EngineFixture {
                 continue;
             engine->tracing().NearestEdgePixel(x, y);
             state->selectGroup = state->selectMode = groupCode;
-            engine->tracing().TraceNuclei(context(), x, y);
+            engine->tracing().TraceNuclei(analysedView(), x, y);
             if (draw(0, 4) == 0) {  // now and then remove a random stored nucleus
                 const int g = draw(0, 1) ? kGroupA : kGroupB;
                 const int last = *state->lastIndex(g);
                 if (last >= 0)
-                    engine->tracing().DeselectNuclei(context(), g, draw(0, last));
+                    engine->tracing().DeselectNuclei(analysedView(), g, draw(0, last));
             }
         }
         stored = static_cast<int>(hooks.callsStartingWith(QStringLiteral("SetNucleiTagText")).size());
@@ -55,8 +55,8 @@ struct Session : EngineFixture {
                                       Choice::Reject};
             prompts.redChoices = {choices[draw(0, 3)]};
             prompts.greenChoices = {choices[draw(0, 3) == 2 ? 3 : draw(0, 1)]};
-            engine->spots().CheckRedSpots(context());
-            engine->spots().CheckGreenSpots(context());
+            engine->spots().CheckRedSpots(analysedView());
+            engine->spots().CheckGreenSpots(analysedView());
         }
     }
 

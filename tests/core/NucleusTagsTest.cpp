@@ -94,6 +94,20 @@ protected:
         return shown;
     }
 
+    // The view of an image that was the analysed one and is gone since: what an
+    // operation holds when its image is deleted under it.
+    [[nodiscard]] AnalysedView goneView()
+    {
+        imaging::ImageHandle other = 0;
+        EXPECT_EQ(imaging::ImageCopy(f.image, other), 0);
+        const imaging::ImageHandle analysed = f.state->mapImage;
+        f.state->mapImage = other;
+        const AnalysedView view = AnalysedOrThrow(*f.state, ViewContext{other, 0, f.hooks.view, f.prompts});
+        f.state->mapImage = analysed;
+        imaging::ImageDelete(other);
+        return view;
+    }
+
     EngineFixture f;
 };
 
@@ -125,7 +139,7 @@ TEST_F(Tags, EachGroupIsNumberedFromZeroAndRenumberedAfterARemoval)
 
 TEST_F(Tags, ATagIsAYellowArialTextMarkWithItsNumberBlock)
 {
-    MarkAttributes tag = markOf(tags().CreateNucleiTag(f.context(), 10, 12, 1));
+    MarkAttributes tag = markOf(tags().CreateNucleiTag(f.analysedView(), 10, 12, 1));
     // The kit stamps these two on every mark it makes.
     EXPECT_EQ(tag.markFlags, annotation::kCreatedMarkFlags);
     EXPECT_NE(tag.createdTime, 0);
@@ -171,7 +185,7 @@ TEST_F(Tags, ATagIsAYellowArialTextMarkWithItsNumberBlock)
 TEST_F(Tags, HideAndShowFollowTheViewsFlagAndNewTagsAreVisible)
 {
     ASSERT_EQ(f.hooks.view.showNucleiTag, 1);
-    tags().OnShowHideNucleiTag(f.context());
+    tags().OnShowHideNucleiTag(f.analysedView());
     EXPECT_EQ(f.hooks.view.showNucleiTag, 0);
     EXPECT_EQ(visibility(kGroupA), (std::vector<int>{0, 0, 0}));
     EXPECT_EQ(visibility(kGroupB), (std::vector<int>{0, 0}));
@@ -186,7 +200,7 @@ TEST_F(Tags, HideAndShowFollowTheViewsFlagAndNewTagsAreVisible)
     EXPECT_EQ(visibility(kGroupB), (std::vector<int>{0, 0, 1}));
     EXPECT_EQ(f.hooks.view.showNucleiTag, 0);
 
-    tags().OnShowHideNucleiTag(f.context());
+    tags().OnShowHideNucleiTag(f.analysedView());
     EXPECT_EQ(f.hooks.view.showNucleiTag, 1);
     EXPECT_EQ(visibility(kGroupA), (std::vector<int>{1, 1}));
     EXPECT_EQ(visibility(kGroupB), (std::vector<int>{1, 1, 1}));
@@ -208,10 +222,10 @@ TEST_F(Tags, AHandleReusedByAUsersMarkIsLeftAlone)
     ASSERT_EQ(annotation::ANN_mark_create(f.image, rectangle, user), 0);
     ASSERT_EQ(user, deletedTag);
 
-    tags().HideNucleiTags(f.context());
+    tags().HideNucleiTags(f.analysedView());
     EXPECT_EQ(markOf(user).visible, 1);
     EXPECT_EQ(markOf(record(kGroupA, 0).tagMark).visible, 0);
-    tags().ShowNucleiTags(f.context());
+    tags().ShowNucleiTags(f.analysedView());
 
     // Removing a nucleus of A deletes and remakes A's tags but not the rectangle.
     f.click(centreOf(2).x(), centreOf(2).y(), kGroupA);
@@ -225,7 +239,7 @@ TEST_F(Tags, AHandleReusedByAUsersMarkIsLeftAlone)
 
 TEST_F(Tags, WithoutAnImageNoTagIsMade)
 {
-    const ViewContext noImage{0, 0, f.hooks.view};
+    const AnalysedView noImage = goneView();
     EXPECT_EQ(tags().CreateNucleiTag(noImage, 3, 4, 1), 0);
     tags().SetNucleiTagText(noImage, 1, 0);
     tags().HideNucleiTags(noImage);
@@ -235,11 +249,11 @@ TEST_F(Tags, WithoutAnImageNoTagIsMade)
 
 TEST_F(Tags, MakingATagKeepsTheKitsResultAsTheLastImageError)
 {
-    const ViewContext noImage{0, 0, f.hooks.view};
+    const AnalysedView noImage = goneView();
     EXPECT_EQ(tags().CreateNucleiTag(noImage, 3, 4, 1), 0);
     EXPECT_NE(f.state->lastImageError, 0);
 
-    const MarkHandle made = tags().CreateNucleiTag(f.context(), 3, 4, 1);
+    const MarkHandle made = tags().CreateNucleiTag(f.analysedView(), 3, 4, 1);
     EXPECT_NE(made, 0);
     EXPECT_EQ(f.state->lastImageError, 0);
     EXPECT_EQ(markCount(), 6);

@@ -52,7 +52,7 @@ protected:
     {
         source = make(pixels);
         display = make(pixels);
-        return map.BuildPixelMap(ViewContext{display, source, fields});
+        return map.BuildPixelMap(ViewContext{display, source, fields, prompts});
     }
 
     // The map as art: '.' background, '#' DNA without edge, 'E' edge.
@@ -82,7 +82,7 @@ protected:
 
     std::unique_ptr<AnalysisState> state = AnalysisState::create();
     test::ScriptedPrompts prompts;
-    PixelMap map{*state, prompts};
+    PixelMap map{*state};
     ViewFields fields;
     PixelMap::ChannelHistogram& histogram = fields.channelHistogram;
     ImageHandle source = 0;
@@ -287,8 +287,7 @@ TEST_F(PixelMapTest, BuildMatchesTheStepsRunOneAfterAnother)
         ASSERT_TRUE(build(field.image));
 
         auto reference = AnalysisState::create();
-        test::ScriptedPrompts referencePrompts;
-        PixelMap steps(*reference, referencePrompts);
+        PixelMap steps(*reference);
         PixelMap::ChannelHistogram referenceHistogram{};
         const ImageHandle referenceDisplay = make(field.image);
         reference->thresholdBlue = c.threshold;
@@ -339,8 +338,7 @@ public:
         ASSERT_TRUE(map.BuildPixelMap(from, onto, histogram));
 
         auto fresh = AnalysisState::create();
-        test::ScriptedPrompts freshPrompts;
-        PixelMap freshMap(*fresh, freshPrompts);
+        PixelMap freshMap(*fresh);
         PixelMap::ChannelHistogram freshHistogram{};
         fresh->thresholdBlue = state->thresholdBlue;
         fresh->dnaChannelOffset = state->dnaChannelOffset;
@@ -376,7 +374,7 @@ public:
 
     std::unique_ptr<AnalysisState> state = AnalysisState::create();
     test::ScriptedPrompts prompts;
-    PixelMap map{*state, prompts};
+    PixelMap map{*state};
     PixelMap::ChannelHistogram histogram{};
 };
 

@@ -257,8 +257,8 @@ TEST_F(SpotAnalysisTest, CheckWithSpotsEverywhereShowsNothing)
     onePixel(kGroupA, 0, 100, 100);
     onePixel(kGroupB, 10, 100, 100);
     state->thresholdGreen = state->thresholdRed = 10.0f;
-    EXPECT_EQ(engine->spots().CheckGreenSpots(context()), 1);
-    EXPECT_EQ(engine->spots().CheckRedSpots(context()), 1);
+    EXPECT_EQ(engine->spots().CheckGreenSpots(analysedView()), 1);
+    EXPECT_EQ(engine->spots().CheckRedSpots(analysedView()), 1);
     EXPECT_TRUE(prompts.greenMessages.isEmpty());
     EXPECT_TRUE(prompts.redMessages.isEmpty());
     EXPECT_EQ(state->nucleiA[0].methodValues[Quantity::Telomere][Method::SpotArea], 1.0f);
@@ -273,8 +273,8 @@ TEST_F(SpotAnalysisTest, MessageListsTheNucleiOfEachGroup)
     onePixel(kGroupB, 30, 0, 0);
     prompts.greenChoices = {Choice::LowerByHand};
     prompts.redChoices = {Choice::LowerByHand};
-    EXPECT_EQ(engine->spots().CheckGreenSpots(context()), 0);
-    EXPECT_EQ(engine->spots().CheckRedSpots(context()), 0);
+    EXPECT_EQ(engine->spots().CheckGreenSpots(analysedView()), 0);
+    EXPECT_EQ(engine->spots().CheckRedSpots(analysedView()), 0);
     EXPECT_EQ(prompts.greenMessages,
               QStringList{QStringLiteral(
                   "Group A: #0 #2 \nand\nGroup B: #0 \nappears to have no green positive spot.")});
@@ -290,7 +290,7 @@ TEST_F(SpotAnalysisTest, MessageWhenOnlyGroupBLacksSpots)
     onePixel(kGroupB, 10, 200, 200);
     onePixel(kGroupB, 20, 0, 0);
     prompts.redChoices = {Choice::AcceptAsIs};
-    EXPECT_EQ(engine->spots().CheckRedSpots(context()), 1);
+    EXPECT_EQ(engine->spots().CheckRedSpots(analysedView()), 1);
     EXPECT_EQ(state->redAcceptAsIs, 1);
     EXPECT_EQ(prompts.redMessages,
               QStringList{QStringLiteral("\nand\nGroup B: #1 \nappears to have no Red positive spot.")});
@@ -310,7 +310,7 @@ TEST_P(SpotCheckChoices, ChoiceDecidesTheResult)
     onePixel(kGroupA, 0, 0, 0);
     (c.green ? prompts.greenChoices : prompts.redChoices).push_back(c.choice);
     SpotAnalysis& spots = engine->spots();
-    EXPECT_EQ(c.green ? spots.CheckGreenSpots(context()) : spots.CheckRedSpots(context()), c.result);
+    EXPECT_EQ(c.green ? spots.CheckGreenSpots(analysedView()) : spots.CheckRedSpots(analysedView()), c.result);
     EXPECT_EQ(state->thresholdGreen, 50.0f);
     EXPECT_EQ(state->thresholdRed, 50.0f);
     EXPECT_EQ(state->redAcceptAsIs, !c.green && c.choice == Choice::AcceptAsIs ? 1 : 0);
@@ -327,13 +327,13 @@ TEST_F(SpotAnalysisTest, NoProbeOfTheCheckColourMeasuresButAsksNothing)
     state->telomereColor = kColorAbsent;
     NucleiRecord& rec = onePixel(kGroupA, 0, 0, 0);
     rec.hasPositiveSpot = 1;
-    EXPECT_EQ(engine->spots().CheckGreenSpots(context()), 1);
+    EXPECT_EQ(engine->spots().CheckGreenSpots(analysedView()), 1);
     EXPECT_EQ(rec.hasPositiveSpot, 0);  // measured all the same
     EXPECT_TRUE(prompts.greenMessages.isEmpty());
 
     state->centromereColor = kColorAbsent;
     state->telomereColor = kColorGreen;
-    EXPECT_EQ(engine->spots().CheckRedSpots(context()), 1);
+    EXPECT_EQ(engine->spots().CheckRedSpots(analysedView()), 1);
     EXPECT_TRUE(prompts.redMessages.isEmpty());
 }
 
@@ -341,8 +341,8 @@ TEST_F(SpotAnalysisTest, FailedSelectionAsksNothing)
 {
     state->lastSelectionOk = 0;
     onePixel(kGroupA, 0, 0, 0);
-    EXPECT_EQ(engine->spots().CheckGreenSpots(context()), 1);
-    EXPECT_EQ(engine->spots().CheckRedSpots(context()), 1);
+    EXPECT_EQ(engine->spots().CheckGreenSpots(analysedView()), 1);
+    EXPECT_EQ(engine->spots().CheckRedSpots(analysedView()), 1);
     EXPECT_TRUE(prompts.calls.filter(QStringLiteral("TooHigh")).isEmpty());
     EXPECT_EQ(state->lastNucleiA, 0);
 }
@@ -363,7 +363,7 @@ TEST_P(SpotAutoDecrement, LowersTheOffsetByTwoUntilASpotOrZero)
     state->thresholdGreen = 5.0f;
     nucleus(kGroupA, 0, c.base, 0.0f, {{9, c.brightest, 10}, {9, 0, 10}});
     prompts.greenChoices = {Choice::AutoDecrement, Choice::LowerByHand};
-    EXPECT_EQ(engine->spots().CheckGreenSpots(context()), c.result);
+    EXPECT_EQ(engine->spots().CheckGreenSpots(analysedView()), c.result);
     EXPECT_EQ(state->thresholdGreen, c.endOffset);
     EXPECT_EQ(prompts.greenMessages.size(), c.dialogs);
     // The flag is cleared only when the offset reaches 0.
@@ -386,7 +386,7 @@ TEST_F(SpotAnalysisTest, RedAutoDecrementLowersTheRedOffset)
     state->thresholdRed = 4.0f;
     nucleus(kGroupB, 0, 0.0f, 0.0f, {{1, 9, 10}, {0, 9, 10}});
     prompts.redChoices = {Choice::AutoDecrement};
-    EXPECT_EQ(engine->spots().CheckRedSpots(context()), 1);
+    EXPECT_EQ(engine->spots().CheckRedSpots(analysedView()), 1);
     EXPECT_EQ(state->thresholdRed, 0.0f);  // 4, 2 none; at 0 every pixel is positive
     EXPECT_EQ(state->thresholdGreen, 50.0f);
     EXPECT_EQ(prompts.redMessages.size(), 1);
@@ -430,7 +430,7 @@ TEST_P(SpotAutoDecrementFromAnyOffset, EndsWithinTheChannelsRange)
     SpotAnalysis& spots = engine->spots();
 
     EXPECT_EQ(checkThatEnds(
-                  [&] { return c.green ? spots.CheckGreenSpots(context()) : spots.CheckRedSpots(context()); }),
+                  [&] { return c.green ? spots.CheckGreenSpots(analysedView()) : spots.CheckRedSpots(analysedView()); }),
               c.result);
     EXPECT_EQ(offset, c.endOffset);
     EXPECT_EQ(other, 50.0f);
@@ -461,7 +461,7 @@ TEST_F(SpotAnalysisTest, RejectionWalksDownSoMovedRecordsStayValid)
     onePixel(kGroupB, 60, 0, 200);
     prompts.greenChoices = {Choice::Reject};
 
-    EXPECT_EQ(engine->spots().CheckGreenSpots(context()), 1);
+    EXPECT_EQ(engine->spots().CheckGreenSpots(analysedView()), 1);
     EXPECT_EQ(prompts.greenMessages,
               QStringList{QStringLiteral(
                   "Group A: #1 #2 #4 \nand\nGroup B: #0 \nappears to have no green positive spot.")});
@@ -493,7 +493,7 @@ TEST_F(SpotAnalysisTest, RejectionRemovesTheRecordsItListed)
     onePixel(kGroupA, 10, 0, 0);
     cell(0, 5).nucleiIndex = 1;
     prompts.greenChoices = {Choice::Reject};
-    EXPECT_EQ(engine->spots().CheckGreenSpots(context()), 1);
+    EXPECT_EQ(engine->spots().CheckGreenSpots(analysedView()), 1);
     EXPECT_EQ(prompts.greenMessages,
               QStringList{QStringLiteral("Group A: #0 #1 \nappears to have no green positive spot.")});
     EXPECT_EQ(state->lastNucleiA, -1);

@@ -38,7 +38,7 @@ const char* kindName(Kind kind)
     return kind == Kind::Green ? "green" : kind == Kind::Red ? "red" : "double positive";
 }
 
-void paint(SpotOutlines& outlines, const ViewContext& view, Kind kind, int last, const NucleiRecord* table,
+void paint(SpotOutlines& outlines, const AnalysedView& view, Kind kind, int last, const NucleiRecord* table,
            int groupCode)
 {
     switch (kind) {
@@ -48,7 +48,7 @@ void paint(SpotOutlines& outlines, const ViewContext& view, Kind kind, int last,
     }
 }
 
-void restore(SpotOutlines& outlines, const ViewContext& view, Kind kind, int last, const NucleiRecord* table,
+void restore(SpotOutlines& outlines, const AnalysedView& view, Kind kind, int last, const NucleiRecord* table,
              int groupCode)
 {
     switch (kind) {
@@ -98,8 +98,8 @@ protected:
         cell(x, y).red = static_cast<std::int16_t>(red);
     }
 
-    void paintA(Kind kind) { paint(outlines(), context(), kind, state->lastNucleiA, state->nucleiA, kGroupA); }
-    void restoreA(Kind kind) { restore(outlines(), context(), kind, state->lastNucleiA, state->nucleiA, kGroupA); }
+    void paintA(Kind kind) { paint(outlines(), analysedView(), kind, state->lastNucleiA, state->nucleiA, kGroupA); }
+    void restoreA(Kind kind) { restore(outlines(), analysedView(), kind, state->lastNucleiA, state->nucleiA, kGroupA); }
 
     // The image as rows: '.' marker, 'g' green-spot, 'r' red-spot and 'd'
     // double-positive outline colour, 'o' the cell's own colour (blue 0, its green and
@@ -359,7 +359,7 @@ TEST_F(SpotOutlinesTest, EachOperationNeedsItsProbesAndThenRedrawsOnce)
         {"only green", kColorAbsent, kColorGreen, true, false},
         {"no probe", kColorAbsent, kColorAbsent, false, false},
     };
-    using Op = void (*)(SpotOutlines&, const ViewContext&, Kind, int, const NucleiRecord*, int);
+    using Op = void (*)(SpotOutlines&, const AnalysedView&, Kind, int, const NucleiRecord*, int);
     for (const Case& c : cases) {
         for (const Kind kind : {Kind::Green, Kind::Red, Kind::Double}) {
             for (const Op op : {Op{paint}, Op{restore}}) {
@@ -372,14 +372,14 @@ TEST_F(SpotOutlinesTest, EachOperationNeedsItsProbesAndThenRedrawsOnce)
                 state->telomereColor = c.telomere;
                 const bool works = kind == Kind::Green ? c.green : kind == Kind::Red ? c.red : c.green && c.red;
                 prompts.calls.clear();
-                op(outlines(), context(), kind, state->lastNucleiA, state->nucleiA, kGroupA);
+                op(outlines(), analysedView(), kind, state->lastNucleiA, state->nucleiA, kGroupA);
                 EXPECT_EQ(prompts.calls, works ? QStringList{"refreshViews"} : QStringList{});
                 EXPECT_EQ(art()[1][2] != '.', works);
 
                 // An empty group: nothing scanned, yet the redraw.
                 fillImage();
                 prompts.calls.clear();
-                op(outlines(), context(), kind, -1, state->nucleiA, kGroupA);
+                op(outlines(), analysedView(), kind, -1, state->nucleiA, kGroupA);
                 EXPECT_EQ(prompts.calls, works ? QStringList{"refreshViews"} : QStringList{});
                 EXPECT_EQ(art(), std::vector<std::string>(5, "....."));
             }
@@ -404,9 +404,9 @@ TEST_F(SpotOutlinesTest, ShowPaintsBothGroupsAndShowsAgainAfterHide)
 
     struct Case {
         Kind kind;
-        void (SpotOutlines::*show)(const ViewContext&);
-        void (SpotOutlines::*hide)(const ViewContext&);
-        void (SpotOutlines::*paintGroup)(const ViewContext&, int);
+        void (SpotOutlines::*show)(const AnalysedView&);
+        void (SpotOutlines::*hide)(const AnalysedView&);
+        void (SpotOutlines::*paintGroup)(const AnalysedView&, int);
     };
     const Case cases[] = {
         {Kind::Green, &SpotOutlines::ShowGreenSpotOutlines, &SpotOutlines::HideGreenSpotOutlines,
@@ -419,25 +419,25 @@ TEST_F(SpotOutlinesTest, ShowPaintsBothGroupsAndShowsAgainAfterHide)
         const char colour = c.kind == Kind::Green ? 'g' : 'r';
         fillImage();
         prompts.calls.clear();
-        (outlines().*c.show)(context());
+        (outlines().*c.show)(analysedView());
         EXPECT_EQ(art(), outlined(bothCrosses, colour));
         EXPECT_EQ(prompts.calls, (QStringList{"refreshViews", "refreshViews"}));
 
-        (outlines().*c.hide)(context());
+        (outlines().*c.hide)(analysedView());
         EXPECT_EQ(art(), outlined(bothCrosses, 'o'));
-        (outlines().*c.show)(context());
+        (outlines().*c.show)(analysedView());
         EXPECT_EQ(art(), outlined(bothCrosses, colour));
 
         // One group at a time: 0 is A, 1 is B, anything else nothing at all.
         fillImage();
-        (outlines().*c.paintGroup)(context(), 1);
+        (outlines().*c.paintGroup)(analysedView(), 1);
         EXPECT_EQ(art(), outlined({"..........", ".......x..", "......x.x.", ".......x..", ".........."}, colour));
-        (outlines().*c.paintGroup)(context(), 0);
+        (outlines().*c.paintGroup)(analysedView(), 0);
         EXPECT_EQ(art(), outlined(bothCrosses, colour));
         fillImage();
         prompts.calls.clear();
-        (outlines().*c.paintGroup)(context(), 2);
-        (outlines().*c.paintGroup)(context(), -1);
+        (outlines().*c.paintGroup)(analysedView(), 2);
+        (outlines().*c.paintGroup)(analysedView(), -1);
         EXPECT_TRUE(prompts.calls.isEmpty());
         EXPECT_EQ(art(), std::vector<std::string>(5, ".........."));
     }
@@ -446,7 +446,7 @@ TEST_F(SpotOutlinesTest, ShowPaintsBothGroupsAndShowsAgainAfterHide)
     state->centromereColor = kColorRed;
     state->telomereColor = kColorAbsent;
     prompts.calls.clear();
-    outlines().ShowGreenSpotOutlines(context());
+    outlines().ShowGreenSpotOutlines(analysedView());
     EXPECT_TRUE(prompts.calls.isEmpty());
     EXPECT_EQ(art(), std::vector<std::string>(5, ".........."));
 }
@@ -493,7 +493,6 @@ protected:
         state->thresholdGreen = 0.0f;
         state->thresholdRed = 0.0f;
         paintOver();
-        state->imageHandle = display;
     }
 
     // Paints the whole image as an outline would be, so every rewrite shows.
@@ -513,23 +512,24 @@ protected:
     void clear(Kind probe)
     {
         if (probe == Kind::Green)
-            outlines().ClearGreenSpotOutlines(kGroupA, state->lastNucleiA, state->nucleiA);
+            outlines().ClearGreenSpotOutlines(analysedView(), kGroupA, state->lastNucleiA, state->nucleiA);
         else
-            outlines().ClearRedSpotOutlines(kGroupA, state->lastNucleiA, state->nucleiA);
+            outlines().ClearRedSpotOutlines(analysedView(), kGroupA, state->lastNucleiA, state->nucleiA);
     }
 
     void hide(Kind probe)
     {
         if (probe == Kind::Green)
-            outlines().HideGreenSpotOutlines(context());
+            outlines().HideGreenSpotOutlines(analysedView());
         else
-            outlines().HideRedSpotOutlines(context());
+            outlines().HideRedSpotOutlines(analysedView());
     }
 
     [[nodiscard]] SpotOutlines& outlines() { return engine.spotOutlines(); }
     // The view the operations run for: the display is its document image, the
     // source its analysis copy.
-    [[nodiscard]] ViewContext context() { return ViewContext{display, source, fields}; }
+    [[nodiscard]] ViewContext context() { return ViewContext{display, source, fields, prompts}; }
+    [[nodiscard]] AnalysedView analysedView() { return AnalysedOrThrow(*state, context()); }
 
     [[nodiscard]] static PixelValue pixelOf(const QImage& shown, int x, int y)
     {
@@ -553,7 +553,7 @@ protected:
 
     std::unique_ptr<AnalysisState> state = AnalysisState::create();
     ScriptedPrompts prompts;
-    AnalysisEngine engine{*state, prompts, prompts};
+    AnalysisEngine engine{*state, prompts};
     ViewFields fields;
     imaging::ImageHandle source = 0;
     imaging::ImageHandle display = 0;
@@ -619,10 +619,8 @@ TEST_F(SpotOutlineEraseTest, EmptyGroupTouchesNoPixelButHidingStillRedrawsOnce)
         setProbe(probe, 2, 2, 180);
         state->lastNucleiA = -1;
         state->lastNucleiB = -1;
-        state->imageHandle = 0;
         prompts.calls.clear();
         hide(probe);
-        EXPECT_EQ(state->imageHandle, display);
         EXPECT_EQ(rewritten(), (std::vector<std::string>(5, "......")));
         EXPECT_EQ(prompts.calls, QStringList{"refreshViews"});
     }
@@ -678,8 +676,8 @@ TEST_F(SpotOutlineEraseTest, ErasingInsideNucleusRectanglesMatchesWholeImageScan
         painted.fill(QColor(1, 2, 3));
         const imaging::ImageHandle document = make(painted);
         // The map stands for this image now, as a build into it would leave it.
-        const ViewContext view{document, 0, fields};
         state->mapImage = document;
+        const AnalysedView view = AnalysedOrThrow(*state, ViewContext{document, 0, fields, prompts});
         outlines().setWholeMapScans(!rectangles);
         outlines().HideGreenSpotOutlines(view);
         outlines().HideRedSpotOutlines(view);
@@ -748,7 +746,8 @@ TEST_P(SpotOutlinesDifferentialTest, NucleusRectanglesWriteWhatWholeMapScansWrit
             SCOPED_TRACE(testing::Message() << "seed " << seed << ", " << kindName(kind)
                                             << (restoring ? " restore" : " paint"));
             auto operation = [&] {
-                const ViewContext view{document, 0, world.hooks.view};
+                const AnalysedView view =
+                    AnalysedOrThrow(s, ViewContext{document, 0, world.hooks.view, world.prompts});
                 for (const int groupCode : {kGroupA, kGroupB}) {
                     const int last = *s.lastIndex(groupCode);
                     if (restoring)

@@ -23,10 +23,10 @@ using Rows = std::vector<std::array<const char*, kStatisticColumns>>;
 class RecordingOutlines : public SpotOutlines {
 public:
     RecordingOutlines(AnalysisEngine& engine, QStringList& log) : SpotOutlines(engine), log_(log) {}
-    void ShowGreenSpotOutlines(const ViewContext&) override { log_ << QStringLiteral("ShowGreen"); }
-    void ShowRedSpotOutlines(const ViewContext&) override { log_ << QStringLiteral("ShowRed"); }
-    void HideGreenSpotOutlines(const ViewContext&) override { log_ << QStringLiteral("HideGreen"); }
-    void HideRedSpotOutlines(const ViewContext&) override { log_ << QStringLiteral("HideRed"); }
+    void ShowGreenSpotOutlines(const AnalysedView&) override { log_ << QStringLiteral("ShowGreen"); }
+    void ShowRedSpotOutlines(const AnalysedView&) override { log_ << QStringLiteral("ShowRed"); }
+    void HideGreenSpotOutlines(const AnalysedView&) override { log_ << QStringLiteral("HideGreen"); }
+    void HideRedSpotOutlines(const AnalysedView&) override { log_ << QStringLiteral("HideRed"); }
 
 private:
     QStringList& log_;
@@ -143,9 +143,9 @@ TEST_F(StatisticSummaryTest, FillMeasuresTheSpotsFirstThenShowsTheirValues)
     spotNucleus(kGroupB, 20, 20);
     // Measured at the red commit before: the green check, which runs first, divides by
     // the red values.
-    engine->spots().CheckRedSpots(context());
+    engine->spots().CheckRedSpots(analysedView());
 
-    ASSERT_EQ(statistics().Fill(context(), indexOf(Method::SpotArea), grid), 1);
+    ASSERT_EQ(statistics().Fill(analysedView(), indexOf(Method::SpotArea), grid), 1);
 
     EXPECT_TRUE(prompts.greenMessages.isEmpty() && prompts.redMessages.isEmpty());
     EXPECT_EQ(state->adjustingGreen + state->adjustingRed, 0);
@@ -196,7 +196,7 @@ TEST_F(StatisticSummaryTest, ASpotCheckAnsweredByHandLeavesTheGridAndGoesBackToA
         plainNucleus(kGroupB, 10, c.red, c.green);
         grid = markedGrid();
 
-        EXPECT_EQ(statistics().Fill(context(), 0, grid), 0);
+        EXPECT_EQ(statistics().Fill(analysedView(), 0, grid), 0);
 
         EXPECT_EQ(grid, markedGrid());
         EXPECT_EQ(state->groupMean[0][0][0], 7.0f);
@@ -216,7 +216,7 @@ TEST_F(StatisticSummaryTest, ARejectionThatEmptiesBothGroupsClearsTheGrid)
     state->groupMean[1][2][3] = 7.0f;
     grid = markedGrid();
 
-    EXPECT_EQ(statistics().Fill(context(), 0, grid), 1);
+    EXPECT_EQ(statistics().Fill(analysedView(), 0, grid), 1);
 
     EXPECT_EQ(state->lastNucleiA, -1);
     EXPECT_EQ(state->lastNucleiB, -1);
@@ -229,14 +229,14 @@ TEST_F(StatisticSummaryTest, ARejectionThatEmptiesBothGroupsClearsTheGrid)
 TEST_F(StatisticSummaryTest, NothingIsComputedWithoutNucleiOrWhileAReplayWaits)
 {
     grid = markedGrid();
-    EXPECT_EQ(statistics().Fill(context(), 0, grid), 0);  // both groups empty
+    EXPECT_EQ(statistics().Fill(analysedView(), 0, grid), 0);  // both groups empty
 
     plainNucleus(kGroupA, 0, 10, 10);  // would make both checks ask
     state->analysisLoaded = 1;
-    EXPECT_EQ(statistics().Fill(context(), 0, grid), 0);
+    EXPECT_EQ(statistics().Fill(analysedView(), 0, grid), 0);
     state->analysisLoaded = 0;
-    EXPECT_EQ(statistics().Fill(context(), 11, grid), 0);  // not a method
-    EXPECT_EQ(statistics().Fill(context(), -1, grid), 0);
+    EXPECT_EQ(statistics().Fill(analysedView(), 11, grid), 0);  // not a method
+    EXPECT_EQ(statistics().Fill(analysedView(), -1, grid), 0);
 
     EXPECT_EQ(grid, markedGrid());
     EXPECT_TRUE(prompts.calls.isEmpty());
@@ -249,7 +249,7 @@ TEST_F(StatisticSummaryTest, RefreshFillsForTheCurrentMethodThenSilencesTheSpotD
     state->currentMethod = indexOf(Method::ColocalRedView);
     int combo = 0;
 
-    EXPECT_EQ(statistics().Refresh(context(), combo, grid), 1);
+    EXPECT_EQ(statistics().Refresh(analysedView(), combo, grid), 1);
 
     EXPECT_EQ(combo, 9);
     EXPECT_EQ(state->lastSelectionOk, 0);
@@ -269,17 +269,17 @@ TEST_F(StatisticSummaryTest, RefreshFillsForTheCurrentMethodThenSilencesTheSpotD
     plainNucleus(kGroupB, 20, 200, 10);
     prompts.greenChoices = {Choice::LowerByHand};
     const StatisticGrid before = grid;
-    EXPECT_EQ(statistics().Refresh(context(), combo, grid), 0);
+    EXPECT_EQ(statistics().Refresh(analysedView(), combo, grid), 0);
     EXPECT_EQ(state->lastSelectionOk, 0);
     EXPECT_EQ(grid, before);
 }
 
 TEST_F(StatisticSummaryTest, OnlyOneOfTheElevenMethodsBecomesCurrent)
 {
-    statistics().SetCurrentMethod(10);
+    statistics().SetCurrentMethod(analysedView(), 10);
     EXPECT_EQ(state->currentMethod, 10);
     for (const int notAMethod : {11, -1, 1000}) {
-        statistics().SetCurrentMethod(notAMethod);
+        statistics().SetCurrentMethod(analysedView(), notAMethod);
         EXPECT_EQ(state->currentMethod, 10);
     }
 }

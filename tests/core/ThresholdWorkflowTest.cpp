@@ -56,9 +56,9 @@ class CommitLog : public ThresholdWorkflow {
 public:
     explicit CommitLog(AnalysisEngine& engine) : ThresholdWorkflow(engine) {}
     std::vector<std::string> steps;
-    void CommitBlueThreshold(const ViewContext&) override { steps.push_back("blue"); }
-    void CommitGreenThreshold(const ViewContext&) override { steps.push_back("green"); }
-    void CommitRedThreshold(const ViewContext&) override { steps.push_back("red"); }
+    void CommitBlueThreshold(const AnalysedView&) override { steps.push_back("blue"); }
+    void CommitGreenThreshold(const AnalysedView&) override { steps.push_back("green"); }
+    void CommitRedThreshold(const AnalysedView&) override { steps.push_back("red"); }
 };
 
 TEST(ThresholdWorkflow, ACommitTakesTheDnaThresholdBeforeGreenBeforeRed)
@@ -86,24 +86,25 @@ TEST(ThresholdWorkflow, ACommitTakesTheDnaThresholdBeforeGreenBeforeRed)
             logged = owned.get();
             return owned;
         };
-        AnalysisEngine engine(*state, prompts, prompts, parts);
+        AnalysisEngine engine(*state, prompts, parts);
         CommitLog& log = *logged;
         ViewFields fields;
-        const ViewContext view{image, 0, fields};
+        const ViewContext view{image, 0, fields, prompts};
         state->mapImage = image;
         state->adjustingBlue = c.blue;
         state->adjustingGreen = c.green;
         state->adjustingRed = c.red;
-        EXPECT_EQ(engine.thresholds().OnCommitThreshold(view), c.committed != nullptr);
+        EXPECT_EQ(engine.thresholds().OnCommitThreshold(AnalysedOrThrow(*state, view)), c.committed != nullptr);
         if (c.committed == nullptr) {
             EXPECT_TRUE(log.steps.empty());
         } else {
             EXPECT_EQ(log.steps, std::vector<std::string>{c.committed});
         }
-        // A window showing another image commits nothing.
+        // A window showing another image commits nothing: it is no analysed view, which
+        // the commit needs.
         log.steps.clear();
         state->mapImage = 0;
-        EXPECT_FALSE(engine.thresholds().OnCommitThreshold(view));
+        EXPECT_FALSE(AnalysedViewOf(*state, view));
         EXPECT_TRUE(log.steps.empty());
     }
     imaging::ImageDelete(image);
@@ -137,31 +138,31 @@ TEST(ThresholdWorkflow, AStepClampsAtTheEndsAndKeepsAFraction)
 class LoggedOutlines : public SpotOutlines {
 public:
     LoggedOutlines(AnalysisEngine& engine, ScriptedPrompts& prompts) : SpotOutlines(engine), prompts_(prompts) {}
-    void ShowGreenSpotOutlines(const ViewContext&) override { note("ShowGreen", engine().state().thresholdGreen); }
-    void HideGreenSpotOutlines(const ViewContext&) override { note("HideGreen", engine().state().thresholdGreen); }
-    void ShowRedSpotOutlines(const ViewContext&) override { note("ShowRed", engine().state().thresholdRed); }
-    void HideRedSpotOutlines(const ViewContext&) override { note("HideRed", engine().state().thresholdRed); }
-    void PaintGreenSpotOutlines(const ViewContext&, int, const NucleiRecord*, int groupCode) override
+    void ShowGreenSpotOutlines(const AnalysedView&) override { note("ShowGreen", engine().state().thresholdGreen); }
+    void HideGreenSpotOutlines(const AnalysedView&) override { note("HideGreen", engine().state().thresholdGreen); }
+    void ShowRedSpotOutlines(const AnalysedView&) override { note("ShowRed", engine().state().thresholdRed); }
+    void HideRedSpotOutlines(const AnalysedView&) override { note("HideRed", engine().state().thresholdRed); }
+    void PaintGreenSpotOutlines(const AnalysedView&, int, const NucleiRecord*, int groupCode) override
     {
         group("PaintGreen", groupCode);
     }
-    void RestoreGreenSpotOutlines(const ViewContext&, int, const NucleiRecord*, int groupCode) override
+    void RestoreGreenSpotOutlines(const AnalysedView&, int, const NucleiRecord*, int groupCode) override
     {
         group("RestoreGreen", groupCode);
     }
-    void PaintRedSpotOutlines(const ViewContext&, int, const NucleiRecord*, int groupCode) override
+    void PaintRedSpotOutlines(const AnalysedView&, int, const NucleiRecord*, int groupCode) override
     {
         group("PaintRed", groupCode);
     }
-    void RestoreRedSpotOutlines(const ViewContext&, int, const NucleiRecord*, int groupCode) override
+    void RestoreRedSpotOutlines(const AnalysedView&, int, const NucleiRecord*, int groupCode) override
     {
         group("RestoreRed", groupCode);
     }
-    void PaintDoublePositiveOutlines(const ViewContext&, int, const NucleiRecord*, int groupCode) override
+    void PaintDoublePositiveOutlines(const AnalysedView&, int, const NucleiRecord*, int groupCode) override
     {
         group("PaintDouble", groupCode);
     }
-    void RestoreDoublePositiveOutlines(const ViewContext&, int, const NucleiRecord*, int groupCode) override
+    void RestoreDoublePositiveOutlines(const AnalysedView&, int, const NucleiRecord*, int groupCode) override
     {
         group("RestoreDouble", groupCode);
     }
@@ -240,10 +241,10 @@ TEST_F(Workflow, TheWheelAndKeysMoveTheThresholdBeingAdjustedWithinItsRange)
             if (!std::isnan(step.before))
                 s.*flag.threshold = step.before;
             switch (step.event) {
-            case Wheel: workflow().OnMouseWheel(context(), true); break;
-            case WheelDown: workflow().OnMouseWheel(context(), false); break;
-            case Up: workflow().OnThresholdUp(context()); break;
-            case Down: workflow().OnThresholdDown(context()); break;
+            case Wheel: workflow().OnMouseWheel(analysedView(), true); break;
+            case WheelDown: workflow().OnMouseWheel(analysedView(), false); break;
+            case Up: workflow().OnThresholdUp(analysedView()); break;
+            case Down: workflow().OnThresholdDown(analysedView()); break;
             }
             EXPECT_EQ(s.*flag.threshold, step.after);
         }
@@ -259,10 +260,10 @@ TEST_F(Workflow, TheWheelAndKeysMoveTheThresholdBeingAdjustedWithinItsRange)
 TEST_F(Workflow, ASpotStepTakesTheOutlinesAwayBeforeAndDrawsThemAfterTheChange)
 {
     state->adjustingGreen = 1;
-    workflow().OnThresholdDown(context());
+    workflow().OnThresholdDown(analysedView());
     state->adjustingGreen = 0;
     state->adjustingRed = 1;
-    workflow().OnMouseWheel(context(), true);
+    workflow().OnMouseWheel(analysedView(), true);
     EXPECT_EQ(prompts.calls, QStringList({"HideGreen 50", "ShowGreen 40", "HideRed 50", "ShowRed 51"}));
 }
 
@@ -284,7 +285,7 @@ TEST_F(Workflow, OneEventMovesTheDnaThresholdAndOneSpotOffsetGreenFirst)
         state->adjustingGreen = c.green;
         state->adjustingRed = c.red;
         prompts.calls.clear();
-        workflow().OnMouseWheel(context(), true);
+        workflow().OnMouseWheel(analysedView(), true);
         EXPECT_EQ(state->thresholdBlue, c.blueAfter);
         EXPECT_EQ(state->thresholdGreen, c.greenAfter);
         EXPECT_EQ(state->thresholdRed, c.redAfter);
@@ -332,7 +333,7 @@ TEST_F(Workflow, RepaintEdgesGivesTheOldEdgesTheirCellValuesBackAndPaintsTheNewO
         // No pixel is DNA at 200: every old edge gets its cell's values, written as
         // blue, green, red from the cell's blue, green and red fields.
         state->thresholdBlue = 200.0f;
-        workflow().RepaintEdges(context());
+        workflow().RepaintEdges(analysedView());
         EXPECT_EQ(prompts.calls.filter(QStringLiteral("refreshViews")).size(), 1);
         for (int x = 0; x < original.width(); ++x)
             for (int y = 0; y < original.height(); ++y) {
@@ -350,7 +351,7 @@ TEST_F(Workflow, RepaintEdgesGivesTheOldEdgesTheirCellValuesBackAndPaintsTheNewO
         // refilled.
         hooks.view.channelHistogram = {};
         state->thresholdBlue = 100.0f;
-        workflow().RepaintEdges(context());
+        workflow().RepaintEdges(analysedView());
         EXPECT_EQ(pixel(8, 6), state->edgeColor);
         EXPECT_EQ(hooks.view.channelHistogram[9], 12.0 * 9.0 - 6.0 * 5.0);  // the background's blue
     }
@@ -369,7 +370,8 @@ TEST_F(Workflow, RepaintEdgesWritesNoCellsIntoAnImageTheMapWasNotBuiltFrom)
     imaging::ImageDelete(image);
     ASSERT_EQ(imaging::ImageCreate(black, image), 0);
     state->thresholdBlue = 200.0f;
-    workflow().RepaintEdges(context());
+    // It is no analysed view, which RepaintEdges and the steps that call it need.
+    EXPECT_FALSE(AnalysedViewOf(*state, context()));
     for (int x = 0; x < 12; ++x)
         for (int y = 0; y < 9; ++y)
             ASSERT_EQ(pixel(x, y), (imaging::PixelValue{0, 0, 0})) << x << "," << y;
@@ -397,7 +399,7 @@ TEST_F(Workflow, RepaintEdgesAfterAFlipTakesThePlacesValuesFromTheCopyAndARefuse
     ASSERT_EQ(imaging::ImageFlip(copy, 0), 0);
     const QImage flipped = imaging::ImageToQImage(copy).copy();
     state->thresholdBlue = 120.0f;
-    workflow().RepaintEdges(context());
+    workflow().RepaintEdges(analysedView());
     // The old edge places hold the flipped image's own values there, not the cells'.
     for (int y = 2; y < 7; ++y)
         for (const int x : {1, 4}) {
@@ -414,10 +416,10 @@ TEST_F(Workflow, RepaintEdgesAfterAFlipTakesThePlacesValuesFromTheCopyAndARefuse
     // written back, the build is refused, and no window holds the analysis.
     ASSERT_EQ(imaging::ImageCrop(image, imaging::PixelRect{0, 0, 5, 8}), 0);
     const QImage cropped = imaging::ImageToQImage(image).copy();
-    workflow().RepaintEdges(context());
+    workflow().RepaintEdges(analysedView());
     EXPECT_TRUE(imaging::ImageToQImage(image) == cropped);
     EXPECT_EQ(state->mapImage, 0);
-    EXPECT_FALSE(AnalysesImage(*state, context()));
+    EXPECT_FALSE(AnalysedViewOf(*state, context()));
     imaging::ImageDelete(copy);
 }
 
@@ -446,7 +448,7 @@ TEST_F(Workflow, TheDnaThresholdStepKeepsOrAdjustsAndTakesTheCheckBoxOnlyOnProce
         state->excludeDonutHoles = c.before;
         state->adjustingBlue = 1 - c.adjusting;
         state->thresholdBlue = 37.5f;
-        workflow().DnaThresholdStep(context());
+        workflow().DnaThresholdStep(analysedView());
         EXPECT_EQ(state->adjustingBlue, c.adjusting);
         EXPECT_EQ(state->excludeDonutHoles, c.excludeAfter);
         EXPECT_EQ(prompts.calls, c.calls);
@@ -456,7 +458,7 @@ TEST_F(Workflow, TheDnaThresholdStepKeepsOrAdjustsAndTakesTheCheckBoxOnlyOnProce
     // Committing the adjusted threshold shows the instructions.
     prompts.calls.clear();
     state->adjustingBlue = 1;
-    EXPECT_TRUE(workflow().OnCommitThreshold(context()));
+    EXPECT_TRUE(workflow().OnCommitThreshold(analysedView()));
     EXPECT_EQ(state->adjustingBlue, 0);
     EXPECT_EQ(prompts.calls, QStringList{"selectGroupNuclei"});
     EXPECT_EQ(prompts.waitDepthAtDialogs, std::vector<int>(prompts.waitDepthAtDialogs.size(), 0));
@@ -505,7 +507,7 @@ TEST_F(Workflow, SetSpotThresholdsOffersEachStepOnlyForAProbeOfItsColour)
         // Were a check to run it would ask: the nucleus has no spot at 200.
         prompts.greenChoices.clear();
         prompts.redChoices.clear();
-        workflow().OnSetSpotThresholds(context());
+        workflow().OnSetSpotThresholds(analysedView());
         EXPECT_EQ(prompts.calls, c.calls);
         EXPECT_EQ(state->adjustingGreen, c.adjustingGreen);
         EXPECT_EQ(state->adjustingRed, c.adjustingRed);
@@ -520,7 +522,7 @@ TEST_F(Workflow, KeepingTheRedOffsetCommitsItThenChecksAgain)
     state->centromereColor = kColorRed;
     state->telomereColor = kColorAbsent;
     state->adjustingRed = 1;
-    workflow().OnSetSpotThresholds(context());
+    workflow().OnSetSpotThresholds(analysedView());
     EXPECT_EQ(state->adjustingRed, 0);
     EXPECT_EQ(prompts.statisticShown, 1);
     const QStringList calls = callsFrom(QStringLiteral("setRedThreshold"));
@@ -539,7 +541,7 @@ TEST_F(Workflow, ACommitWhoseCheckIsAnsweredByLoweringByHandGoesBackToAdjusting)
     noGreenSpot();
     state->adjustingGreen = 1;
     prompts.greenChoices = {Choice::LowerByHand};
-    EXPECT_TRUE(workflow().OnCommitThreshold(context()));
+    EXPECT_TRUE(workflow().OnCommitThreshold(analysedView()));
     EXPECT_EQ(state->adjustingGreen, 1);
     EXPECT_EQ(state->adjustingRed, 0);
     EXPECT_EQ(prompts.calls,
@@ -555,7 +557,7 @@ TEST_F(Workflow, ACommitWhoseCheckIsAnsweredByLoweringByHandGoesBackToAdjusting)
     state->tagGreenPositive = 0;
     state->tagRedPositive = 1;
     prompts.redChoices = {Choice::LowerByHand};
-    EXPECT_TRUE(workflow().OnCommitThreshold(context()));
+    EXPECT_TRUE(workflow().OnCommitThreshold(analysedView()));
     EXPECT_EQ(state->adjustingRed, 1);
     EXPECT_EQ(state->adjustingGreen, 0);
     EXPECT_EQ(prompts.calls,
@@ -569,19 +571,19 @@ TEST_F(Workflow, APassedGreenCommitMovesOnToRedEvenWithoutARedProbe)
     state->centromereColor = kColorAbsent;
     state->telomereColor = kColorGreen;
     state->adjustingGreen = 1;
-    workflow().CommitGreenThreshold(context());
+    workflow().CommitGreenThreshold(analysedView());
     EXPECT_EQ(state->adjustingGreen, 0);
     EXPECT_EQ(state->adjustingRed, 1);
     EXPECT_EQ(prompts.calls, QStringList({"HideGreen 50", "HideRed 50", "ShowRed 50"}));
 
     // Nothing to commit without green being adjusted.
     prompts.calls.clear();
-    workflow().CommitGreenThreshold(context());
+    workflow().CommitGreenThreshold(analysedView());
     EXPECT_TRUE(prompts.calls.isEmpty());
     EXPECT_EQ(state->adjustingRed, 1);
 
     // The next Enter commits red and shows the statistics.
-    EXPECT_TRUE(workflow().OnCommitThreshold(context()));
+    EXPECT_TRUE(workflow().OnCommitThreshold(analysedView()));
     EXPECT_EQ(state->adjustingRed, 0);
     EXPECT_EQ(prompts.statisticShown, 1);
     EXPECT_EQ(callsFrom(QStringLiteral("HideRed")),
@@ -595,8 +597,8 @@ TEST_F(Workflow, ARefreshShowsTheSummaryAndThenRunsAWaitingExport)
     state->currentMethod = 2;
     state->exportPending = 1;
     StatisticGrid expected;
-    ASSERT_EQ(engine->statistics().Fill(context(), 2, expected), 1);
-    EXPECT_EQ(workflow().RefreshStatistics(context()), 1);
+    ASSERT_EQ(engine->statistics().Fill(analysedView(), 2, expected), 1);
+    EXPECT_EQ(workflow().RefreshStatistics(analysedView()), 1);
     EXPECT_EQ(prompts.calls.mid(prompts.calls.size() - 3),
               QStringList({"setStatisticMethod", "showStatisticSummary", "runWaitingExport"}));
     EXPECT_EQ(prompts.statisticMethod, 2);
@@ -605,7 +607,7 @@ TEST_F(Workflow, ARefreshShowsTheSummaryAndThenRunsAWaitingExport)
 
     // No export waits: none runs.
     state->exportPending = 0;
-    EXPECT_EQ(workflow().RefreshStatistics(context()), 1);
+    EXPECT_EQ(workflow().RefreshStatistics(analysedView()), 1);
     EXPECT_EQ(prompts.exportRuns, 1);
 
     // Nothing to show: the combo follows the method, the window stays down and the
@@ -614,7 +616,7 @@ TEST_F(Workflow, ARefreshShowsTheSummaryAndThenRunsAWaitingExport)
     state->lastNucleiA = -1;
     state->currentMethod = 4;
     prompts.calls.clear();
-    EXPECT_EQ(workflow().RefreshStatistics(context()), 0);
+    EXPECT_EQ(workflow().RefreshStatistics(analysedView()), 0);
     EXPECT_EQ(prompts.calls, QStringList{"setStatisticMethod"});
     EXPECT_EQ(prompts.statisticMethod, 4);
     EXPECT_EQ(prompts.statisticShown, 2);

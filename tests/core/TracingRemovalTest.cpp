@@ -260,7 +260,7 @@ TEST(TracingRemovalTest, AStoredNucleusWithAnEmptyOutlineIsRejected)
     s.currentNuclei.lastBlock = -1;
     s.selectGroup = s.selectMode = kGroupA;
 
-    EXPECT_EQ(f.tracing().StoreNuclei(f.context()), 0);
+    EXPECT_EQ(f.tracing().StoreNuclei(f.analysedView()), 0);
 
     EXPECT_EQ(s.lastNucleiA, -1);
     EXPECT_EQ(s.lastSelectionOk, 0);
@@ -309,8 +309,8 @@ TEST(TracingRemovalTest, RemovalOfAnIndexPastTheGroupTouchesNoRecord)
     ASSERT_EQ(f.state->lastNucleiA, 0);
     f.hooks.calls.clear();
 
-    f.tracing().DeselectNuclei(f.context(), kGroupA, 5);
-    f.tracing().DeselectNuclei(f.context(), kGroupA, -1);
+    f.tracing().DeselectNuclei(f.analysedView(), kGroupA, 5);
+    f.tracing().DeselectNuclei(f.analysedView(), kGroupA, -1);
     f.tracing().CompactGroup(kGroupA, 7);
 
     EXPECT_EQ(f.state->lastNucleiA, 0);
@@ -330,7 +330,7 @@ TEST(TracingRemovalTest, OperationsHoldTheEngineBusyWhileTheyRun)
     f.click(15, 15, kGroupA);  // tags deleted and rebuilt inside the removal
     f.state->lastNucleiA = kMaxNuclei - 1;
     f.state->selectGroup = f.state->selectMode = kGroupA;
-    EXPECT_EQ(f.tracing().StoreNuclei(f.context()), 0);  // the commit runs inside the store
+    EXPECT_EQ(f.tracing().StoreNuclei(f.analysedView()), 0);  // the commit runs inside the store
 
     ASSERT_EQ(f.hooks.calls.size(), 5);
     EXPECT_EQ(f.hooks.probeAtCall, std::vector<bool>(5, true));

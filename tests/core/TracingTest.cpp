@@ -356,7 +356,7 @@ TEST(TracingTest, ExplorationStopsWhenTheOutlineTableIsFull)
     s.branchTop = 0;
     s.branchs[0] = {11, 20};
 
-    EXPECT_FALSE(f.tracing().ExploreBranches(f.context()));
+    EXPECT_FALSE(f.tracing().ExploreBranches(f.analysedView()));
     EXPECT_EQ(s.currentNuclei.lastBlock, kMaxBlocks - 1);
     EXPECT_EQ(s.cell(11, 20).group, kDna);
 }
@@ -374,7 +374,7 @@ TEST(TracingTest, ExplorationEndsSilentlyOnceTheBranchStackIsFull)
     s.branchTop = kMaxBranches - 1;
     s.branchs[0] = {11, 20};
 
-    EXPECT_TRUE(f.tracing().ExploreBranches(f.context()));
+    EXPECT_TRUE(f.tracing().ExploreBranches(f.analysedView()));
     EXPECT_EQ(s.currentNuclei.lastBlock, 4);
     EXPECT_EQ(s.branchTop, -1);
     EXPECT_EQ(s.cell(11, 20).group, kDna);

@@ -1,11 +1,14 @@
 // Which window holds the analysis: the nuclei of the shared state belong to the
 // image the pixel map was built from. An analysis file opened from the recent-file
-// list over a window with nuclei, and a status text or a click over a nucleus that
-// no group holds any more. (Window > New Window: MouseDispatchTest.)
+// list over a window with nuclei, a status text or a click over a nucleus that no
+// group holds any more, and two tiled windows of two images, where the zoom, the
+// overlay toggles and a Statistic Summary's method box act for their own window only.
+// (Window > New Window: MouseDispatchTest.)
 
 #include "tests/shell/ZelvoraViewTestSupport.h"
 #include "tests/support/GuiTestSupport.h"
 
+#include "analysis/Statistic.h"
 #include "analysis/core/AnalysisFile.h"
 #include "analysis/core/Methods.h"
 #include "platform/annotation/AnnotationKit.h"
@@ -13,6 +16,7 @@
 #include "shell/CommandRegistry.h"
 #include "platform/system/IniFile.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QMdiArea>
@@ -21,6 +25,8 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace zelvora::test {
 namespace {
@@ -249,6 +255,164 @@ TEST(AnalysisWindow, ANucleusNoGroupHoldsAnyMoreIsPlainDnaAgain)
     EXPECT_EQ(s.cell(kNucleus[2].x(), kNucleus[2].y()).nucleiIndex, 0);
     ViewFixture::click(*view, kNucleus[1], Qt::RightButton);
     EXPECT_EQ(s.lastNucleiB, 0);
+}
+
+// Two tiled windows of two images: A, opened first, and B, whose image the pixel map
+// was built from.
+class TwoWindows : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        a = f.open(FourNuclei());
+        ASSERT_NE(a, nullptr);
+        b = f.open(FourNuclei());
+        ASSERT_NE(b, nullptr);
+        ASSERT_NE(a, b);
+        ASSERT_NE(a->GetDocument()->image, b->GetDocument()->image);
+        f.frame().mdiArea()->tileSubWindows();
+        ViewFixture::settle(a);
+        ViewFixture::settle(b);
+        ASSERT_TRUE(b->ownsPixelMap());
+        ASSERT_FALSE(a->ownsPixelMap());
+    }
+
+    // A becomes the current window; B is drawn after it.
+    void focusAWithBDrawnLast()
+    {
+        f.frame().mdiArea()->setActiveSubWindow(f.frame().children().front());
+        processEvents();
+        ASSERT_EQ(f.currentView(), a);
+        a->repaint();
+        b->repaint();
+        ASSERT_EQ(f.app->fields().drawnImage, b->GetDocument()->image);
+    }
+
+    [[nodiscard]] static int libraryZoom(ZelvoraView* view)
+    {
+        std::int32_t zoom = 0;
+        EXPECT_EQ(imaging::DisplayGetZoom(view->GetDocument()->image, zoom), 0);
+        return zoom;
+    }
+
+    ViewFixture f;
+    ZelvoraView* a = nullptr;
+    ZelvoraView* b = nullptr;
+};
+
+TEST_F(TwoWindows, AZoomModePressZoomsTheWindowItIsPressedIn)
+{
+    focusAWithBDrawnLast();
+    ASSERT_TRUE(f.frame().registry().execute(cmd::Zoom));
+    ASSERT_EQ(a->fields().zoomMode, 1);
+    ASSERT_EQ(a->zoomPercent(), ZelvoraView::kOpenZoomPercent);
+    ASSERT_EQ(b->zoomPercent(), ZelvoraView::kOpenZoomPercent);
+
+    const QPoint device = ViewFixture::deviceOf(*a, QPoint(2, 2));
+    ViewFixture::send(*a, QEvent::MouseButtonPress, device, Qt::LeftButton, Qt::LeftButton);
+    ViewFixture::send(*a, QEvent::MouseButtonRelease, device, Qt::LeftButton);
+    processEvents();
+
+    EXPECT_EQ(a->zoomPercent(), ZelvoraView::kOpenZoomPercent + ZelvoraView::kZoomStepPercent);
+    EXPECT_EQ(libraryZoom(a), a->zoomPercent());
+    EXPECT_EQ(b->zoomPercent(), ZelvoraView::kOpenZoomPercent);
+    EXPECT_EQ(libraryZoom(b), ZelvoraView::kOpenZoomPercent);
+}
+
+// How many pixels of image show colour.
+int pixelsOf(imaging::ImageHandle image, const imaging::PixelValue& colour)
+{
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::int32_t bits = 0;
+    EXPECT_EQ(imaging::ImageGetDimensions(image, width, height, bits), 0);
+    int count = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (imaging::PixelValue value{}; imaging::PixelRead(image, x, y, value) == 0 && value == colour)
+                ++count;
+    return count;
+}
+
+TEST_F(TwoWindows, OverlayTogglesInTheWindowThatIsNotAnalysedChangeNothing)
+{
+    AnalysisState& s = f.state();
+    ViewFixture::click(*b, kNucleus[0], Qt::LeftButton);
+    ViewFixture::click(*b, kNucleus[1], Qt::RightButton);
+    ASSERT_EQ(s.lastNucleiA, 0);
+    ASSERT_EQ(s.lastNucleiB, 0);
+    const imaging::ImageHandle imageA = a->GetDocument()->image;
+    const imaging::ImageHandle imageB = b->GetDocument()->image;
+    const QImage pixelsA = imaging::ImageToQImage(imageA).copy();
+    const QImage pixelsB = imaging::ImageToQImage(imageB).copy();
+    ASSERT_EQ(pixelsOf(imageB, s.greenSpotOutlineColor), 0);
+
+    // Pressed in A, whose image is not the analysed one: offered, and nothing at all.
+    const int overlays[] = {cmd::ShowDoublePositive, cmd::TagGreenPositive, cmd::TagRedPositive};
+    f.frame().mdiArea()->setActiveSubWindow(f.frame().children().front());
+    processEvents();
+    ASSERT_EQ(f.currentView(), a);
+    for (const int id : overlays) {
+        SCOPED_TRACE(id);
+        f.frame().registry().refresh();
+        EXPECT_TRUE(f.frame().registry().state(id, CommandPlace::Toolbar).enabled);
+        EXPECT_TRUE(f.frame().registry().execute(id));
+    }
+    processEvents();
+    EXPECT_EQ(s.showDoublePositive, 0);
+    EXPECT_EQ(s.tagGreenPositive, 0);
+    EXPECT_EQ(s.tagRedPositive, 0);
+    EXPECT_TRUE(imaging::ImageToQImage(imageA) == pixelsA);
+    EXPECT_TRUE(imaging::ImageToQImage(imageB) == pixelsB);
+
+    // Back in B the buttons are up, and Tag Green Positive paints the green outlines.
+    f.frame().mdiArea()->setActiveSubWindow(f.frame().children().back());
+    processEvents();
+    ASSERT_EQ(f.currentView(), b);
+    f.frame().registry().refresh();
+    for (const int id : overlays) {
+        SCOPED_TRACE(id);
+        EXPECT_FALSE(f.frame().registry().state(id, CommandPlace::Toolbar).checked);
+    }
+    ASSERT_TRUE(f.frame().registry().execute(cmd::TagGreenPositive));
+    EXPECT_EQ(s.tagGreenPositive, 1);
+    EXPECT_GT(pixelsOf(imageB, s.greenSpotOutlineColor), 0);
+    EXPECT_TRUE(imaging::ImageToQImage(imageA) == pixelsA);
+    f.frame().registry().refresh();
+    EXPECT_TRUE(f.frame().registry().state(cmd::TagGreenPositive, CommandPlace::Toolbar).checked);
+}
+
+TEST_F(TwoWindows, TheMethodBoxOfASummaryWhoseWindowIsNoLongerAnalysedChangesNothing)
+{
+    // A's summary was made at its image's build; B's image was analysed since.
+    Statistic* summaryA = a->statisticWindow().statisticDialog();
+    ASSERT_NE(summaryA, nullptr);
+    ViewFixture::click(*b, kNucleus[0], Qt::LeftButton);
+    ViewFixture::click(*b, kNucleus[1], Qt::RightButton);
+    ASSERT_EQ(f.state().lastNucleiA, 0);
+    ASSERT_TRUE(f.frame().registry().execute(cmd::Top20Bot40));
+    ASSERT_EQ(f.state().currentMethod, indexOf(Method::Top20Bot40));
+    Statistic* summaryB = b->statisticWindow().statisticDialog();
+    ASSERT_NE(summaryB, nullptr);
+    ASSERT_TRUE(summaryB->isVisible());
+    const StatisticGrid gridA = summaryA->grid();
+    const StatisticGrid gridB = summaryB->grid();
+    const auto statusOverANucleus = [&] {
+        ViewFixture::move(*b, kNucleus[0]);
+        return f.frame().messageText().toStdString();
+    };
+    const std::string status = statusOverANucleus();
+    ASSERT_NE(status.find("Top20-Bot40"), std::string::npos) << status;
+
+    summaryA->methodCombo()->setCurrentIndex(indexOf(Method::SpotArea));
+    processEvents();
+
+    EXPECT_EQ(f.state().currentMethod, indexOf(Method::Top20Bot40));
+    f.frame().registry().refresh();
+    EXPECT_TRUE(f.frame().registry().state(cmd::Top20Bot40, CommandPlace::Toolbar).checked);
+    EXPECT_FALSE(f.frame().registry().state(cmd::SpotArea, CommandPlace::Toolbar).checked);
+    EXPECT_EQ(statusOverANucleus(), status);
+    EXPECT_EQ(summaryA->grid(), gridA);
+    EXPECT_EQ(summaryB->grid(), gridB);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 #include <utility>
 
 namespace zelvora::test {
@@ -61,7 +62,10 @@ protected:
     StatisticGrid expectedGrid(int method)
     {
         StatisticGrid grid;
-        EXPECT_EQ(f.app->engine()->statistics().Fill(view->context(), method, grid), 1);
+        const std::optional<AnalysedView> analysed = view->analysedView();
+        EXPECT_TRUE(analysed);
+        if (analysed)
+            EXPECT_EQ(f.app->engine()->statistics().Fill(*analysed, method, grid), 1);
         return grid;
     }
 
@@ -83,7 +87,7 @@ TEST_F(ViewStatisticSummary, TheFirstPixelMapBuildMakesTheViewsWindowHidden)
             ASSERT_TRUE(text.isEmpty());
 
     // Later builds keep it; another image's window has its own.
-    f.app->windowNotifications()->ensureStatisticWindow(view->context());
+    view->context().notifications.ensureStatisticWindow();
     EXPECT_EQ(view->statisticWindow().statisticDialog(), window);
     ZelvoraView* other = f.open(FourNuclei());
     ASSERT_NE(other, view);
@@ -287,7 +291,7 @@ TEST(ViewStatisticSummaryWindow, TheProgramsNotificationsMakeTheWindowOfTheViewT
     ASSERT_NE(second, first);
 
     // The operation ran for the first view although the second one is current.
-    app->notifications()->ensureStatisticWindow(first->context());
+    first->context().notifications.ensureStatisticWindow();
     ASSERT_NE(first->statisticWindow().statisticDialog(), nullptr);
     EXPECT_FALSE(first->statisticWindow().statisticDialog()->isVisible());
     EXPECT_EQ(second->statisticWindow().statisticDialog(), nullptr);
@@ -311,7 +315,7 @@ TEST(ViewStatisticSummaryWindow, TheProgramsRefreshNotificationRedrawsTheViewsOf
     // first one redraws.
     f.app->fields().drawnImage = 0;
     f.prompts->calls.clear();
-    f.app->notifications()->refreshViews(first->context());
+    first->context().notifications.refreshViews();
     processEvents();
     EXPECT_EQ(f.prompts->calls, QStringList{QStringLiteral("refreshViews")});
     EXPECT_EQ(f.app->fields().drawnImage, first->GetDocument()->image);

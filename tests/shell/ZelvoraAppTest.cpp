@@ -284,25 +284,25 @@ struct ForwarderLog {
 class LoggedOutlines : public SpotOutlines {
 public:
     LoggedOutlines(AnalysisEngine& engine, ForwarderLog& log) : SpotOutlines(engine), log_(log) {}
-    void ShowGreenSpotOutlines(const ViewContext& view) override
+    void ShowGreenSpotOutlines(const AnalysedView& view) override
     {
         if (!log_.on)
             return SpotOutlines::ShowGreenSpotOutlines(view);
         log_.record(view, "ShowGreenSpotOutlines");
     }
-    void ShowRedSpotOutlines(const ViewContext& view) override
+    void ShowRedSpotOutlines(const AnalysedView& view) override
     {
         if (!log_.on)
             return SpotOutlines::ShowRedSpotOutlines(view);
         log_.record(view, "ShowRedSpotOutlines");
     }
-    void HideGreenSpotOutlines(const ViewContext& view) override
+    void HideGreenSpotOutlines(const AnalysedView& view) override
     {
         if (log_.on)
             log_.record(view, "HideGreenSpotOutlines");
         SpotOutlines::HideGreenSpotOutlines(view);
     }
-    void HideRedSpotOutlines(const ViewContext& view) override
+    void HideRedSpotOutlines(const AnalysedView& view) override
     {
         if (log_.on)
             log_.record(view, "HideRedSpotOutlines");
@@ -317,7 +317,7 @@ private:
 class LoggedThresholds : public RecordingThresholdSteps {
 public:
     LoggedThresholds(AnalysisEngine& engine, ForwarderLog& log) : RecordingThresholdSteps(engine), log_(log) {}
-    void CommitRedThreshold(const ViewContext& view) override
+    void CommitRedThreshold(const AnalysedView& view) override
     {
         if (!log_.on)
             return RecordingThresholdSteps::CommitRedThreshold(view);
@@ -332,12 +332,12 @@ private:
 class LoggedSpots : public SpotAnalysis {
 public:
     LoggedSpots(AnalysisEngine& engine, ForwarderLog& log) : SpotAnalysis(engine), log_(log) {}
-    int CheckRedSpots(const ViewContext& view) override
+    int CheckRedSpots(const AnalysedView& view) override
     {
         log_.checked = {&view.fields, view.documentImage};
         return SpotAnalysis::CheckRedSpots(view);
     }
-    int CheckGreenSpots(const ViewContext& view) override
+    int CheckGreenSpots(const AnalysedView& view) override
     {
         log_.checked = {&view.fields, view.documentImage};
         return SpotAnalysis::CheckGreenSpots(view);

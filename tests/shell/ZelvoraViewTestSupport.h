@@ -41,27 +41,27 @@ public:
 
     explicit RecordingThresholdSteps(AnalysisEngine& engine) : ThresholdWorkflow(engine) {}
 
-    void DnaThresholdStep(const ViewContext& view) override
+    void DnaThresholdStep(const AnalysedView& view) override
     {
         if (record("DnaThresholdStep", view))
             ThresholdWorkflow::DnaThresholdStep(view);
     }
-    void CommitBlueThreshold(const ViewContext& view) override
+    void CommitBlueThreshold(const AnalysedView& view) override
     {
         if (record("CommitBlueThreshold", view))
             ThresholdWorkflow::CommitBlueThreshold(view);
     }
-    void CommitGreenThreshold(const ViewContext& view) override
+    void CommitGreenThreshold(const AnalysedView& view) override
     {
         if (record("CommitGreenThreshold", view))
             ThresholdWorkflow::CommitGreenThreshold(view);
     }
-    void CommitRedThreshold(const ViewContext& view) override
+    void CommitRedThreshold(const AnalysedView& view) override
     {
         if (record("CommitRedThreshold", view))
             ThresholdWorkflow::CommitRedThreshold(view);
     }
-    void OnSetSpotThresholds(const ViewContext& view) override
+    void OnSetSpotThresholds(const AnalysedView& view) override
     {
         if (record("OnSetSpotThresholds", view))
             ThresholdWorkflow::OnSetSpotThresholds(view);
@@ -77,7 +77,7 @@ public:
 
 private:
     // Notes the step; true when it is to run as well.
-    bool record(const char* step, const ViewContext& view)
+    bool record(const char* step, const AnalysedView& view)
     {
         calls.push_back({step, &view.fields, view.documentImage});
         return runSteps;
@@ -101,40 +101,53 @@ inline QImage FourNuclei()
 }
 inline const QPoint kNucleus[] = {{40, 35}, {115, 35}, {40, 85}, {115, 85}};
 
-// Scripted prompts that record every notification and pass each on to the program's
-// own, so the windows of the view an operation ran for redraw, get their Statistic
-// Summary made and filled, and run their waiting export as in the program.
-class ShellPrompts : public ScriptedPrompts {
+// The notifications of one view: each is recorded by the application's scripted
+// prompts (when they are) and passed on to the view's own, so the windows of the view
+// an operation ran for redraw, get their Statistic Summary made and filled, and run
+// their waiting export as in the program.
+class PassedOnNotifications final : public AnalysisNotifications {
 public:
-    explicit ShellPrompts(ZelvoraApp& app) : app_(app) {}
-    void refreshViews(const ViewContext& view) override
+    PassedOnNotifications(ZelvoraApp& app, AnalysisNotifications& own) : app_(app), own_(own) {}
+    void refreshViews() override
     {
-        ScriptedPrompts::refreshViews(view);
-        app_.windowNotifications()->refreshViews(view);
+        if (AnalysisNotifications* record = recorder())
+            record->refreshViews();
+        own_.refreshViews();
     }
-    void ensureStatisticWindow(const ViewContext& view) override
+    void ensureStatisticWindow() override
     {
-        ScriptedPrompts::ensureStatisticWindow(view);
-        app_.windowNotifications()->ensureStatisticWindow(view);
+        if (AnalysisNotifications* record = recorder())
+            record->ensureStatisticWindow();
+        own_.ensureStatisticWindow();
     }
-    void setStatisticMethod(const ViewContext& view, int method) override
+    void setStatisticMethod(int method) override
     {
-        ScriptedPrompts::setStatisticMethod(view, method);
-        app_.windowNotifications()->setStatisticMethod(view, method);
+        if (AnalysisNotifications* record = recorder())
+            record->setStatisticMethod(method);
+        own_.setStatisticMethod(method);
     }
-    void showStatisticSummary(const ViewContext& view, const StatisticGrid& grid) override
+    void showStatisticSummary(const StatisticGrid& grid) override
     {
-        ScriptedPrompts::showStatisticSummary(view, grid);
-        app_.windowNotifications()->showStatisticSummary(view, grid);
+        if (AnalysisNotifications* record = recorder())
+            record->showStatisticSummary(grid);
+        own_.showStatisticSummary(grid);
     }
-    void runWaitingExport(const ViewContext& view) override
+    void runWaitingExport() override
     {
-        ScriptedPrompts::runWaitingExport(view);
-        app_.windowNotifications()->runWaitingExport(view);
+        if (AnalysisNotifications* record = recorder())
+            record->runWaitingExport();
+        own_.runWaitingExport();
     }
 
 private:
+    // Asked at each call: a test may give the application other prompts meanwhile.
+    [[nodiscard]] AnalysisNotifications* recorder() const
+    {
+        return dynamic_cast<AnalysisNotifications*>(app_.prompts());
+    }
+
     ZelvoraApp& app_;
+    AnalysisNotifications& own_;
 };
 
 class ViewFixture {
@@ -149,13 +162,15 @@ public:
               };
               if (parts)
                   parts(made);
-              started.hooks().makeEngine = [made](AnalysisState& state, UserPrompts& userPrompts,
-                                                  AnalysisNotifications& notifications) {
-                  return std::make_unique<AnalysisEngine>(state, userPrompts, notifications, made);
+              started.hooks().makeEngine = [made](AnalysisState& state, UserPrompts& userPrompts) {
+                  return std::make_unique<AnalysisEngine>(state, userPrompts, made);
+              };
+              started.hooks().viewNotifications = [&started](ZelvoraView&, AnalysisNotifications& own) {
+                  return std::make_unique<PassedOnNotifications>(started, own);
               };
           })
     {
-        auto scripted = std::make_unique<ShellPrompts>(app.app());
+        auto scripted = std::make_unique<ScriptedPrompts>();
         prompts = scripted.get();
         app->setPrompts(std::move(scripted));
         steps = dynamic_cast<RecordingThresholdSteps*>(&app->engine()->thresholds());

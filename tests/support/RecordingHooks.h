@@ -69,21 +69,21 @@ private:
     class Tags : public NucleusTags {
     public:
         Tags(AnalysisEngine& engine, RecordingHooks& log) : NucleusTags(engine), log_(log) {}
-        std::int32_t CreateNucleiTag(const ViewContext& /*view*/, int x, int y, int visible) override
+        std::int32_t CreateNucleiTag(const AnalysedView& /*view*/, int x, int y, int visible) override
         {
             const std::int32_t mark = log_.nextMark++;
             log_.record(QString::asprintf("CreateNucleiTag %d %d %d -> %d", x, y, visible, mark));
             return mark;
         }
-        void SetNucleiTagText(const ViewContext& /*view*/, std::int32_t mark, std::int16_t index) override
+        void SetNucleiTagText(const AnalysedView& /*view*/, std::int32_t mark, std::int16_t index) override
         {
             log_.record(QString::asprintf("SetNucleiTagText %d %d", mark, index));
         }
-        void DeleteGroupTags(const ViewContext& /*view*/, int groupCode) override
+        void DeleteGroupTags(const AnalysedView& /*view*/, int groupCode) override
         {
             log_.record(QString::asprintf("DeleteGroupTags %d", groupCode));
         }
-        void RebuildGroupTags(const ViewContext& /*view*/, int groupCode) override
+        void RebuildGroupTags(const AnalysedView& /*view*/, int groupCode) override
         {
             log_.record(QString::asprintf("RebuildGroupTags %d", groupCode));
             log_.snapshot(groupCode);
@@ -96,7 +96,7 @@ private:
     class Thresholds : public ThresholdWorkflow {
     public:
         Thresholds(AnalysisEngine& engine, RecordingHooks& log) : ThresholdWorkflow(engine), log_(log) {}
-        void CommitRedThreshold(const ViewContext& /*view*/) override
+        void CommitRedThreshold(const AnalysedView& /*view*/) override
         {
             log_.record(QStringLiteral("CommitRedThreshold"));
         }

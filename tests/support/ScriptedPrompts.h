@@ -1,6 +1,7 @@
 #pragma once
-// A UserPrompts that answers from a script, and the AnalysisNotifications, recording
-// every call of both in one list, so workflows run headless and deterministic.
+// A UserPrompts that answers from a script, and the AnalysisNotifications of the views
+// the operations run for, recording every call of both in one list, so workflows run
+// headless and deterministic.
 
 #include "analysis/core/AnalysisNotifications.h"
 #include "analysis/core/UserPrompts.h"
@@ -76,12 +77,12 @@ public:
         }
         return buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel ? Answer::Yes : Answer::Ok;
     }
-    void refreshViews(const ViewContext& /*view*/) override
+    void refreshViews() override
     {
         calls << QStringLiteral("refreshViews");
         ++refreshCount;
     }
-    void ensureStatisticWindow(const ViewContext& /*view*/) override
+    void ensureStatisticWindow() override
     {
         calls << QStringLiteral("ensureStatisticWindow");
         ++statisticWindowCount;
@@ -152,18 +153,18 @@ public:
         calls << QStringLiteral("aboutDnaThreshold");
         waitDepthAtDialogs.push_back(waitCursorDepth);
     }
-    void setStatisticMethod(const ViewContext& /*view*/, int method) override
+    void setStatisticMethod(int method) override
     {
         calls << QStringLiteral("setStatisticMethod");
         statisticMethod = method;
     }
-    void showStatisticSummary(const ViewContext& /*view*/, const StatisticGrid& grid) override
+    void showStatisticSummary(const StatisticGrid& grid) override
     {
         calls << QStringLiteral("showStatisticSummary");
         statisticGrid = grid;
         ++statisticShown;
     }
-    void runWaitingExport(const ViewContext& /*view*/) override
+    void runWaitingExport() override
     {
         calls << QStringLiteral("runWaitingExport");
         ++exportRuns;
