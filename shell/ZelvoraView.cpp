@@ -88,8 +88,13 @@ ZelvoraView::~ZelvoraView()
     // same document keeps showing it.
     const auto& views = document_->views();
     const bool last = std::all_of(views.begin(), views.end(), [this](ZelvoraView* v) { return v == this; });
-    if (last)
+    if (last) {
+        // With the analysed image goes a threshold adjustment in progress: no other
+        // window could commit it, and it would take their clicks.
+        if (const std::optional<AnalysedView> analysed = analysedView())
+            engine_.thresholds().EndAdjustment(*analysed);
         document_->DeleteImage();
+    }
     document_->removeView(this);
 }
 

@@ -288,6 +288,14 @@ bool ThresholdWorkflow::OnCommitThreshold(const AnalysedView& view)
     return true;
 }
 
+void ThresholdWorkflow::EndAdjustment(const AnalysedView& /*view*/)
+{
+    AnalysisState& s = engine_.state();
+    s.adjustingBlue = 0;
+    s.adjustingGreen = 0;
+    s.adjustingRed = 0;
+}
+
 void ThresholdWorkflow::SpotThresholdPrompt(const AnalysedView& view)
 {
     const AnalysisState& s = engine_.state();

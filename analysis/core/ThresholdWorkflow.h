@@ -84,6 +84,10 @@ public:
     // nothing done, when none is being adjusted.
     bool OnCommitThreshold(const AnalysedView& view);
 
+    // The analysed image goes (its last window closes): an adjustment in progress ends
+    // uncommitted, with no check, question or statistics, as a cancel would leave it.
+    void EndAdjustment(const AnalysedView& view);
+
     // The view's double click: once per view, while the question is not switched off
     // and a group holds a nucleus, asks whether to revise the spot thresholds; OK runs
     // Set Spot Thresholds. Any answer ends the offer for the view.

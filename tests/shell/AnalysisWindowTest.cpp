@@ -2,8 +2,9 @@
 // image the pixel map was built from. An analysis file opened from the recent-file
 // list over a window with nuclei, a status text or a click over a nucleus that no
 // group holds any more, and two tiled windows of two images, where the zoom, the
-// overlay toggles and a Statistic Summary's method box act for their own window only.
-// (Window > New Window: MouseDispatchTest.)
+// overlay toggles and a Statistic Summary's method box act for their own window only
+// and closing the analysed one ends a threshold adjustment. (Window > New Window:
+// MouseDispatchTest.)
 
 #include "tests/shell/ZelvoraViewTestSupport.h"
 #include "tests/support/GuiTestSupport.h"
@@ -26,6 +27,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
 
 namespace zelvora::test {
@@ -413,6 +415,64 @@ TEST_F(TwoWindows, TheMethodBoxOfASummaryWhoseWindowIsNoLongerAnalysedChangesNot
     EXPECT_EQ(statusOverANucleus(), status);
     EXPECT_EQ(summaryA->grid(), gridA);
     EXPECT_EQ(summaryB->grid(), gridB);
+}
+
+// B's spot thresholds through Set Spot Thresholds, with the dialogs answered so that
+// the adjusting flag ends set; then B's window closes, and A, the window left, gets a
+// move and a click.
+void CloseTheAnalysedWindowWhileAdjusting(std::int32_t AnalysisState::*adjusting,
+                                          std::deque<ScriptedPrompts::ThresholdAnswer> greenAnswers,
+                                          std::deque<ScriptedPrompts::ThresholdAnswer> redAnswers)
+{
+    ViewFixture f;
+    f.steps->runSteps = true;
+    ZelvoraView* a = f.open(FourNuclei());
+    ASSERT_NE(a, nullptr);
+    ZelvoraView* b = f.open(FourNuclei());
+    ASSERT_NE(b, nullptr);
+    f.frame().mdiArea()->tileSubWindows();
+    ViewFixture::settle(a);
+    ViewFixture::settle(b);
+    ASSERT_TRUE(b->ownsPixelMap());
+    ViewFixture::click(*b, kNucleus[0], Qt::LeftButton);
+    ASSERT_EQ(f.state().lastNucleiA, 0);
+    f.prompts->greenAnswers = std::move(greenAnswers);
+    f.prompts->redAnswers = std::move(redAnswers);
+    f.frame().registry().refresh();
+    ASSERT_TRUE(f.frame().registry().execute(cmd::SetSpotThresholds));
+    ASSERT_EQ(f.state().*adjusting, 1);
+    ASSERT_TRUE(f.state().adjustingThreshold());
+
+    f.frame().children().back()->close();
+    processEvents();
+    ASSERT_EQ(f.frame().children().size(), 1u);
+    ASSERT_EQ(f.currentView(), a);
+    EXPECT_FALSE(f.state().adjustingThreshold());
+    EXPECT_EQ(f.state().adjustingBlue, 0);
+    EXPECT_EQ(f.state().adjustingGreen, 0);
+    EXPECT_EQ(f.state().adjustingRed, 0);
+
+    // A move over A shows the arrow, not the resize cursor; a click there is a click,
+    // not a commit (which would have ended the release with the press's cross).
+    ViewFixture::move(*a, QPoint(2, 2));
+    EXPECT_EQ(a->cursor().shape(), Qt::ArrowCursor);
+    f.steps->calls.clear();
+    ViewFixture::click(*a, kNucleus[1], Qt::LeftButton);
+    EXPECT_EQ(a->cursor().shape(), Qt::SizeHorCursor);
+    EXPECT_TRUE(f.steps->calls.empty());
+    EXPECT_EQ(f.state().lastNucleiA, 0);
+}
+
+TEST(AnalysedWindowClosed, DuringAGreenAdjustmentEndsItAndTheOtherWindowTakesClicksAgain)
+{
+    CloseTheAnalysedWindowWhileAdjusting(&AnalysisState::adjustingGreen, {ScriptedPrompts::ThresholdAnswer::Change},
+                                         {});
+}
+
+TEST(AnalysedWindowClosed, DuringARedAdjustmentEndsItAndTheOtherWindowTakesClicksAgain)
+{
+    CloseTheAnalysedWindowWhileAdjusting(&AnalysisState::adjustingRed, {ScriptedPrompts::ThresholdAnswer::Accept},
+                                         {ScriptedPrompts::ThresholdAnswer::Change});
 }
 
 }  // namespace
