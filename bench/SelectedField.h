@@ -3,12 +3,12 @@
 // with spot offsets of 30: what the measurement and Statistic Summary benchmarks
 // work on.
 
-#include "analysis/core/AnalysedView.h"
-#include "analysis/core/AnalysisEngine.h"
-#include "analysis/core/Measurement.h"
-#include "analysis/core/PixelMap.h"
-#include "analysis/core/SpotAnalysis.h"
-#include "analysis/core/Tracing.h"
+#include "core/AnalysedView.h"
+#include "core/AnalysisEngine.h"
+#include "core/Measurement.h"
+#include "core/PixelMap.h"
+#include "core/SpotAnalysis.h"
+#include "core/Tracing.h"
 #include "tests/support/RecordingHooks.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/SyntheticImage.h"

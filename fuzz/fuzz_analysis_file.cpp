@@ -2,8 +2,8 @@
 // read past its end; a file read is applied to the shared state within its tables,
 // and writing it again gives a file that reads back to the same contents.
 
-#include "analysis/core/AnalysisFile.h"
-#include "analysis/core/AnalysisState.h"
+#include "core/AnalysisFile.h"
+#include "core/AnalysisState.h"
 
 #include <QByteArray>
 

@@ -3,7 +3,7 @@
 // windows: its document's views are redrawn, its Statistic Summary is made, filled
 // and brought up, its Write Data to Excel runs. Each view owns one.
 
-#include "analysis/core/AnalysisNotifications.h"
+#include "core/AnalysisNotifications.h"
 
 namespace zelvora {
 

@@ -4,8 +4,8 @@
 // the idle step, and lets code without a view of its own reach the view of the
 // current document window.
 
-#include "analysis/core/AnalysedView.h"
-#include "analysis/core/AnalysisState.h"
+#include "core/AnalysedView.h"
+#include "core/AnalysisState.h"
 #include "platform/imaging/ImageLibrary.h"
 #include "shell/ApplicationFields.h"
 #include "shell/CommandLineInfo.h"

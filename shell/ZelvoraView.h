@@ -7,9 +7,9 @@
 // copy, fields, notifications) to every engine operation run for it. Making a view
 // resets the analysis state the whole program shares.
 
-#include "analysis/core/AnalysedView.h"
-#include "analysis/core/ViewContext.h"
-#include "analysis/core/ViewFields.h"
+#include "core/AnalysedView.h"
+#include "core/ViewContext.h"
+#include "core/ViewFields.h"
 #include "platform/imaging/ImageLibrary.h"
 #include "shell/CommandTable.h"
 #include "shell/ViewNotifications.h"

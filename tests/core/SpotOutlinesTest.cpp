@@ -4,8 +4,8 @@
 // that scanning only each nucleus's rectangle writes what a scan of the whole map
 // writes.
 
-#include "analysis/core/PixelMap.h"
-#include "analysis/core/SpotOutlines.h"
+#include "core/PixelMap.h"
+#include "core/SpotOutlines.h"
 #include "tests/core/EngineFixture.h"
 #include "tests/support/OwnedImages.h"
 #include "tests/support/SyntheticImage.h"

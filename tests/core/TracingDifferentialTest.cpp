@@ -2,8 +2,8 @@
 // selections and removals on random fields must leave exactly what whole-map scans
 // leave: the same cells, records, pixels, tag calls and messages.
 
-#include "analysis/core/Measurement.h"
-#include "analysis/core/SpotOutlines.h"
+#include "core/Measurement.h"
+#include "core/SpotOutlines.h"
 #include "tests/core/EngineFixture.h"
 
 #include <gtest/gtest.h>

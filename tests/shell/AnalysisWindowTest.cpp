@@ -10,8 +10,8 @@
 #include "tests/support/GuiTestSupport.h"
 
 #include "analysis/Statistic.h"
-#include "analysis/core/AnalysisFile.h"
-#include "analysis/core/Methods.h"
+#include "core/AnalysisFile.h"
+#include "core/Methods.h"
 #include "platform/annotation/AnnotationKit.h"
 #include "shell/CommandIds.h"
 #include "shell/CommandRegistry.h"
