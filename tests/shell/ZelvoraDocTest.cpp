@@ -18,12 +18,16 @@
 #include "tests/support/ImageWriter.h"
 #include "tests/support/ScriptedPrompts.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
 #include <QMdiArea>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -515,6 +519,81 @@ TEST(ZelvoraDocSaveAnalysis, MakesAnAbsoluteNameWithoutChangingTheCurrentDirecto
     EXPECT_EQ(ZelvoraDoc::MakeAnalysisFileName(QStringLiteral("n.tif")), here + QStringLiteral("/n.tif.1.zlv"));
 
     ASSERT_TRUE(QDir::setCurrent(cwd));
+}
+
+// Until it is dropped, answers the real modal dialogs: the first file dialog gets
+// path chosen, as a click on the file and Open do (none when path is empty); any
+// other dialog is noted and closed.
+class OpenDialogAnswer {
+public:
+    explicit OpenDialogAnswer(QString path) : path_(std::move(path))
+    {
+        poll_.setInterval(10);
+        QObject::connect(&poll_, &QTimer::timeout, [this] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr)
+                return;
+            if (auto* files = qobject_cast<QFileDialog*>(dialog); files != nullptr && !answered && !path_.isEmpty()) {
+                answered = true;
+                files->selectFile(path_);
+                dialog->accept();  // the file dialog's own accept (virtual)
+            } else {
+                others << dialog->windowTitle();
+                dialog->reject();
+            }
+        });
+        poll_.start();
+    }
+
+    bool answered = false;
+    QStringList others;
+
+private:
+    QString path_;
+    QTimer poll_;
+};
+
+TEST(ZelvoraDocSaveAnalysis, AnImageOpenedThroughTheOpenDialogGetsItsFileBesideIt)
+{
+    EnsureApplication();
+    const TempConfig config;  // no analysis folder of its own
+    const QString startedIn = QDir::currentPath();
+    // The test program's current directory comes back however the test ends.
+    const auto restore = qScopeGuard([&startedIn] { (void)QDir::setCurrent(startedIn); });
+    QTemporaryDir start;
+    ImageWriter images;  // a folder of its own
+    QImage pixels(8, 6, QImage::Format_RGB888);
+    pixels.fill(QColor(10, 20, 200));
+    const QString image = images.write(pixels, ImageFileKind::Png24, QStringLiteral("cells"));
+    ASSERT_FALSE(image.isEmpty());
+    const QString imageFolder = QFileInfo(image).canonicalPath();
+    ASSERT_TRUE(QDir::setCurrent(start.path()));
+    {
+        ZelvoraApp app;  // the program's own dialogs
+        auto prompts = std::make_unique<ScriptedPrompts>();
+        ScriptedPrompts& asked = *prompts;
+        app.setPrompts(std::move(prompts));
+        {
+            const OpenDialogAnswer startUp{QString()};  // closes the start-up Image Colors dialog
+            ASSERT_TRUE(app.InitInstance({}));
+        }
+        MainFrm& frame = *app.mainFrame();
+        {
+            const OpenDialogAnswer answer(image);
+            ASSERT_TRUE(frame.registry().execute(cmd::FileOpen));
+            EXPECT_TRUE(answer.answered);
+            EXPECT_THAT(answer.others, IsEmpty());
+        }
+        ASSERT_NE(frame.currentChild(), nullptr);
+        ASSERT_EQ(frame.currentChild()->document()->imagePath, image);
+        processEvents();
+        frame.currentView()->repaint();  // Save Analysis is offered once an image is drawn
+
+        ASSERT_TRUE(frame.registry().execute(cmd::SaveAnalysis));
+        EXPECT_TRUE(QFileInfo::exists(imageFolder + QStringLiteral("/cells.png.zlv")));
+        EXPECT_THAT(QDir(start.path()).entryList(QDir::Files | QDir::Hidden), IsEmpty());
+        EXPECT_THAT(asked.messages, IsEmpty());
+    }
 }
 
 TEST(ZelvoraDocSaveAnalysis, AWindowWithoutTheAnalysedImageIsRefusedByBothSaves)
