@@ -1,5 +1,6 @@
 #include "shell/ErrorReport.h"
 
+#include "analysis/HelpDialogs.h"
 #include "platform/imaging/ErrorCodes.h"
 #include "platform/imaging/ErrorTable.h"
 #include "platform/system/IniFile.h"
@@ -21,6 +22,7 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace zelvora {
@@ -91,7 +93,11 @@ ErrorReportWindow::ErrorReportWindow(DialogRunner& dialogs, QWidget* parent) : Q
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(left, 1);
     layout->addLayout(buttons);
-    resize(560, 220);
+    // 287 x 95 dialog units of its 8-point font, grown only if this style cannot fit
+    // the buttons in that (the text box scrolls whatever its size).
+    const QSize designed = HelpPictureDialog::pixelsFor(kDialogUnits);
+    const QSize needed = minimumSizeHint();
+    resize(std::max(designed.width(), needed.width()), std::max(designed.height(), needed.height()));
 
     // Closing only hides the window; its text stays until Clear Log.
     connect(close, &QPushButton::clicked, this, &QDialog::hide);

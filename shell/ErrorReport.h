@@ -6,6 +6,7 @@
 #include "platform/imaging/ImageLibrary.h"
 
 #include <QDialog>
+#include <QSize>
 #include <QString>
 
 #include <ctime>
@@ -22,6 +23,9 @@ class ErrorReportWindow : public QDialog {
 public:
     // dialogs runs the log's save dialog and the warning of a failed save.
     explicit ErrorReportWindow(DialogRunner& dialogs, QWidget* parent = nullptr);
+
+    // The size of its template.
+    static constexpr QSize kDialogUnits{287, 95};
 
     // The one window made by ReportImageError, or nullptr before the first report
     // (or after its owner went away).

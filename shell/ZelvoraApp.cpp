@@ -7,6 +7,7 @@
 #include "analysis/core/SpotAnalysis.h"
 #include "analysis/core/SpotOutlines.h"
 #include "analysis/core/ThresholdWorkflow.h"
+#include "platform/annotation/AnnotationKit.h"
 #include "shell/ApplicationCommands.h"
 #include "shell/ChildFrm.h"
 #include "shell/CommandIds.h"
@@ -128,6 +129,10 @@ ZelvoraApp::~ZelvoraApp()
 
 bool ZelvoraApp::InitInstance(const QStringList& arguments)
 {
+    // The kit draws the marks whenever the image library draws an image; a TIFF
+    // brings its marks with it, and its first draw may come before any call into
+    // the kit (while the open's dialogs are up), so the kit is loaded first.
+    annotation::LoadAnnotationEngine();
     fields_.modulePath = QCoreApplication::applicationFilePath();
     recentFiles_.load();
 
