@@ -294,11 +294,10 @@ TEST(ViewStatisticSummaryWindow, TheProgramsNotificationsMakeTheWindowOfTheViewT
 
 TEST(ViewStatisticSummaryWindow, TheProgramsRefreshNotificationRedrawsTheViewsOfTheOperation)
 {
-    ViewFixture f;
+    // The program's own notifications, not the script's.
+    ViewFixture f({}, {}, ViewFixture::Notifications::Windows);
     ZelvoraView* view = f.open(FourNuclei());
     ASSERT_NE(view, nullptr);
-    // The program's own notifications, not the script's.
-    f.app->setPrompts(std::unique_ptr<UserPrompts>(std::make_unique<ScriptedPrompts>()), nullptr);
     f.app->fields().drawnImage = 0;
     f.app->notifications()->refreshViews(view->context());
     processEvents();
