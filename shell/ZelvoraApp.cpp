@@ -138,6 +138,11 @@ bool ZelvoraApp::InitInstance(const QStringList& arguments)
 
     mainFrame_ = std::make_unique<MainFrm>(*this);
     windowNotifications_ = std::make_unique<WindowNotifications>(*mainFrame_);
+    if (hooks_.makePrompts) {
+        Prompts made = hooks_.makePrompts();
+        prompts_ = std::move(made.prompts);
+        notifications_ = made.notifications;
+    }
     if (!prompts_)
         prompts_ = std::make_unique<QtUserPrompts>(*dialogs_, mainFrame_.get());
     if (!notifications_)
@@ -377,16 +382,6 @@ bool ZelvoraApp::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     return QObject::eventFilter(watched, event);
-}
-
-void ZelvoraApp::setPrompts(std::unique_ptr<UserPrompts> prompts, AnalysisNotifications* notifications)
-{
-    // The old prompts live until the engine has been given the new ones.
-    std::unique_ptr<UserPrompts> old = std::move(prompts_);
-    prompts_ = std::move(prompts);
-    notifications_ = notifications ? notifications : windowNotifications_.get();
-    if (engine_ && prompts_)
-        engine_->usePrompts(*prompts_, *notifications_);
 }
 
 AnalysisNotifications* ZelvoraApp::windowNotifications() const

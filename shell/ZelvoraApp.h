@@ -43,6 +43,23 @@ class ZelvoraView;
 class ZelvoraApp : public QObject {
     Q_OBJECT
 public:
+    // The questions and notices the program puts to the user, and what the engine
+    // tells the windows through: null, the shell's own windows; else it lives as
+    // long as the prompts (often it is the same object).
+    struct Prompts {
+        std::unique_ptr<UserPrompts> prompts;
+        AnalysisNotifications* notifications = nullptr;
+
+        // Prompts that also take the notifications (tests record both in one list).
+        template <class Both>
+            requires std::derived_from<Both, UserPrompts> && std::derived_from<Both, AnalysisNotifications>
+        static Prompts recordingBoth(std::unique_ptr<Both> both)
+        {
+            AnalysisNotifications* notifications = both.get();
+            return Prompts{std::unique_ptr<UserPrompts>(std::move(both)), notifications};
+        }
+    };
+
     // What later parts of the program and tests plug in.
     struct Hooks {
         // Reads an analysis file into a new document (the recent-file list and the
@@ -68,6 +85,10 @@ public:
         std::function<std::unique_ptr<AnalysisEngine>(AnalysisState& state, UserPrompts& prompts,
                                                       AnalysisNotifications& notifications)>
             makeEngine;
+        // Makes the prompts at start-up, before the engine that asks them (tests
+        // script them); unset: the program's dialogs over the main window and the
+        // shell's own windows.
+        std::function<Prompts()> makePrompts;
     };
 
     // profilePath: the ini file of the recent-file list; "" the program's profile.
@@ -87,9 +108,10 @@ public:
     [[nodiscard]] ShellToolHost& toolHost() const { return *toolHost_; }
     // The image-tool commands of the views, over toolHost().
     [[nodiscard]] ImageTools& imageTools() const { return *imageTools_; }
+    // The prompts made at start-up. Null before InitInstance.
     [[nodiscard]] UserPrompts* prompts() const { return prompts_.get(); }
-    // What the engine tells the windows through; the shell's own unless a test set
-    // its own with setPrompts. Null before InitInstance.
+    // What the engine tells the windows through; the shell's own unless the prompts
+    // made at start-up brought their own. Null before InitInstance.
     [[nodiscard]] AnalysisNotifications* notifications() const { return notifications_; }
     // The shell's own notifications, which answer with the windows (what tests that
     // record the notifications pass them on to). Null before InitInstance.
@@ -108,20 +130,6 @@ public:
     // (tests install their own).
     [[nodiscard]] ToolPalette* toolPalette() const { return toolPalette_.get(); }
     void setToolPalette(std::unique_ptr<ToolPalette> palette);
-    // Replaces the questions and notices (tests script them); set before
-    // InitInstance it is kept there. notifications, when given, replaces what the
-    // engine tells the windows through and must live as long as the prompts; null:
-    // the shell's own windows.
-    void setPrompts(std::unique_ptr<UserPrompts> prompts, AnalysisNotifications* notifications = nullptr);
-    // Prompts that also take the notifications (tests record both in one list).
-    template <class Both>
-        requires std::derived_from<Both, UserPrompts> && std::derived_from<Both, AnalysisNotifications>
-    void setPrompts(std::unique_ptr<Both> both)
-    {
-        AnalysisNotifications* notifications = both.get();
-        setPrompts(std::unique_ptr<UserPrompts>(std::move(both)), notifications);
-    }
-
     // Start-up. False ends the program (the command line failed, or asked to print
     // and the printing is done); exitCode() then gives its exit code.
     bool InitInstance(const QStringList& arguments);

@@ -31,8 +31,9 @@ std::unique_ptr<Part> makePart(const std::function<std::unique_ptr<Part>(Analysi
 AnalysisEngine::AnalysisEngine(AnalysisState& state, UserPrompts& prompts, AnalysisNotifications& notifications,
                                const Parts& parts)
     : state_(state),
-      prompts_(&prompts),
-      notifications_(&notifications),
+      prompts_(prompts),
+      notifications_(notifications),
+      scans_(parts.scans),
       pixelMap_(std::make_unique<PixelMap>(state, notifications)),
       tracing_(std::make_unique<Tracing>(*this)),
       measurement_(std::make_unique<Measurement>(*this)),
@@ -47,12 +48,5 @@ AnalysisEngine::AnalysisEngine(AnalysisState& state, UserPrompts& prompts, Analy
 }
 
 AnalysisEngine::~AnalysisEngine() = default;
-
-void AnalysisEngine::usePrompts(UserPrompts& prompts, AnalysisNotifications& notifications)
-{
-    prompts_ = &prompts;
-    notifications_ = &notifications;
-    pixelMap_->useNotifications(notifications);
-}
 
 }  // namespace zelvora

@@ -6,6 +6,7 @@
 
 #include "analysis/core/AnalysisNotifications.h"
 #include "analysis/core/AnalysisState.h"
+#include "analysis/core/NucleusScan.h"
 #include "analysis/core/UserPrompts.h"
 #include "analysis/core/ViewContext.h"
 
@@ -34,6 +35,10 @@ public:
         std::function<std::unique_ptr<SpotOutlines>(AnalysisEngine&)> spotOutlines;
         std::function<std::unique_ptr<ThresholdWorkflow>(AnalysisEngine&)> thresholds;
         std::function<std::unique_ptr<SpotAnalysis>(AnalysisEngine&)> spots;
+        // The scans over one nucleus that the measurement, the spot checks, the spot
+        // outlines and the removal run: the program's own unless a differential test
+        // gives the literal ones it compares them with.
+        NucleusScans scans;
     };
 
     AnalysisEngine(AnalysisState& state, UserPrompts& prompts, AnalysisNotifications& notifications,
@@ -43,12 +48,9 @@ public:
     AnalysisEngine& operator=(const AnalysisEngine&) = delete;
 
     [[nodiscard]] AnalysisState& state() { return state_; }
-    [[nodiscard]] UserPrompts& prompts() { return *prompts_; }
-    [[nodiscard]] AnalysisNotifications& notifications() { return *notifications_; }
-    // Puts every question to these prompts and tells the windows through these
-    // notifications from now on (tests script and record them); not while an
-    // operation runs.
-    void usePrompts(UserPrompts& prompts, AnalysisNotifications& notifications);
+    [[nodiscard]] UserPrompts& prompts() { return prompts_; }
+    [[nodiscard]] AnalysisNotifications& notifications() { return notifications_; }
+    [[nodiscard]] const NucleusScans& scans() const { return scans_; }
 
     [[nodiscard]] PixelMap& pixelMap() { return *pixelMap_; }
     [[nodiscard]] Tracing& tracing() { return *tracing_; }
@@ -78,8 +80,9 @@ public:
 
 private:
     AnalysisState& state_;
-    UserPrompts* prompts_;
-    AnalysisNotifications* notifications_;
+    UserPrompts& prompts_;
+    AnalysisNotifications& notifications_;
+    const NucleusScans scans_;
     int busyDepth_ = 0;
     std::unique_ptr<PixelMap> pixelMap_;
     std::unique_ptr<Tracing> tracing_;

@@ -25,9 +25,6 @@ public:
     PixelMap(const PixelMap&) = delete;
     PixelMap& operator=(const PixelMap&) = delete;
 
-    // Sends the notifications there from now on.
-    void useNotifications(AnalysisNotifications& notifications) { notifications_ = &notifications; }
-
     // Rebuilds the map, the background mean and the edge paint for a view: reads its
     // analysis copy (else its document image), paints the edges into its document
     // image and refills its channel histogram, as the form below. A build ends by

@@ -41,9 +41,6 @@ public:
     [[nodiscard]] const QString& greenSpotMessage() const { return greenSpotMessage_; }
     [[nodiscard]] const QString& redSpotMessage() const { return redSpotMessage_; }
 
-    // Scan the whole map instead of each nucleus' extent (a reference for tests).
-    void setWholeMapScans(bool on) { wholeMapScans_ = on; }
-
 private:
     enum class Channel { Green, Red };
     int check(const ViewContext& view, Channel channel);
@@ -53,7 +50,6 @@ private:
 
     AnalysisEngine& engine_;
     AnalysisState& state_;
-    bool wholeMapScans_ = false;
     QString greenSpotMessage_;
     QString redSpotMessage_;
 };

@@ -60,10 +60,6 @@ public:
     void PaintDoublePositiveOutlines(const ViewContext& view, int group);
     void RestoreDoublePositiveOutlines(const ViewContext& view, int group);
 
-    // Scan the whole map for each nucleus instead of the rectangle it occupies (a
-    // reference for tests and benchmarks); both write the same pixels in the same order.
-    void setWholeMapScans(bool on) { wholeMapScans_ = on; }
-
 protected:
     [[nodiscard]] AnalysisEngine& engine() { return engine_; }
 
@@ -84,7 +80,6 @@ private:
                   void (SpotOutlines::*operation)(const ViewContext&, int, const NucleiRecord*, int));
 
     AnalysisEngine& engine_;
-    bool wholeMapScans_ = false;
 };
 
 }  // namespace zelvora

@@ -14,6 +14,7 @@
 #include "analysis/core/SpotOutlines.h"
 #include "analysis/core/Tracing.h"
 #include "analysis/core/ViewContext.h"
+#include "analysis/core/WholeMapScans.h"
 #include "platform/imaging/ImageLibrary.h"
 #include "tests/support/RecordingHooks.h"
 #include "tests/support/ScriptedPrompts.h"
@@ -105,10 +106,14 @@ struct CellValues {
 // compare two); EngineTest is the GoogleTest fixture over it.
 class EngineFixture {
 public:
-    EngineFixture()
+    // The scans over one nucleus the engine runs: the program's, or the literal
+    // whole-map ones the differential tests compare them with.
+    enum class Scans { Program, WholeMap };
+
+    explicit EngineFixture(Scans scans = Scans::Program)
         : state(AnalysisState::create()),
           hooks(state.get()),
-          engine(std::make_unique<AnalysisEngine>(*state, prompts, prompts, hooks.parts()))
+          engine(std::make_unique<AnalysisEngine>(*state, prompts, prompts, partsScanning(scans)))
     {
         prompts.engine = engine.get();
     }
@@ -127,14 +132,13 @@ public:
         prompts.engine = engine.get();
     }
 
-    // Scans over the whole map instead of each nucleus' extent (the reference the
-    // differential tests compare against).
-    void setWholeMapScans(bool on)
+    // The hooks' parts with these scans over one nucleus.
+    [[nodiscard]] AnalysisEngine::Parts partsScanning(Scans scans)
     {
-        engine->measurement().setWholeMapScans(on);
-        engine->spots().setWholeMapScans(on);
-        engine->tracing().setWholeMapScans(on);
-        engine->spotOutlines().setWholeMapScans(on);
+        AnalysisEngine::Parts parts = hooks.parts();
+        if (scans == Scans::WholeMap)
+            parts.scans = wholeMapScans();
+        return parts;
     }
 
     // Loads the pixels and builds the pixel map from them.

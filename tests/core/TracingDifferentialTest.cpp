@@ -2,8 +2,6 @@
 // selections and removals on random fields must leave exactly what whole-map scans
 // leave: the same cells, records, pixels, tag calls and messages.
 
-#include "analysis/core/Measurement.h"
-#include "analysis/core/SpotOutlines.h"
 #include "tests/core/EngineFixture.h"
 
 #include <gtest/gtest.h>
@@ -66,10 +64,7 @@ TEST_P(TracingDifferentialTest, ExtentScansMatchWholeMapScans)
     ASSERT_GE(field.centres.size(), 8u);
 
     EngineFixture fast;
-    EngineFixture full;
-    full.tracing().setWholeMapScans(true);
-    full.engine->measurement().setWholeMapScans(true);
-    full.engine->spotOutlines().setWholeMapScans(true);
+    EngineFixture full(EngineFixture::Scans::WholeMap);
     fast.load(field.image);
     full.load(field.image);
 

@@ -18,6 +18,19 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
+// The fixture's prompts, whose answer can come only after a click reached the view.
+class ClickingPrompts : public ShellPrompts {
+public:
+    using ShellPrompts::ShellPrompts;
+    std::function<void()> duringQuestion;
+    Answer messageBox(const QString& text, const QString& caption, Buttons buttons, Icon icon) override
+    {
+        if (duringQuestion)
+            duringQuestion();
+        return ShellPrompts::messageBox(text, caption, buttons, icon);
+    }
+};
+
 class MouseDispatch : public ::testing::Test {
 protected:
     void SetUp() override
@@ -28,7 +41,7 @@ protected:
         f.steps->calls.clear();
     }
 
-    ViewFixture f;
+    ViewFixture f{{}, [](ZelvoraApp& app) { return std::make_unique<ClickingPrompts>(app); }};
     ZelvoraView* view = nullptr;
 };
 
@@ -202,23 +215,9 @@ TEST_F(MouseDispatch, ADoubleClickIsNoSecondPressInZoomMode)
     EXPECT_EQ(view->zoomPercent(), zoom);
 }
 
-// A prompt whose answer comes only after a click reached the view.
-class ClickingPrompts : public ScriptedPrompts {
-public:
-    std::function<void()> duringQuestion;
-    Answer messageBox(const QString& text, const QString& caption, Buttons buttons, Icon icon) override
-    {
-        if (duringQuestion)
-            duringQuestion();
-        return ScriptedPrompts::messageBox(text, caption, buttons, icon);
-    }
-};
-
 TEST_F(MouseDispatch, AClickWhileAQuestionIsUpDoesNothing)
 {
-    auto owned = std::make_unique<ClickingPrompts>();
-    ClickingPrompts* prompts = owned.get();
-    f.app->setPrompts(std::move(owned));
+    auto* prompts = static_cast<ClickingPrompts*>(f.prompts);
     ViewFixture::click(*view, kNucleus[0], Qt::LeftButton);
     ASSERT_EQ(f.state().lastNucleiA, 0);
 

@@ -86,9 +86,11 @@ public:
 
     explicit DocFixture(Views views = Views::Recording, const QStringList& arguments = {}) : app_({}, false)
     {
-        auto prompts = std::make_unique<ScriptedPrompts>();
-        prompts_ = prompts.get();
-        app_->setPrompts(std::move(prompts));
+        app_->hooks().makePrompts = [this] {
+            auto prompts = std::make_unique<ScriptedPrompts>();
+            prompts_ = prompts.get();
+            return ZelvoraApp::Prompts::recordingBoth(std::move(prompts));
+        };
         if (views == Views::Recording) {
             app_->hooks().setUpView = [this](ZelvoraView& view) { RecordImageOpens(view, calls, "view"); };
         }

@@ -139,10 +139,18 @@ private:
 
 class ViewFixture {
 public:
+    // What the engine tells the windows through: the script, which records every
+    // notification (ShellPrompts pass the Statistic Summary ones on to the windows),
+    // or the program's own windows.
+    enum class Notifications { Scripted, Windows };
+    using MakePrompts = std::function<std::unique_ptr<ScriptedPrompts>(ZelvoraApp& app)>;
+
     // The engine's threshold workflow records its steps; parts, when given, may
-    // change the engine's parts further before it is made.
-    explicit ViewFixture(const std::function<void(AnalysisEngine::Parts& parts)>& parts = {})
-        : app({}, true, [&parts](ZelvoraApp& started) {
+    // change the engine's parts further before it is made. The questions go to the
+    // script makePrompts makes (ShellPrompts when not given), from the start.
+    explicit ViewFixture(const std::function<void(AnalysisEngine::Parts& parts)>& parts = {},
+                         const MakePrompts& makePrompts = {}, Notifications notifications = Notifications::Scripted)
+        : app({}, true, [&](ZelvoraApp& started) {
               AnalysisEngine::Parts made;
               made.thresholds = [](AnalysisEngine& engine) {
                   return std::make_unique<RecordingThresholdSteps>(engine);
@@ -153,11 +161,16 @@ public:
                                                   AnalysisNotifications& notifications) {
                   return std::make_unique<AnalysisEngine>(state, userPrompts, notifications, made);
               };
+              started.hooks().makePrompts = [this, &started, makePrompts, notifications] {
+                  std::unique_ptr<ScriptedPrompts> scripted =
+                      makePrompts ? makePrompts(started) : std::make_unique<ShellPrompts>(started);
+                  prompts = scripted.get();
+                  if (notifications == Notifications::Windows)
+                      return ZelvoraApp::Prompts{std::move(scripted), nullptr};
+                  return ZelvoraApp::Prompts::recordingBoth(std::move(scripted));
+              };
           })
     {
-        auto scripted = std::make_unique<ShellPrompts>(app.app());
-        prompts = scripted.get();
-        app->setPrompts(std::move(scripted));
         steps = dynamic_cast<RecordingThresholdSteps*>(&app->engine()->thresholds());
     }
 
@@ -218,8 +231,10 @@ public:
         send(view, QEvent::MouseMove, deviceOf(view, pixel), Qt::NoButton);
     }
 
-    StartedApp app;
+    // Set while the application starts: declared before it, so that its own
+    // initialiser does not run after and clear it.
     ScriptedPrompts* prompts = nullptr;
+    StartedApp app;
     RecordingThresholdSteps* steps = nullptr;
     ImageWriter writer;
 };
