@@ -572,9 +572,12 @@ TEST(ZelvoraDocSaveAnalysis, AnImageOpenedThroughTheOpenDialogGetsItsFileBesideI
     ASSERT_TRUE(QDir::setCurrent(start.path()));
     {
         ZelvoraApp app;  // the program's own dialogs
-        auto prompts = std::make_unique<ScriptedPrompts>();
-        ScriptedPrompts& asked = *prompts;
-        app.setPrompts(std::move(prompts));
+        ScriptedPrompts* prompts = nullptr;
+        app.hooks().makePrompts = [&prompts] {
+            auto made = std::make_unique<ScriptedPrompts>();
+            prompts = made.get();
+            return ZelvoraApp::Prompts::recordingBoth(std::move(made));
+        };
         {
             const OpenDialogAnswer startUp{QString()};  // closes the start-up Image Colors dialog
             ASSERT_TRUE(app.InitInstance({}));
@@ -594,7 +597,8 @@ TEST(ZelvoraDocSaveAnalysis, AnImageOpenedThroughTheOpenDialogGetsItsFileBesideI
         ASSERT_TRUE(frame.registry().execute(cmd::SaveAnalysis));
         EXPECT_TRUE(QFileInfo::exists(imageFolder + QStringLiteral("/cells.png.zlv")));
         EXPECT_THAT(QDir(start.path()).entryList(QDir::Files | QDir::Hidden), IsEmpty());
-        EXPECT_THAT(asked.messages, IsEmpty());
+        ASSERT_NE(prompts, nullptr);
+        EXPECT_THAT(prompts->messages, IsEmpty());
     }
 }
 
