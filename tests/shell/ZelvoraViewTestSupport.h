@@ -226,6 +226,17 @@ public:
         send(view, QEvent::MouseButtonPress, device, button, button);
         send(view, QEvent::MouseButtonRelease, device, button);
     }
+    // A double click of button at a drawing-area point as the view gets it: press,
+    // release, double click, release; then what the last release queued (the spot
+    // question) runs.
+    static void doubleClickAt(ZelvoraView& view, QPoint device, Qt::MouseButton button = Qt::LeftButton)
+    {
+        send(view, QEvent::MouseButtonPress, device, button, button);
+        send(view, QEvent::MouseButtonRelease, device, button);
+        send(view, QEvent::MouseButtonDblClick, device, button, button);
+        send(view, QEvent::MouseButtonRelease, device, button);
+        QCoreApplication::processEvents();
+    }
     static void move(ZelvoraView& view, QPoint pixel)
     {
         send(view, QEvent::MouseMove, deviceOf(view, pixel), Qt::NoButton);
