@@ -38,17 +38,38 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
+// The program's own prompts with a runner of their own: real application-modal
+// message boxes, each running its own loop.
+struct OwnDialogRunner {
+    QtDialogRunner runner;
+};
+class ModalPrompts : private OwnDialogRunner, public QtUserPrompts {
+public:
+    explicit ModalPrompts(QWidget* parent) : QtUserPrompts(runner, parent) {}
+};
+
 // The fixture's prompts, whose answer can come only after a click reached the view.
+// Once realMessageBoxes is set, every message box is the program's own, really modal.
 class ClickingPrompts : public ShellPrompts {
 public:
-    using ShellPrompts::ShellPrompts;
+    explicit ClickingPrompts(ZelvoraApp& app) : ShellPrompts(app), app_(app) {}
     std::function<void()> duringQuestion;
+    bool realMessageBoxes = false;
     Answer messageBox(const QString& text, const QString& caption, Buttons buttons, Icon icon) override
     {
+        if (realMessageBoxes) {
+            if (!modal_)
+                modal_ = std::make_unique<ModalPrompts>(app_.mainFrame());
+            return modal_->messageBox(text, caption, buttons, icon);
+        }
         if (duringQuestion)
             duringQuestion();
         return ShellPrompts::messageBox(text, caption, buttons, icon);
     }
+
+private:
+    ZelvoraApp& app_;
+    std::unique_ptr<ModalPrompts> modal_;
 };
 
 class MouseDispatch : public ::testing::Test {
@@ -261,9 +282,7 @@ TEST_F(MouseDispatch, ADoubleClickOnTheFirstNucleusTakesItBackOutAndThenAsks)
     // The first release selects the nucleus, so the question is due at the double
     // click; the second release removes it again before the question comes.
     std::int32_t lastAWhenAsked = 99;
-    auto owned = std::make_unique<ClickingPrompts>();
-    ClickingPrompts* prompts = owned.get();
-    f.app->setPrompts(std::move(owned));
+    auto* prompts = static_cast<ClickingPrompts*>(f.prompts);
     prompts->answers = {UserPrompts::Answer::Cancel};
     prompts->duringQuestion = [&] { lastAWhenAsked = f.state().lastNucleiA; };
     ViewFixture::doubleClickAt(*view, ViewFixture::deviceOf(*view, kNucleus[0]));
@@ -273,16 +292,6 @@ TEST_F(MouseDispatch, ADoubleClickOnTheFirstNucleusTakesItBackOutAndThenAsks)
     EXPECT_EQ(f.state().cell(kNucleus[0].x(), kNucleus[0].y()).group, kDna);
     EXPECT_EQ(view->fields().spotPromptDone, 1);
 }
-
-// The program's own prompts with a runner of their own: real application-modal
-// message boxes, each running its own loop.
-struct OwnDialogRunner {
-    QtDialogRunner runner;
-};
-class ModalPrompts : private OwnDialogRunner, public QtUserPrompts {
-public:
-    explicit ModalPrompts(QWidget* parent) : QtUserPrompts(runner, parent) {}
-};
 
 // Stands in for the user at every modal message box: once one is up and the mouse is
 // done with (ready), it notes what the box asks and the groups at that moment, then
@@ -378,7 +387,7 @@ TEST_F(MouseDispatch, ARealDoubleClickLeavesTheGroupsAsTheyWereAndAsksAfterItsLa
 {
     AnalysisState& s = f.state();
     ASSERT_NE(view->window()->windowHandle(), nullptr);
-    f.app->setPrompts(std::make_unique<ModalPrompts>(&f.frame()));
+    static_cast<ClickingPrompts*>(f.prompts)->realMessageBoxes = true;
     ViewFixture::click(*view, kNucleus[0], Qt::LeftButton);
     ViewFixture::click(*view, kNucleus[1], Qt::RightButton);
     ASSERT_EQ(s.lastNucleiA, 0);
