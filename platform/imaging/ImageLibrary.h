@@ -22,6 +22,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class QImage;
 class QPainter;
@@ -235,6 +236,10 @@ int PaletteSaveFile(const QString& path, const PaletteTable& palette, std::int32
 // Entry index (0 = first pushed); answers 1 without touching the stack for an index
 // past the end.
 [[nodiscard]] int ErrorStackGet(int index, ErrorEntry& entry);
+// A copy of every entry, first pushed first; the stack stays as it is. A caller that
+// must make further library calls before it reports a failure takes this copy first,
+// since those calls clear the stack.
+[[nodiscard]] std::vector<ErrorEntry> ErrorStackEntries();
 
 // ---- display ------------------------------------------------------------------
 // Each image keeps its own display: device rectangle, zoom (100 % at first), scroll

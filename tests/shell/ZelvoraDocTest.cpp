@@ -23,6 +23,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QMdiArea>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gmock/gmock.h>
@@ -190,6 +191,15 @@ struct StateSnapshot {
     std::int32_t analysisLoaded;
     std::int32_t closePending;
 };
+
+// The one block of a failed load of a file that does not exist: the library's entry
+// with its code and the error table's text, then the empty line that ends a report.
+bool ReportsOnlyFileOpenFailed(const QString& block)
+{
+    static const QRegularExpression entry(
+        QStringLiteral(R"(^\[0\] ImageFile\.cpp \(\d+\) Code=-2030 \(0, -?\d+\)\r\nFile open failed\r\n\r\n$)"));
+    return entry.match(block).hasMatch();
+}
 
 }  // namespace
 
@@ -373,7 +383,8 @@ TEST(ZelvoraDocAnalysisFile, AnEmptyFileFromTheRecentListOpensNoImageAndLeavesNo
     // The new document's empty path cannot be loaded: reported, and the waiting
     // analysis is dropped with it.
     ASSERT_NE(ErrorReportWindow::current(), nullptr);
-    EXPECT_GT(ErrorReportWindow::current()->logText().size(), reported);
+    EXPECT_TRUE(ReportsOnlyFileOpenFailed(ErrorReportWindow::current()->logText().mid(reported)))
+        << ErrorReportWindow::current()->logText().toStdString();
     EXPECT_EQ(app.state().analysisLoaded, 0);
     EXPECT_EQ(app.state().lastNucleiA, -1);
     EXPECT_EQ(app.state().lastNucleiB, -1);
@@ -389,6 +400,47 @@ TEST(ZelvoraDocAnalysisFile, AnEmptyFileFromTheRecentListOpensNoImageAndLeavesNo
     for (ChildFrm* child : app.frame().children())
         stillShown = stillShown || child->document()->image == shown;
     EXPECT_TRUE(stillShown);
+    EXPECT_THAT(app.messageTexts(), IsEmpty());
+}
+
+TEST(ZelvoraDocAnalysisFile, AMissingImageFromTheRecentListOverAnImageWindowIsReportedWithItsEntry)
+{
+    DocFixture app(DocFixture::Views::Real);
+    ASSERT_TRUE(app.started);
+    const QString earlier = app.imageFile(QStringLiteral("earlier"));
+    {
+        DialogScript dialogs(app.dialogs(), {choose(earlier)});
+        app.currentDoc().OnFileOpen();
+    }
+    ASSERT_THAT(app.windowTitles(), ElementsAre(earlier.toStdString()));
+    // The analysis of a second image, saved while it was there; then the image goes.
+    const QString second = app.imageFile(QStringLiteral("second"));
+    auto source = AnalysisState::create();
+    fillAnalysis(*source);
+    const QString zlv = app.file(QStringLiteral("second.png.zlv"));
+    ASSERT_TRUE(writeFile(zlv, analysisBytes(*source, second)));
+    ASSERT_TRUE(QFile::remove(second));
+    const qsizetype reported =
+        ErrorReportWindow::current() == nullptr ? 0 : ErrorReportWindow::current()->logText().size();
+
+    app->recentFiles().add(zlv);
+    app->OnOpenRecentFile(0);
+
+    // The image open made a new window for the image (the earlier one shows its own)
+    // before it reported the failed load: the report still holds the load's entry.
+    ASSERT_NE(ErrorReportWindow::current(), nullptr);
+    EXPECT_TRUE(ErrorReportWindow::current()->isVisible());
+    EXPECT_TRUE(ReportsOnlyFileOpenFailed(ErrorReportWindow::current()->logText().mid(reported)))
+        << ErrorReportWindow::current()->logText().toStdString();
+    EXPECT_EQ(app.state().analysisLoaded, 0);
+    EXPECT_EQ(app.state().lastNucleiA, -1);
+    EXPECT_EQ(app.state().lastNucleiB, -1);
+
+    app->OnIdle();
+    processEvents();
+    std::vector<std::string> titles = app.windowTitles();
+    EXPECT_EQ(std::count(titles.begin(), titles.end(), earlier.toStdString()), 1);
+    EXPECT_EQ(std::count(titles.begin(), titles.end(), "second.png.zlv"), 0);
     EXPECT_THAT(app.messageTexts(), IsEmpty());
 }
 
