@@ -55,14 +55,10 @@ ReadOutcome readAnalysisFile(const QString& path, const std::function<void(const
         report(ZelvoraDoc::kOpenFailedText);
         return outcome;
     }
-    // A file longer than any analysis file is not read whole (nor a device that
-    // never ends).
-    const std::int64_t limit = MaxAnalysisFileSize();
-    if (file.size() > limit) {
-        report(ZelvoraDoc::kUnexpectedFormatText);
-        return outcome;
-    }
-    const QByteArray bytes = file.read(limit + 1);
+    // The analysis is the sequence at the file's start; bytes after it are not looked
+    // at, so no more is read than the longest sequence (nor from a device that never
+    // ends).
+    const QByteArray bytes = file.read(MaxAnalysisFileSize());
     if (file.error() != QFileDevice::NoError) {
         report(ZelvoraDoc::kOpenFailedText);
         return outcome;

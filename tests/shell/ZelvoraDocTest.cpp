@@ -236,6 +236,51 @@ TEST(ZelvoraDocAnalysisFile, SaveThenOpenGivesTheSameAnalysisAndOpensItsImage)
     EXPECT_THAT(app.messageTexts(), IsEmpty());
 }
 
+TEST(ZelvoraDocAnalysisFile, AFileWithAByteAfterItsAnalysisOpensAsSavedByFileOpenAndTheCommandLine)
+{
+    enum class Road { FileOpen, CommandLine };
+    struct Case {
+        const char* name;
+        Road road;
+        char appended;
+    };
+    const Case cases[] = {
+        {"File Open, a line feed", Road::FileOpen, '\n'},
+        {"File Open, a zero byte", Road::FileOpen, '\0'},
+        {"command line, a line feed", Road::CommandLine, '\n'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto source = AnalysisState::create();
+        fillAnalysis(*source);
+        const QString imagePath = QStringLiteral("/data/cells 1.tif");
+        const QByteArray saved = analysisBytes(*source, imagePath);
+        QTemporaryDir files;
+        const QString zlv = files.path() + QStringLiteral("/cells_1.tif.zlv");
+        ASSERT_TRUE(writeFile(zlv, saved + c.appended));
+
+        DocFixture app(DocFixture::Views::Recording,
+                       c.road == Road::CommandLine ? QStringList{zlv} : QStringList{});
+        ASSERT_TRUE(app.started);  // a command-line file that cannot be read ends the program
+        if (c.road == Road::FileOpen) {
+            app.state().imageOpened = 0;
+            DialogScript dialogs(app.dialogs(), {choose(zlv)});
+            ASSERT_TRUE(app.frame().registry().execute(cmd::FileOpen));
+        }
+
+        EXPECT_THAT(app.messageTexts(), IsEmpty());
+        EXPECT_THAT(app.calls, ElementsAre("view:OpenImage:" + imagePath.toStdString()));
+        // Thresholds, flag and both groups as saved, waiting for their replay.
+        EXPECT_EQ(analysisBytes(app.state(), imagePath), saved);
+        EXPECT_EQ(app.state().lastNucleiA, 1);
+        EXPECT_EQ(app.state().lastNucleiB, 0);
+        EXPECT_EQ(app.state().analysisLoaded, 1);
+        EXPECT_EQ(app.state().closePending, 1);
+        EXPECT_EQ(app->opened().openedFileName, QStringLiteral("cells_1.tif.zlv"));
+        EXPECT_EQ(readFile(zlv), saved + c.appended);  // the file itself is left as it is
+    }
+}
+
 TEST(ZelvoraDocAnalysisFile, AFileThatCannotBeReadIsReportedAndChangesNothing)
 {
     // A valid file of two nuclei to cut short or break.
