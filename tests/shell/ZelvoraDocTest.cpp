@@ -667,22 +667,64 @@ TEST(ZelvoraDocSaveAnalysis, AFailedSaveIsReportedLeavesAnEarlierFileAndIsNotLis
         const char* name;
         QString imagePath;
         QString target;
+        QString message;
     };
+    const QString saveFailed = QString::fromLatin1(ZelvoraDoc::kSaveFailedText);
+    // The longest path the file holds is taken; one character more is refused with
+    // the reason.
+    const QString tooLong = QLatin1Char('/') + QString(kMaxAnalysisPathBytes, QLatin1Char('p'));
     const Case cases[] = {
-        {"the folder is a file", QStringLiteral("/img/a.tif"), app.file(QStringLiteral("a-file/a.zlv"))},
-        {"an image path too long to store", QLatin1Char('/') + QString(kMaxAnalysisPathBytes, QLatin1Char('p')),
-         earlier},
+        {"the folder is a file", QStringLiteral("/img/a.tif"), app.file(QStringLiteral("a-file/a.zlv")), saveFailed},
+        {"an image path too long to store", tooLong, earlier,
+         QStringLiteral("Failed to save document.\nThe image's path is too long to be kept in an analysis file, "
+                        "which holds at most 259 characters.")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         app.prompts().messages.clear();
         doc.imagePath = c.imagePath;
         EXPECT_FALSE(doc.SaveAnalysis(c.target));
-        EXPECT_THAT(app.messageTexts(), ElementsAre(QString::fromLatin1(ZelvoraDoc::kSaveFailedText)));
+        EXPECT_THAT(app.messageTexts(), ElementsAre(c.message));
+        EXPECT_EQ(app.prompts().messages.front().caption, QStringLiteral("Zelvora"));
         EXPECT_TRUE(app->recentFiles().entries().isEmpty());
     }
     EXPECT_EQ(readFile(earlier), QByteArray("earlier contents"));
     EXPECT_FALSE(QFileInfo::exists(app.file(QStringLiteral("a-file/a.zlv"))));
+}
+
+TEST(ZelvoraDocSaveAnalysis, AnImageWhosePathIsTooLongForTheFileIsAnalysedButItsSaveSaysWhy)
+{
+    DocFixture app(DocFixture::Views::Real);
+    ASSERT_TRUE(app.started);
+    // A real image under a path one character longer than the file holds.
+    QTemporaryDir deep;
+    const QString folder = deep.path() + QLatin1Char('/') + QString(200, QLatin1Char('d'));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString stem = folder + QLatin1Char('/');
+    const QString image = stem + QString(kMaxAnalysisPathBytes + 1 - stem.size() - 4, QLatin1Char('e')) +
+                          QStringLiteral(".png");
+    ASSERT_EQ(image.size(), kMaxAnalysisPathBytes + 1);
+    ASSERT_TRUE(QFile::copy(app.imageFile(QStringLiteral("cells")), image));
+    {
+        DialogScript dialogs(app.dialogs(), {choose(image)});
+        app.currentDoc().OnFileOpen();
+    }
+    ZelvoraDoc& doc = app.currentDoc();
+    ASSERT_EQ(doc.imagePath, image);
+    ASSERT_EQ(app.state().mapImage, doc.image);  // opened and analysed
+
+    const QString chosen = app.zlvFolder() + QStringLiteral("/chosen.zlv");
+    for (const int command : {int(cmd::SaveAnalysis), int(cmd::FileSave)}) {
+        SCOPED_TRACE(command);
+        app.prompts().messages.clear();
+        DialogScript dialogs(app.dialogs(), {choose(chosen)});
+        ASSERT_TRUE(app.frame().registry().execute(command));
+        EXPECT_THAT(app.messageTexts(), ElementsAre(ZelvoraDoc::PathTooLongText()));
+        EXPECT_TRUE(app.messageTexts().front().startsWith(QStringLiteral("Failed to save document.\n")));
+        EXPECT_THAT(app.zlvFiles(), IsEmpty());
+        EXPECT_TRUE(app->recentFiles().entries().isEmpty());
+        EXPECT_TRUE(doc.pathName().isEmpty());
+    }
 }
 
 // ---- Save (Ctrl+S) --------------------------------------------------------------------
