@@ -7,8 +7,8 @@
 // a failing call it holds exactly that call's entries until the next library call.
 // The calls that answer without a count (ImageIsValid, ImageGetRevision, ImageToQImage,
 // ImageTakeAnnotationTag, DisplayGetTransform, DisplayScrollLimit, DisplayDeviceToImage, DisplayImageToDevice,
-// PrintSetProgressCallback, DisplaySetMarkPainter), ErrorStackCount and
-// ErrorStackGet leave the stack alone. A call on a handle that was never made or has
+// PrintSetProgressCallback, DisplaySetMarkPainter), ErrorStackCount, ErrorStackGet
+// and ErrorStackEntries leave the stack alone. A call on a handle that was never made or has
 // been deleted fails with kInvalidHandle. All calls are for the UI thread.
 
 #include "platform/imaging/ErrorStack.h"
