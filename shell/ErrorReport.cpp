@@ -200,11 +200,15 @@ void ErrorReportWindow::saveLog()
 
 void ReportImageError(QWidget* window)
 {
-    if (imaging::ErrorStackCount() == 1) {
-        imaging::ErrorEntry only;
-        if (imaging::ErrorStackGet(0, only) == 0 && only.code == imaging::error::kInterruptedByUser)
-            return;
-    }
+    // Taken before anything else: making or showing the window resizes views, whose
+    // library calls clear the stack.
+    ReportImageError(window, imaging::ErrorStackEntries());
+}
+
+void ReportImageError(QWidget* window, const std::vector<imaging::ErrorEntry>& entries)
+{
+    if (entries.size() == 1 && entries.front().code == imaging::error::kInterruptedByUser)
+        return;
 
     QPointer<ErrorReportWindow>& report = reportWindow();
     if (report.isNull()) {
@@ -217,14 +221,6 @@ void ReportImageError(QWidget* window)
     report->raise();
     report->activateWindow();
 
-    std::vector<imaging::ErrorEntry> entries;
-    const int count = imaging::ErrorStackCount();
-    for (int i = 0; i < count; ++i) {
-        imaging::ErrorEntry entry;
-        if (imaging::ErrorStackGet(i, entry) != 0)
-            break;
-        entries.push_back(entry);
-    }
     report->appendReport(entries);
 
     if (window != nullptr)

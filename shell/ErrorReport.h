@@ -62,6 +62,9 @@ private:
 // The window runs its dialogs through the main window's runner (the real dialogs
 // when it belongs to another window).
 void ReportImageError(QWidget* window);
+// The same for entries taken off the stack earlier (ErrorStackEntries), by a caller
+// that had further library calls to make before it could report.
+void ReportImageError(QWidget* window, const std::vector<imaging::ErrorEntry>& entries);
 
 // Raises and activates the Error Report window while it is shown; does nothing
 // before the first report or after the user has closed it.

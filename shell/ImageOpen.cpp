@@ -17,6 +17,7 @@
 #include <QPointer>
 
 #include <optional>
+#include <vector>
 
 namespace zelvora {
 
@@ -30,17 +31,22 @@ bool OpenImageInView(ZelvoraApp& app, ZelvoraView& view, const QString& path)
     QPointer<ZelvoraView> caller(&view);
 
     imaging::ImageHandle image = 0;
+    // A failed load's entries, kept for its report: the new window made before it
+    // resizes the views, whose library calls clear the stack.
+    std::vector<imaging::ErrorEntry> failure;
     // The wait cursor covers the load and the window's set-up, up to the pixel map.
     std::optional<WaitCursor> wait(std::in_place, engine->prompts());
     if (frame->currentChild() == nullptr)
         app.NewDocument();
     analysis.BeginImageOpen();
     const int failed = imaging::ImageLoadFile(path, image);
+    if (failed != 0)
+        failure = imaging::ErrorStackEntries();
     if (ChildFrm* child = frame->currentChild();
         child != nullptr && child->document() != nullptr && child->document()->image != 0)
         app.NewDocument();
     if (failed != 0) {
-        ReportImageError(caller ? static_cast<QWidget*>(caller.data()) : frame);
+        ReportImageError(caller ? static_cast<QWidget*>(caller.data()) : frame, failure);
         analysis.DiscardWaitingAnalysis();
         return false;
     }

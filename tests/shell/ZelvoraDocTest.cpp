@@ -25,6 +25,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QMdiArea>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -197,6 +198,15 @@ struct StateSnapshot {
     std::int32_t closePending;
 };
 
+// The one block of a failed load of a file that does not exist: the library's entry
+// with its code and the error table's text, then the empty line that ends a report.
+bool ReportsOnlyFileOpenFailed(const QString& block)
+{
+    static const QRegularExpression entry(
+        QStringLiteral(R"(^\[0\] ImageFile\.cpp \(\d+\) Code=-2030 \(0, -?\d+\)\r\nFile open failed\r\n\r\n$)"));
+    return entry.match(block).hasMatch();
+}
+
 }  // namespace
 
 // ---- reading and writing ---------------------------------------------------------
@@ -230,6 +240,51 @@ TEST(ZelvoraDocAnalysisFile, SaveThenOpenGivesTheSameAnalysisAndOpensItsImage)
     EXPECT_EQ(app->opened().openedFileName, QStringLiteral("saved.zlv"));
     EXPECT_EQ(app->opened().openedDirectory, app.file(QString()));
     EXPECT_THAT(app.messageTexts(), IsEmpty());
+}
+
+TEST(ZelvoraDocAnalysisFile, AFileWithAByteAfterItsAnalysisOpensAsSavedByFileOpenAndTheCommandLine)
+{
+    enum class Road { FileOpen, CommandLine };
+    struct Case {
+        const char* name;
+        Road road;
+        char appended;
+    };
+    const Case cases[] = {
+        {"File Open, a line feed", Road::FileOpen, '\n'},
+        {"File Open, a zero byte", Road::FileOpen, '\0'},
+        {"command line, a line feed", Road::CommandLine, '\n'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto source = AnalysisState::create();
+        fillAnalysis(*source);
+        const QString imagePath = QStringLiteral("/data/cells 1.tif");
+        const QByteArray saved = analysisBytes(*source, imagePath);
+        QTemporaryDir files;
+        const QString zlv = files.path() + QStringLiteral("/cells_1.tif.zlv");
+        ASSERT_TRUE(writeFile(zlv, saved + c.appended));
+
+        DocFixture app(DocFixture::Views::Recording,
+                       c.road == Road::CommandLine ? QStringList{zlv} : QStringList{});
+        ASSERT_TRUE(app.started);  // a command-line file that cannot be read ends the program
+        if (c.road == Road::FileOpen) {
+            app.state().imageOpened = 0;
+            DialogScript dialogs(app.dialogs(), {choose(zlv)});
+            ASSERT_TRUE(app.frame().registry().execute(cmd::FileOpen));
+        }
+
+        EXPECT_THAT(app.messageTexts(), IsEmpty());
+        EXPECT_THAT(app.calls, ElementsAre("view:OpenImage:" + imagePath.toStdString()));
+        // Thresholds, flag and both groups as saved, waiting for their replay.
+        EXPECT_EQ(analysisBytes(app.state(), imagePath), saved);
+        EXPECT_EQ(app.state().lastNucleiA, 1);
+        EXPECT_EQ(app.state().lastNucleiB, 0);
+        EXPECT_EQ(app.state().analysisLoaded, 1);
+        EXPECT_EQ(app.state().closePending, 1);
+        EXPECT_EQ(app->opened().openedFileName, QStringLiteral("cells_1.tif.zlv"));
+        EXPECT_EQ(readFile(zlv), saved + c.appended);  // the file itself is left as it is
+    }
 }
 
 TEST(ZelvoraDocAnalysisFile, AFileThatCannotBeReadIsReportedAndChangesNothing)
@@ -379,7 +434,8 @@ TEST(ZelvoraDocAnalysisFile, AnEmptyFileFromTheRecentListOpensNoImageAndLeavesNo
     // The new document's empty path cannot be loaded: reported, and the waiting
     // analysis is dropped with it.
     ASSERT_NE(ErrorReportWindow::current(), nullptr);
-    EXPECT_GT(ErrorReportWindow::current()->logText().size(), reported);
+    EXPECT_TRUE(ReportsOnlyFileOpenFailed(ErrorReportWindow::current()->logText().mid(reported)))
+        << ErrorReportWindow::current()->logText().toStdString();
     EXPECT_EQ(app.state().analysisLoaded, 0);
     EXPECT_EQ(app.state().lastNucleiA, -1);
     EXPECT_EQ(app.state().lastNucleiB, -1);
@@ -395,6 +451,47 @@ TEST(ZelvoraDocAnalysisFile, AnEmptyFileFromTheRecentListOpensNoImageAndLeavesNo
     for (ChildFrm* child : app.frame().children())
         stillShown = stillShown || child->document()->image == shown;
     EXPECT_TRUE(stillShown);
+    EXPECT_THAT(app.messageTexts(), IsEmpty());
+}
+
+TEST(ZelvoraDocAnalysisFile, AMissingImageFromTheRecentListOverAnImageWindowIsReportedWithItsEntry)
+{
+    DocFixture app(DocFixture::Views::Real);
+    ASSERT_TRUE(app.started);
+    const QString earlier = app.imageFile(QStringLiteral("earlier"));
+    {
+        DialogScript dialogs(app.dialogs(), {choose(earlier)});
+        app.currentDoc().OnFileOpen();
+    }
+    ASSERT_THAT(app.windowTitles(), ElementsAre(earlier.toStdString()));
+    // The analysis of a second image, saved while it was there; then the image goes.
+    const QString second = app.imageFile(QStringLiteral("second"));
+    auto source = AnalysisState::create();
+    fillAnalysis(*source);
+    const QString zlv = app.file(QStringLiteral("second.png.zlv"));
+    ASSERT_TRUE(writeFile(zlv, analysisBytes(*source, second)));
+    ASSERT_TRUE(QFile::remove(second));
+    const qsizetype reported =
+        ErrorReportWindow::current() == nullptr ? 0 : ErrorReportWindow::current()->logText().size();
+
+    app->recentFiles().add(zlv);
+    app->OnOpenRecentFile(0);
+
+    // The image open made a new window for the image (the earlier one shows its own)
+    // before it reported the failed load: the report still holds the load's entry.
+    ASSERT_NE(ErrorReportWindow::current(), nullptr);
+    EXPECT_TRUE(ErrorReportWindow::current()->isVisible());
+    EXPECT_TRUE(ReportsOnlyFileOpenFailed(ErrorReportWindow::current()->logText().mid(reported)))
+        << ErrorReportWindow::current()->logText().toStdString();
+    EXPECT_EQ(app.state().analysisLoaded, 0);
+    EXPECT_EQ(app.state().lastNucleiA, -1);
+    EXPECT_EQ(app.state().lastNucleiB, -1);
+
+    app->OnIdle();
+    processEvents();
+    std::vector<std::string> titles = app.windowTitles();
+    EXPECT_EQ(std::count(titles.begin(), titles.end(), earlier.toStdString()), 1);
+    EXPECT_EQ(std::count(titles.begin(), titles.end(), "second.png.zlv"), 0);
     EXPECT_THAT(app.messageTexts(), IsEmpty());
 }
 
@@ -655,22 +752,64 @@ TEST(ZelvoraDocSaveAnalysis, AFailedSaveIsReportedLeavesAnEarlierFileAndIsNotLis
         const char* name;
         QString imagePath;
         QString target;
+        QString message;
     };
+    const QString saveFailed = QString::fromLatin1(ZelvoraDoc::kSaveFailedText);
+    // The longest path the file holds is taken; one character more is refused with
+    // the reason.
+    const QString tooLong = QLatin1Char('/') + QString(kMaxAnalysisPathBytes, QLatin1Char('p'));
     const Case cases[] = {
-        {"the folder is a file", QStringLiteral("/img/a.tif"), app.file(QStringLiteral("a-file/a.zlv"))},
-        {"an image path too long to store", QLatin1Char('/') + QString(kMaxAnalysisPathBytes, QLatin1Char('p')),
-         earlier},
+        {"the folder is a file", QStringLiteral("/img/a.tif"), app.file(QStringLiteral("a-file/a.zlv")), saveFailed},
+        {"an image path too long to store", tooLong, earlier,
+         QStringLiteral("Failed to save document.\nThe image's path is too long to be kept in an analysis file, "
+                        "which holds at most 259 characters.")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         app.prompts().messages.clear();
         doc.imagePath = c.imagePath;
         EXPECT_FALSE(doc.SaveAnalysis(c.target));
-        EXPECT_THAT(app.messageTexts(), ElementsAre(QString::fromLatin1(ZelvoraDoc::kSaveFailedText)));
+        EXPECT_THAT(app.messageTexts(), ElementsAre(c.message));
+        EXPECT_EQ(app.prompts().messages.front().caption, QStringLiteral("Zelvora"));
         EXPECT_TRUE(app->recentFiles().entries().isEmpty());
     }
     EXPECT_EQ(readFile(earlier), QByteArray("earlier contents"));
     EXPECT_FALSE(QFileInfo::exists(app.file(QStringLiteral("a-file/a.zlv"))));
+}
+
+TEST(ZelvoraDocSaveAnalysis, AnImageWhosePathIsTooLongForTheFileIsAnalysedButItsSaveSaysWhy)
+{
+    DocFixture app(DocFixture::Views::Real);
+    ASSERT_TRUE(app.started);
+    // A real image under a path one character longer than the file holds.
+    QTemporaryDir deep;
+    const QString folder = deep.path() + QLatin1Char('/') + QString(200, QLatin1Char('d'));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString stem = folder + QLatin1Char('/');
+    const QString image = stem + QString(kMaxAnalysisPathBytes + 1 - stem.size() - 4, QLatin1Char('e')) +
+                          QStringLiteral(".png");
+    ASSERT_EQ(image.size(), kMaxAnalysisPathBytes + 1);
+    ASSERT_TRUE(QFile::copy(app.imageFile(QStringLiteral("cells")), image));
+    {
+        DialogScript dialogs(app.dialogs(), {choose(image)});
+        app.currentDoc().OnFileOpen();
+    }
+    ZelvoraDoc& doc = app.currentDoc();
+    ASSERT_EQ(doc.imagePath, image);
+    ASSERT_EQ(app.state().mapImage, doc.image);  // opened and analysed
+
+    const QString chosen = app.zlvFolder() + QStringLiteral("/chosen.zlv");
+    for (const int command : {int(cmd::SaveAnalysis), int(cmd::FileSave)}) {
+        SCOPED_TRACE(command);
+        app.prompts().messages.clear();
+        DialogScript dialogs(app.dialogs(), {choose(chosen)});
+        ASSERT_TRUE(app.frame().registry().execute(command));
+        EXPECT_THAT(app.messageTexts(), ElementsAre(ZelvoraDoc::PathTooLongText()));
+        EXPECT_TRUE(app.messageTexts().front().startsWith(QStringLiteral("Failed to save document.\n")));
+        EXPECT_THAT(app.zlvFiles(), IsEmpty());
+        EXPECT_TRUE(app->recentFiles().entries().isEmpty());
+        EXPECT_TRUE(doc.pathName().isEmpty());
+    }
 }
 
 // ---- Save (Ctrl+S) --------------------------------------------------------------------
