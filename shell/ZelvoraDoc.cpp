@@ -328,16 +328,15 @@ QString ZelvoraDoc::MakeAnalysisFileName(const QString& fileName)
             base += c;
     }
 
-    // The folder is resolved against the current directory, which stays as it is.
+    // The analysis folder becomes the current directory and stays it; one that cannot
+    // be entered leaves the current directory as it is. A relative folder is taken
+    // from the current directory.
     const QString setting = IniFile(IniFile::toolkitPath())
                                 .readString(QStringLiteral("Load Options"),
                                             QStringLiteral("InitialZlvDirectory"), QString());
+    if (!setting.isEmpty())
+        (void)QDir::setCurrent(setting);  // not looked at: on failure the current directory is the folder
     QString folder = QDir::currentPath();
-    if (!setting.isEmpty()) {
-        const QFileInfo info(QDir::current(), setting);
-        if (info.isDir())
-            folder = QDir::cleanPath(info.absoluteFilePath());
-    }
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
 

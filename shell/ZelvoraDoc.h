@@ -110,7 +110,8 @@ public:
 
     // The path Save Analysis uses for an image's file name: blanks become "_", "*"
     // "x" and "/" "div", in the analysis folder of "Toolkit.ini" ("Load Options",
-    // "InitialZlvDirectory"; the current directory when unset or not a folder),
+    // "InitialZlvDirectory", which becomes the current directory; the current directory
+    // when unset or not a folder),
     // ending in ".zlv", or ".0.zlv", ".1.zlv"... while a file of the name exists.
     [[nodiscard]] static QString MakeAnalysisFileName(const QString& fileName);
 

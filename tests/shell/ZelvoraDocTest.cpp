@@ -560,7 +560,6 @@ TEST(ZelvoraDocSaveAnalysis, NamesTheFileAfterTheImageAndNumbersItWhileTheNameIs
     doc.imagePath = QStringLiteral("/data/cells 1.tif");
     fillAnalysis(app.state());
     app.state().mapImage = doc.image;  // the analysis is of this image
-    const QString cwd = QDir::currentPath();
 
     doc.OnSaveAnalysis();
     doc.OnSaveAnalysis();
@@ -574,11 +573,11 @@ TEST(ZelvoraDocSaveAnalysis, NamesTheFileAfterTheImageAndNumbersItWhileTheNameIs
                             folder + QStringLiteral("cells_1.tif.zlv")));
     EXPECT_EQ(app->opened().openedFileName, QStringLiteral("cells 1.tif"));
     EXPECT_EQ(doc.title(), QStringLiteral("Zelvora1"));
-    EXPECT_EQ(QDir::currentPath(), cwd);
+    EXPECT_EQ(QDir::currentPath(), QDir(app.zlvFolder()).canonicalPath());  // the analysis folder stays current
     EXPECT_THAT(app.messageTexts(), IsEmpty());
 }
 
-TEST(ZelvoraDocSaveAnalysis, MakesAnAbsoluteNameWithoutChangingTheCurrentDirectory)
+TEST(ZelvoraDocSaveAnalysis, MakesAnAbsoluteNameInTheAnalysisFolderWhichBecomesTheCurrentDirectory)
 {
     DocFixture app;
     QTemporaryDir work;
@@ -605,11 +604,14 @@ TEST(ZelvoraDocSaveAnalysis, MakesAnAbsoluteNameWithoutChangingTheCurrentDirecto
     IniFile toolkit(IniFile::toolkitPath());
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.setting) + " | " + c.fileName);
+        ASSERT_TRUE(QDir::setCurrent(here));
         ASSERT_TRUE(toolkit.writeString(QStringLiteral("Load Options"), QStringLiteral("InitialZlvDirectory"),
                                         QString::fromLatin1(c.setting)));
         EXPECT_EQ(ZelvoraDoc::MakeAnalysisFileName(QString::fromLatin1(c.fileName)), c.expected);
-        EXPECT_EQ(QDir::currentPath(), here);
+        // The folder the name is in stays the current directory.
+        EXPECT_EQ(QDir::currentPath(), QFileInfo(c.expected).absolutePath());
     }
+    ASSERT_TRUE(QDir::setCurrent(here));
 
     // A name counts as taken when a file of that name exists.
     ASSERT_TRUE(toolkit.writeString(QStringLiteral("Load Options"), QStringLiteral("InitialZlvDirectory"), QString()));
