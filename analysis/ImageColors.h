@@ -2,9 +2,9 @@
 // The Image Colors dialog: which colour each probe has (red, green or absent);
 // OK publishes the channel roles into the analysis state.
 
-#include "analysis/core/AnalysisState.h"
-#include "analysis/core/ChannelRoles.h"
-#include "analysis/core/UserPrompts.h"
+#include "core/AnalysisState.h"
+#include "core/ChannelRoles.h"
+#include "core/UserPrompts.h"
 
 #include <QDialog>
 #include <QSize>

@@ -3,7 +3,7 @@
 // boxes, the hollow-nucleus notice, the two spot-check dialogs and the wait cursor.
 // Every dialog runs through the program's DialogRunner.
 
-#include "analysis/core/UserPrompts.h"
+#include "core/UserPrompts.h"
 #include "ui/DialogRunner.h"
 
 #include <QPointer>

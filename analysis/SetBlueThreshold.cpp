@@ -1,6 +1,6 @@
 #include "analysis/SetBlueThreshold.h"
 
-#include "analysis/core/UserPrompts.h"
+#include "core/UserPrompts.h"
 #include "platform/system/CFormat.h"
 
 #include <QCheckBox>

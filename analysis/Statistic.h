@@ -4,8 +4,8 @@
 // It only shows texts: choosing a method in the combo is reported (methodChosen),
 // and the owner fills the grid. "OK", Enter, Esc and the close box hide it.
 
-#include "analysis/core/Methods.h"
-#include "analysis/core/StatisticGrid.h"
+#include "core/Methods.h"
+#include "core/StatisticGrid.h"
 
 #include <QDialog>
 

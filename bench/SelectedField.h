@@ -4,10 +4,10 @@
 // work on. A second engine on the same field runs the literal whole-map scans over
 // each nucleus, for comparison.
 
-#include "analysis/core/AnalysisEngine.h"
-#include "analysis/core/PixelMap.h"
-#include "analysis/core/Tracing.h"
-#include "analysis/core/WholeMapScans.h"
+#include "core/AnalysisEngine.h"
+#include "core/PixelMap.h"
+#include "core/Tracing.h"
+#include "core/WholeMapScans.h"
 #include "tests/support/RecordingHooks.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/SyntheticImage.h"

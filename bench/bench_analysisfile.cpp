@@ -8,12 +8,12 @@
 // of a newly loaded image, replay every nucleus and run both spot checks. The
 // counter replay_ms is the part after the pixel map.
 
-#include "analysis/core/AnalysisEngine.h"
-#include "analysis/core/AnalysisFile.h"
-#include "analysis/core/AnalysisState.h"
-#include "analysis/core/ImageOpenAnalysis.h"
-#include "analysis/core/PixelMap.h"
-#include "analysis/core/Tracing.h"
+#include "core/AnalysisEngine.h"
+#include "core/AnalysisFile.h"
+#include "core/AnalysisState.h"
+#include "core/ImageOpenAnalysis.h"
+#include "core/PixelMap.h"
+#include "core/Tracing.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/SyntheticImage.h"
 

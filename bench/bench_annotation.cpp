@@ -2,7 +2,7 @@
 // view at 125 % (pixels and tags), Cut of every tag followed by Undo, and the tags of
 // a group of 60 deleted and made again, as the removal of a nucleus does.
 
-#include "analysis/core/NucleusTags.h"
+#include "core/NucleusTags.h"
 #include "bench/SelectedField.h"
 #include "platform/annotation/AnnotationKit.h"
 #include "platform/annotation/TextBlock.h"

@@ -1,7 +1,7 @@
 // The channel toggles on a 1280 x 1280 field of 120 traced nuclei: what one repaint
 // of the document image from the pixel map costs.
 
-#include "analysis/core/DisplayToggles.h"
+#include "core/DisplayToggles.h"
 #include "bench/SelectedField.h"
 
 #include <benchmark/benchmark.h>

@@ -1,8 +1,8 @@
 // Write Data to Excel on a 1280 x 1280 field of 120 traced nuclei (60 a group):
 // composing the summary and the raw-histogram texts and appending both to files.
 
-#include "analysis/core/StatisticSummary.h"
-#include "analysis/core/TextExport.h"
+#include "core/StatisticSummary.h"
+#include "core/TextExport.h"
 
 #include "bench/SelectedField.h"
 

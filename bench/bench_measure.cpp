@@ -2,8 +2,8 @@
 // group). Argument 1: scans over each nucleus' extent (what the program does);
 // 0: whole-map scans, for comparison.
 
-#include "analysis/core/Measurement.h"
-#include "analysis/core/SpotAnalysis.h"
+#include "core/Measurement.h"
+#include "core/SpotAnalysis.h"
 #include "bench/SelectedField.h"
 
 #include <benchmark/benchmark.h>

@@ -2,7 +2,7 @@
 // (60 a group): what one toggle of all three overlays costs. Argument 1: scans over
 // each nucleus' extent (what the program does); 0: whole-map scans, for comparison.
 
-#include "analysis/core/SpotOutlines.h"
+#include "core/SpotOutlines.h"
 #include "bench/SelectedField.h"
 
 #include <benchmark/benchmark.h>

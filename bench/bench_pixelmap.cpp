@@ -2,8 +2,8 @@
 // threshold rebuilds the map and repaints the edges, so this is what the user waits
 // on while tuning it.
 
-#include "analysis/core/AnalysisState.h"
-#include "analysis/core/PixelMap.h"
+#include "core/AnalysisState.h"
+#include "core/PixelMap.h"
 #include "platform/imaging/ImageLibrary.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/SyntheticImage.h"

@@ -3,7 +3,7 @@
 // Argument 1: scans over each nucleus' extent (what the program does); 0: whole-map
 // scans, for comparison.
 
-#include "analysis/core/StatisticSummary.h"
+#include "core/StatisticSummary.h"
 
 #include "bench/SelectedField.h"
 

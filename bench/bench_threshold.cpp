@@ -3,11 +3,11 @@
 // the view draws the image at the 125 % an image opens with. Each step must come
 // well within a frame for the wheel to feel direct.
 
-#include "analysis/core/AnalysisEngine.h"
-#include "analysis/core/AnalysisState.h"
-#include "analysis/core/PixelMap.h"
-#include "analysis/core/ThresholdWorkflow.h"
-#include "analysis/core/ViewFields.h"
+#include "core/AnalysisEngine.h"
+#include "core/AnalysisState.h"
+#include "core/PixelMap.h"
+#include "core/ThresholdWorkflow.h"
+#include "core/ViewFields.h"
 #include "platform/imaging/ImageLibrary.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/SyntheticImage.h"

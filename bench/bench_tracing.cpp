@@ -1,10 +1,10 @@
 // Selecting and removing one nucleus on a 1280 x 1280 field of 120 nuclei, with the
 // other 119 already selected (60 in group A, 59 in group B).
 
-#include "analysis/core/AnalysisEngine.h"
-#include "analysis/core/AnalysisState.h"
-#include "analysis/core/PixelMap.h"
-#include "analysis/core/Tracing.h"
+#include "core/AnalysisEngine.h"
+#include "core/AnalysisState.h"
+#include "core/PixelMap.h"
+#include "core/Tracing.h"
 #include "tests/support/RecordingHooks.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/SyntheticImage.h"

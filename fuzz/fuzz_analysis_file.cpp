@@ -3,8 +3,8 @@
 // within its tables, and writing it again gives a file that reads back to the same
 // contents and that has no bytes the reader left unread.
 
-#include "analysis/core/AnalysisFile.h"
-#include "analysis/core/AnalysisState.h"
+#include "core/AnalysisFile.h"
+#include "core/AnalysisState.h"
 
 #include <QByteArray>
 

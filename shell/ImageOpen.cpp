@@ -1,10 +1,10 @@
 #include "shell/ImageOpen.h"
 
-#include "analysis/core/AnalysisEngine.h"
-#include "analysis/core/AnalysisRules.h"
-#include "analysis/core/AnalysisState.h"
-#include "analysis/core/ImageOpenAnalysis.h"
-#include "analysis/core/UserPrompts.h"
+#include "core/AnalysisEngine.h"
+#include "core/AnalysisRules.h"
+#include "core/AnalysisState.h"
+#include "core/ImageOpenAnalysis.h"
+#include "core/UserPrompts.h"
 #include "shell/ChildFrm.h"
 #include "shell/CommandTable.h"
 #include "shell/ErrorReport.h"
@@ -21,14 +21,14 @@
 
 namespace zelvora {
 
-bool OpenImageInView(ZelvoraApp& app, ZelvoraView& view, const QString& path)
+ZelvoraView* OpenImageInCurrentWindow(ZelvoraApp& app, ZelvoraView& from, const QString& path)
 {
     MainFrm* frame = app.mainFrame();
     AnalysisEngine* engine = app.engine();
     if (frame == nullptr || engine == nullptr)
-        return false;
+        return nullptr;
     ImageOpenAnalysis& analysis = engine->imageOpen();
-    QPointer<ZelvoraView> caller(&view);
+    QPointer<ZelvoraView> caller(&from);
 
     imaging::ImageHandle image = 0;
     // A failed load's entries, kept for its report: the new window made before it
@@ -48,7 +48,7 @@ bool OpenImageInView(ZelvoraApp& app, ZelvoraView& view, const QString& path)
     if (failed != 0) {
         ReportImageError(caller ? static_cast<QWidget*>(caller.data()) : frame, failure);
         analysis.DiscardWaitingAnalysis();
-        return false;
+        return nullptr;
     }
 
     ChildFrm* child = frame->currentChild();
@@ -57,7 +57,7 @@ bool OpenImageInView(ZelvoraApp& app, ZelvoraView& view, const QString& path)
     if (target == nullptr || document == nullptr) {
         imaging::ImageDelete(image);
         analysis.DiscardWaitingAnalysis();
-        return false;
+        return nullptr;
     }
 
     // The document keeps the pixels as loaded: the displayed image gets the
@@ -97,7 +97,7 @@ bool OpenImageInView(ZelvoraApp& app, ZelvoraView& view, const QString& path)
     case ImageOpenAnalysis::Outcome::NotAnalysed:
         break;
     }
-    return true;
+    return target;
 }
 
 void OnUpdateFileOpen(const AnalysisState& state, CommandState& command)

@@ -1,10 +1,10 @@
 #include "shell/ViewStatisticWindow.h"
 
 #include "analysis/Statistic.h"
-#include "analysis/core/AnalysisEngine.h"
-#include "analysis/core/AnalysisState.h"
-#include "analysis/core/StatisticSummary.h"
-#include "analysis/core/ThresholdWorkflow.h"
+#include "core/AnalysisEngine.h"
+#include "core/AnalysisState.h"
+#include "core/StatisticSummary.h"
+#include "core/ThresholdWorkflow.h"
 #include "shell/ZelvoraDoc.h"
 #include "shell/ZelvoraView.h"
 

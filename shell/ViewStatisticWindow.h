@@ -4,7 +4,7 @@
 // method, refreshed and brought up at the end of a workflow. The window is a child
 // of the view and goes with it.
 
-#include "analysis/core/StatisticGrid.h"
+#include "core/StatisticGrid.h"
 
 #include <QPointer>
 

@@ -3,7 +3,7 @@
 // operation ran for: its document's views are redrawn, its Statistic Summary is made,
 // filled and brought up, its Write Data to Excel runs.
 
-#include "analysis/core/AnalysisNotifications.h"
+#include "core/AnalysisNotifications.h"
 
 namespace zelvora {
 

@@ -4,7 +4,7 @@
 // the idle step, and lets code without a view of its own reach the view of the
 // current document window.
 
-#include "analysis/core/AnalysisState.h"
+#include "core/AnalysisState.h"
 #include "platform/imaging/ImageLibrary.h"
 #include "shell/ApplicationFields.h"
 #include "shell/CommandLineInfo.h"

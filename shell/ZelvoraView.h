@@ -7,8 +7,8 @@
 // engine operation run for it. Making a view resets the analysis state the whole
 // program shares.
 
-#include "analysis/core/ViewContext.h"
-#include "analysis/core/ViewFields.h"
+#include "core/ViewContext.h"
+#include "core/ViewFields.h"
 #include "platform/imaging/ImageLibrary.h"
 #include "shell/CommandTable.h"
 #include "shell/ViewStatisticWindow.h"

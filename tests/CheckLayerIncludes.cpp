@@ -20,7 +20,7 @@ namespace {
 // Layers by folder, most specific first.
 const std::vector<std::pair<std::string, std::string>> kFolders = {
     {"platform/system/", "system"},   {"platform/imaging/", "imaging"}, {"platform/annotation/", "annotation"},
-    {"analysis/core/", "core"},       {"ui/", "ui"},                    {"analysis/", "analysis"},
+    {"core/", "core"},                {"ui/", "ui"},                    {"analysis/", "analysis"},
     {"tools/", "tools"},              {"shell/", "shell"},              {"res/", "res"},
     {"tests/support/", "fixtures"},   {"tests/system/", "tests/system"}, {"tests/imaging/", "tests/imaging"},
     {"tests/annotation/", "tests/annotation"}, {"tests/core/", "tests/core"}, {"tests/ui/", "tests/ui"},

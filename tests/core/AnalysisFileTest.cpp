@@ -1,7 +1,7 @@
 // The analysis file byte by byte: its layout, the length forms of its string, and
 // the files a load refuses.
 
-#include "analysis/core/AnalysisFile.h"
+#include "core/AnalysisFile.h"
 
 #include <QByteArray>
 

@@ -1,8 +1,8 @@
 // The channel-role rule: which codes and byte offsets a choice of probe colours gives,
 // whether it is accepted, and which spot threshold an accepted choice sets to 0.
 
-#include "analysis/core/AnalysisState.h"
-#include "analysis/core/ChannelRoles.h"
+#include "core/AnalysisState.h"
+#include "core/ChannelRoles.h"
 
 #include <gtest/gtest.h>
 

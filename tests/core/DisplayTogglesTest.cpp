@@ -2,8 +2,8 @@
 // adjusting flags, the zoom mode, and the order in which the overlay toggles paint and
 // restore the positive-spot outlines.
 
-#include "analysis/core/DisplayToggles.h"
-#include "analysis/core/SpotOutlines.h"
+#include "core/DisplayToggles.h"
+#include "core/SpotOutlines.h"
 #include "tests/core/EngineFixture.h"
 
 #include <gmock/gmock.h>

@@ -3,7 +3,7 @@
 
 #include "tests/core/EngineFixture.h"
 
-#include "analysis/core/NucleusTags.h"
+#include "core/NucleusTags.h"
 #include "platform/annotation/AnnotationKit.h"
 #include "platform/annotation/TextBlock.h"
 

@@ -1,5 +1,5 @@
-#include "analysis/core/AnalysisState.h"
-#include "analysis/core/PixelMap.h"
+#include "core/AnalysisState.h"
+#include "core/PixelMap.h"
 #include "platform/imaging/ImageLibrary.h"
 #include "tests/support/OwnedImages.h"
 #include "tests/support/ScriptedPrompts.h"

@@ -2,9 +2,9 @@
 // its nucleus's values by method and group, the thresholds summed as floats, a pixel
 // without the map, values that are no number, and palette images.
 
-#include "analysis/core/AnalysisState.h"
-#include "analysis/core/Methods.h"
-#include "analysis/core/PixelStatusText.h"
+#include "core/AnalysisState.h"
+#include "core/Methods.h"
+#include "core/PixelStatusText.h"
 #include "platform/imaging/ImageLibrary.h"
 #include "tests/support/SyntheticImage.h"
 

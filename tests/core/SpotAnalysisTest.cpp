@@ -1,7 +1,7 @@
 // Spot and colocalization methods, and the two spot checks with their dialogs,
 // automatic decrement and rejection.
 
-#include "analysis/core/AnalysisRules.h"
+#include "core/AnalysisRules.h"
 #include "tests/core/EngineFixture.h"
 
 #include <chrono>

@@ -4,9 +4,9 @@
 // that scanning only each nucleus's rectangle writes what a scan of the whole map
 // writes.
 
-#include "analysis/core/PixelMap.h"
-#include "analysis/core/SpotOutlines.h"
-#include "analysis/core/WholeMapScans.h"
+#include "core/PixelMap.h"
+#include "core/SpotOutlines.h"
+#include "core/WholeMapScans.h"
 #include "tests/core/EngineFixture.h"
 #include "tests/support/OwnedImages.h"
 #include "tests/support/SyntheticImage.h"

@@ -1,8 +1,8 @@
 // The Statistic Summary: the fill and its spot checks, the group statistics, the row
 // budget, the A/B ratios and the grid texts of every probe configuration.
 
-#include "analysis/core/SpotOutlines.h"
-#include "analysis/core/StatisticSummary.h"
+#include "core/SpotOutlines.h"
+#include "core/StatisticSummary.h"
 #include "tests/core/EngineFixture.h"
 
 #include <array>

@@ -1,8 +1,8 @@
 // Write Data to Excel: the summary and raw texts byte for byte, the number format,
 // the file names, and what appending to a file keeps and reports.
 
-#include "analysis/core/AnalysisState.h"
-#include "analysis/core/TextExport.h"
+#include "core/AnalysisState.h"
+#include "core/TextExport.h"
 #include "tests/support/LocaleRequirement.h"
 #include "tests/support/ScriptedPrompts.h"
 

@@ -2,12 +2,12 @@
 // their clamps, the wheel and key dispatch, the edge repaint, the DNA threshold step,
 // the commits, Set Spot Thresholds and the statistics refresh that ends the workflow.
 
-#include "analysis/core/AnalysisEngine.h"
-#include "analysis/core/AnalysisRules.h"
-#include "analysis/core/PixelMap.h"
-#include "analysis/core/SpotOutlines.h"
-#include "analysis/core/StatisticSummary.h"
-#include "analysis/core/ThresholdWorkflow.h"
+#include "core/AnalysisEngine.h"
+#include "core/AnalysisRules.h"
+#include "core/PixelMap.h"
+#include "core/SpotOutlines.h"
+#include "core/StatisticSummary.h"
+#include "core/ThresholdWorkflow.h"
 #include "tests/core/EngineFixture.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/SyntheticImage.h"

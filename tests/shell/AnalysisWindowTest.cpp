@@ -6,8 +6,8 @@
 #include "tests/shell/ZelvoraViewTestSupport.h"
 #include "tests/support/GuiTestSupport.h"
 
-#include "analysis/core/AnalysisFile.h"
-#include "analysis/core/Methods.h"
+#include "core/AnalysisFile.h"
+#include "core/Methods.h"
 #include "platform/annotation/AnnotationKit.h"
 #include "shell/CommandIds.h"
 #include "shell/CommandRegistry.h"

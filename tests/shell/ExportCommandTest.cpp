@@ -4,11 +4,11 @@
 
 #include "tests/shell/ZelvoraViewTestSupport.h"
 
-#include "analysis/core/TextExport.h"
+#include "core/TextExport.h"
 #include "platform/system/IniFile.h"
 #include "shell/CommandIds.h"
 #include "shell/CommandRegistry.h"
-#include "shell/ExportCommand.h"
+#include "shell/commands/ExportCommand.h"
 #include "ui/FileDialog.h"
 
 #include <QDir>

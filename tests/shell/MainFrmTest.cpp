@@ -6,7 +6,7 @@
 #include "platform/annotation/AnnotationKit.h"
 #include "platform/imaging/ImageLibrary.h"
 #include "shell/ChildFrm.h"
-#include "shell/ApplicationCommands.h"
+#include "shell/commands/ApplicationCommands.h"
 #include "shell/CommandIds.h"
 #include "shell/KeyIndicators.h"
 #include "shell/MainFrm.h"

@@ -4,12 +4,12 @@
 
 #include "tests/shell/FrameTestSupport.h"
 
-#include "analysis/core/AnalysisFile.h"
+#include "core/AnalysisFile.h"
 #include "shell/ChildFrm.h"
 #include "shell/CommandIds.h"
 #include "shell/ErrorReport.h"
 #include "shell/MainFrm.h"
-#include "shell/PrintCommands.h"
+#include "shell/commands/PrintCommands.h"
 #include "shell/ZelvoraDoc.h"
 #include "tests/support/ImageWriter.h"
 #include "tools/print/PrintImage.h"

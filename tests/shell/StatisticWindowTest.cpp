@@ -5,7 +5,7 @@
 #include "tests/shell/ZelvoraViewTestSupport.h"
 
 #include "analysis/Statistic.h"
-#include "analysis/core/StatisticSummary.h"
+#include "core/StatisticSummary.h"
 #include "platform/system/CFormat.h"
 #include "shell/CommandIds.h"
 #include "shell/CommandRegistry.h"

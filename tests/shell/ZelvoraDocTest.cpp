@@ -4,8 +4,8 @@
 
 #include "tests/shell/FrameTestSupport.h"
 
-#include "analysis/core/AnalysisFile.h"
-#include "analysis/core/AnalysisState.h"
+#include "core/AnalysisFile.h"
+#include "core/AnalysisState.h"
 #include "shell/ChildFrm.h"
 #include "shell/CommandIds.h"
 #include "shell/ErrorReport.h"

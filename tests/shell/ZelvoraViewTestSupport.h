@@ -5,9 +5,9 @@
 
 #include "tests/shell/FrameTestSupport.h"
 
-#include "analysis/core/AnalysisEngine.h"
-#include "analysis/core/AnalysisState.h"
-#include "analysis/core/ThresholdWorkflow.h"
+#include "core/AnalysisEngine.h"
+#include "core/AnalysisState.h"
+#include "core/ThresholdWorkflow.h"
 #include "shell/ChildFrm.h"
 #include "shell/MainFrm.h"
 #include "shell/ZelvoraDoc.h"

@@ -8,11 +8,11 @@
 // RebuildGroupTags, the tag handle and loop start of every record of the group, in
 // slot order.
 
-#include "analysis/core/AnalysisEngine.h"
-#include "analysis/core/AnalysisState.h"
-#include "analysis/core/NucleusTags.h"
-#include "analysis/core/ThresholdWorkflow.h"
-#include "analysis/core/ViewFields.h"
+#include "core/AnalysisEngine.h"
+#include "core/AnalysisState.h"
+#include "core/NucleusTags.h"
+#include "core/ThresholdWorkflow.h"
+#include "core/ViewFields.h"
 
 #include <QString>
 #include <QStringList>

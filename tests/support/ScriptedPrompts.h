@@ -2,8 +2,8 @@
 // A UserPrompts that answers from a script, and the AnalysisNotifications, recording
 // every call of both in one list, so workflows run headless and deterministic.
 
-#include "analysis/core/AnalysisNotifications.h"
-#include "analysis/core/UserPrompts.h"
+#include "core/AnalysisNotifications.h"
+#include "core/UserPrompts.h"
 
 #include <QString>
 #include <QStringList>

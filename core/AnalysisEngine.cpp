@@ -1,0 +1,52 @@
+#include "core/AnalysisEngine.h"
+
+#include "core/ImageOpenAnalysis.h"
+#include "core/Measurement.h"
+#include "core/NucleusSelection.h"
+#include "core/NucleusTags.h"
+#include "core/PixelMap.h"
+#include "core/SpotAnalysis.h"
+#include "core/SpotOutlines.h"
+#include "core/StatisticSummary.h"
+#include "core/ThresholdWorkflow.h"
+#include "core/Tracing.h"
+
+namespace zelvora {
+
+namespace {
+
+// The part made by its maker when the test gave one, else the engine's own.
+template <typename Part>
+std::unique_ptr<Part> makePart(const std::function<std::unique_ptr<Part>(AnalysisEngine&)>& maker,
+                               AnalysisEngine& engine)
+{
+    if (maker)
+        if (std::unique_ptr<Part> made = maker(engine))
+            return made;
+    return std::make_unique<Part>(engine);
+}
+
+}  // namespace
+
+AnalysisEngine::AnalysisEngine(AnalysisState& state, UserPrompts& prompts, AnalysisNotifications& notifications,
+                               const Parts& parts)
+    : state_(state),
+      prompts_(prompts),
+      notifications_(notifications),
+      scans_(parts.scans),
+      pixelMap_(std::make_unique<PixelMap>(state, notifications)),
+      tracing_(std::make_unique<Tracing>(*this)),
+      measurement_(std::make_unique<Measurement>(*this)),
+      spots_(makePart(parts.spots, *this)),
+      imageOpen_(std::make_unique<ImageOpenAnalysis>(*this)),
+      selection_(std::make_unique<NucleusSelection>(*this)),
+      tags_(makePart(parts.tags, *this)),
+      spotOutlines_(makePart(parts.spotOutlines, *this)),
+      thresholds_(makePart(parts.thresholds, *this)),
+      statistics_(std::make_unique<StatisticSummary>(*this))
+{
+}
+
+AnalysisEngine::~AnalysisEngine() = default;
+
+}  // namespace zelvora

@@ -1,0 +1,99 @@
+#pragma once
+// The analysis operations, grouped by what they work on, over the one shared state.
+// An operation that acts for a view takes that view's context (its document image,
+// the analysis copy of its pixels and its fields) as an argument; the engine keeps no
+// view between calls. The operations put every question to the user prompts.
+
+#include "core/AnalysisNotifications.h"
+#include "core/AnalysisState.h"
+#include "core/NucleusScan.h"
+#include "core/UserPrompts.h"
+#include "core/ViewContext.h"
+
+#include <functional>
+#include <memory>
+
+namespace zelvora {
+
+class PixelMap;
+class Tracing;
+class Measurement;
+class SpotAnalysis;
+class ImageOpenAnalysis;
+class NucleusSelection;
+class NucleusTags;
+class SpotOutlines;
+class ThresholdWorkflow;
+class StatisticSummary;
+
+class AnalysisEngine {
+public:
+    // The parts a test may make itself, to watch their calls: each maker, when set,
+    // makes that part for the engine being built; unset, the engine makes its own.
+    struct Parts {
+        std::function<std::unique_ptr<NucleusTags>(AnalysisEngine&)> tags;
+        std::function<std::unique_ptr<SpotOutlines>(AnalysisEngine&)> spotOutlines;
+        std::function<std::unique_ptr<ThresholdWorkflow>(AnalysisEngine&)> thresholds;
+        std::function<std::unique_ptr<SpotAnalysis>(AnalysisEngine&)> spots;
+        // The scans over one nucleus that the measurement, the spot checks, the spot
+        // outlines and the removal run: the program's own unless a differential test
+        // gives the literal ones it compares them with.
+        NucleusScans scans;
+    };
+
+    AnalysisEngine(AnalysisState& state, UserPrompts& prompts, AnalysisNotifications& notifications,
+                   const Parts& parts = {});
+    ~AnalysisEngine();
+    AnalysisEngine(const AnalysisEngine&) = delete;
+    AnalysisEngine& operator=(const AnalysisEngine&) = delete;
+
+    [[nodiscard]] AnalysisState& state() { return state_; }
+    [[nodiscard]] UserPrompts& prompts() { return prompts_; }
+    [[nodiscard]] AnalysisNotifications& notifications() { return notifications_; }
+    [[nodiscard]] const NucleusScans& scans() const { return scans_; }
+
+    [[nodiscard]] PixelMap& pixelMap() { return *pixelMap_; }
+    [[nodiscard]] Tracing& tracing() { return *tracing_; }
+    [[nodiscard]] Measurement& measurement() { return *measurement_; }
+    [[nodiscard]] SpotAnalysis& spots() { return *spots_; }
+    [[nodiscard]] ImageOpenAnalysis& imageOpen() { return *imageOpen_; }
+    [[nodiscard]] NucleusSelection& selection() { return *selection_; }
+    [[nodiscard]] NucleusTags& tags() { return *tags_; }
+    [[nodiscard]] SpotOutlines& spotOutlines() { return *spotOutlines_; }
+    [[nodiscard]] ThresholdWorkflow& thresholds() { return *thresholds_; }
+    [[nodiscard]] StatisticSummary& statistics() { return *statistics_; }
+
+    // True while an operation runs (a question may be up inside it): the view
+    // ignores clicks, keys and wheel steps meanwhile.
+    [[nodiscard]] bool busy() const { return busyDepth_ > 0; }
+
+    class BusyScope {
+    public:
+        explicit BusyScope(AnalysisEngine& engine) : engine_(engine) { ++engine_.busyDepth_; }
+        ~BusyScope() { --engine_.busyDepth_; }
+        BusyScope(const BusyScope&) = delete;
+        BusyScope& operator=(const BusyScope&) = delete;
+
+    private:
+        AnalysisEngine& engine_;
+    };
+
+private:
+    AnalysisState& state_;
+    UserPrompts& prompts_;
+    AnalysisNotifications& notifications_;
+    const NucleusScans scans_;
+    int busyDepth_ = 0;
+    std::unique_ptr<PixelMap> pixelMap_;
+    std::unique_ptr<Tracing> tracing_;
+    std::unique_ptr<Measurement> measurement_;
+    std::unique_ptr<SpotAnalysis> spots_;
+    std::unique_ptr<ImageOpenAnalysis> imageOpen_;
+    std::unique_ptr<NucleusSelection> selection_;
+    std::unique_ptr<NucleusTags> tags_;
+    std::unique_ptr<SpotOutlines> spotOutlines_;
+    std::unique_ptr<ThresholdWorkflow> thresholds_;
+    std::unique_ptr<StatisticSummary> statistics_;
+};
+
+}  // namespace zelvora

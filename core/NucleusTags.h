@@ -1,0 +1,60 @@
+#pragma once
+// The number tags of the nuclei on a view's document image: a Typed Text mark of the
+// annotation kit at each stored nucleus' loop start showing its index in its group.
+// The kit owns the marks; each record keeps only its tag's handle. Virtual so that
+// tests can watch the calls.
+
+#include "core/ViewContext.h"
+#include "platform/annotation/MarkAttributes.h"
+
+#include <QByteArray>
+
+#include <cstdint>
+
+namespace zelvora {
+
+class AnalysisEngine;
+
+class NucleusTags {
+public:
+    explicit NucleusTags(AnalysisEngine& engine) : engine_(engine) {}
+    virtual ~NucleusTags() = default;
+    NucleusTags(const NucleusTags&) = delete;
+    NucleusTags& operator=(const NucleusTags&) = delete;
+
+    // A tag mark at (x, y) of the view's document image, which becomes the current
+    // image, neither numbered nor painted yet; its handle, 0 when none was made.
+    virtual std::int32_t CreateNucleiTag(const ViewContext& view, int x, int y, int visible);
+    // Gives the tag its number. The caller redraws the views.
+    virtual void SetNucleiTagText(const ViewContext& view, std::int32_t mark, std::int16_t index);
+    // Deletes the tag of every record of the group, then redraws the views.
+    virtual void DeleteGroupTags(const ViewContext& view, int groupCode);
+    // Makes a new tag for every record of the group, numbered by position, then
+    // redraws the views.
+    virtual void RebuildGroupTags(const ViewContext& view, int groupCode);
+
+    // All tags of both groups hidden or shown, then the views redrawn.
+    void HideNucleiTags(const ViewContext& view);
+    void ShowNucleiTags(const ViewContext& view);
+    // Show/Hide Nuclei Tag: the view's flag flips and the tags follow it; nothing in a
+    // view whose image is not the analysed one.
+    void OnShowHideNucleiTag(const ViewContext& view);
+
+    // The record of a tag at (x, y): every field not named here is 0.
+    [[nodiscard]] static annotation::MarkAttributes TagAttributes(int x, int y, int visible);
+    // The "OiAnText" block showing a nucleus number.
+    [[nodiscard]] static QByteArray TagText(int index);
+
+protected:
+    [[nodiscard]] AnalysisEngine& engine() { return engine_; }
+
+private:
+    // A handle stored as a tag may since name another mark (the tag was cut and its
+    // number reused by a paste): only a Typed Text mark is taken for a tag.
+    [[nodiscard]] static bool namesTag(imaging::ImageHandle image, std::int32_t mark);
+    void setAllVisible(const ViewContext& view, int visible);
+
+    AnalysisEngine& engine_;
+};
+
+}  // namespace zelvora

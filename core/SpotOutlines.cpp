@@ -1,0 +1,275 @@
+#include "core/SpotOutlines.h"
+
+#include "core/AnalysisEngine.h"
+#include "core/AnalysisRules.h"
+#include "core/NucleusScan.h"
+
+#include <algorithm>
+
+namespace zelvora {
+
+void SpotOutlines::ShowGreenSpotOutlines(const ViewContext& view)
+{
+    AnalysisState& s = engine_.state();
+    PaintGreenSpotOutlines(view, s.lastNucleiA, s.nucleiA, kGroupA);
+    PaintGreenSpotOutlines(view, s.lastNucleiB, s.nucleiB, kGroupB);
+}
+
+void SpotOutlines::ShowRedSpotOutlines(const ViewContext& view)
+{
+    AnalysisState& s = engine_.state();
+    PaintRedSpotOutlines(view, s.lastNucleiA, s.nucleiA, kGroupA);
+    PaintRedSpotOutlines(view, s.lastNucleiB, s.nucleiB, kGroupB);
+}
+
+void SpotOutlines::HideGreenSpotOutlines(const ViewContext& view)
+{
+    hide(view, Outline::Green);
+}
+
+void SpotOutlines::HideRedSpotOutlines(const ViewContext& view)
+{
+    hide(view, Outline::Red);
+}
+
+void SpotOutlines::hide(const ViewContext& view, Outline outline)
+{
+    AnalysisState& s = engine_.state();
+    if (!AnalysesImage(s, view))
+        return;
+    // The view's image becomes the current one, which the erases write into.
+    s.imageHandle = view.documentImage;
+    if (outline == Outline::Green) {
+        ClearGreenSpotOutlines(kGroupA, s.lastNucleiA, s.nucleiA);
+        ClearGreenSpotOutlines(kGroupB, s.lastNucleiB, s.nucleiB);
+    } else {
+        ClearRedSpotOutlines(kGroupA, s.lastNucleiA, s.nucleiA);
+        ClearRedSpotOutlines(kGroupB, s.lastNucleiB, s.nucleiB);
+    }
+    engine_.notifications().refreshViews(view);
+}
+
+void SpotOutlines::ClearGreenSpotOutlines(int groupCode, int last, const NucleiRecord* table)
+{
+    const AnalysisState& s = engine_.state();
+    writeOutlines(Outline::Green, last, table, groupCode, s.imageHandle, nullptr,
+                  std::min<int>(s.imageHeight, kMapSize) - 1);
+}
+
+void SpotOutlines::ClearRedSpotOutlines(int groupCode, int last, const NucleiRecord* table)
+{
+    const AnalysisState& s = engine_.state();
+    writeOutlines(Outline::Red, last, table, groupCode, s.imageHandle, nullptr,
+                  std::min<int>(s.imageHeight, kMapSize) - 1);
+}
+
+void SpotOutlines::PaintGreenSpotOutlines(const ViewContext& view, int last, const NucleiRecord* table, int groupCode)
+{
+    draw(view, Outline::Green, false, last, table, groupCode);
+}
+
+void SpotOutlines::RestoreGreenSpotOutlines(const ViewContext& view, int last, const NucleiRecord* table, int groupCode)
+{
+    draw(view, Outline::Green, true, last, table, groupCode);
+}
+
+void SpotOutlines::PaintRedSpotOutlines(const ViewContext& view, int last, const NucleiRecord* table, int groupCode)
+{
+    draw(view, Outline::Red, false, last, table, groupCode);
+}
+
+void SpotOutlines::RestoreRedSpotOutlines(const ViewContext& view, int last, const NucleiRecord* table, int groupCode)
+{
+    draw(view, Outline::Red, true, last, table, groupCode);
+}
+
+void SpotOutlines::PaintDoublePositiveOutlines(const ViewContext& view,
+                                               int last, const NucleiRecord* table, int groupCode)
+{
+    draw(view, Outline::DoublePositive, false, last, table, groupCode);
+}
+
+void SpotOutlines::RestoreDoublePositiveOutlines(const ViewContext& view,
+                                                 int last, const NucleiRecord* table, int groupCode)
+{
+    draw(view, Outline::DoublePositive, true, last, table, groupCode);
+}
+
+void SpotOutlines::PaintGreenSpotOutlines(const ViewContext& view, int group)
+{
+    forGroup(view, group, &SpotOutlines::PaintGreenSpotOutlines);
+}
+
+void SpotOutlines::RestoreGreenSpotOutlines(const ViewContext& view, int group)
+{
+    forGroup(view, group, &SpotOutlines::RestoreGreenSpotOutlines);
+}
+
+void SpotOutlines::PaintRedSpotOutlines(const ViewContext& view, int group)
+{
+    forGroup(view, group, &SpotOutlines::PaintRedSpotOutlines);
+}
+
+void SpotOutlines::RestoreRedSpotOutlines(const ViewContext& view, int group)
+{
+    forGroup(view, group, &SpotOutlines::RestoreRedSpotOutlines);
+}
+
+void SpotOutlines::PaintDoublePositiveOutlines(const ViewContext& view, int group)
+{
+    forGroup(view, group, &SpotOutlines::PaintDoublePositiveOutlines);
+}
+
+void SpotOutlines::RestoreDoublePositiveOutlines(const ViewContext& view, int group)
+{
+    forGroup(view, group, &SpotOutlines::RestoreDoublePositiveOutlines);
+}
+
+void SpotOutlines::forGroup(const ViewContext& view, int group,
+                            void (SpotOutlines::*operation)(const ViewContext&, int, const NucleiRecord*, int))
+{
+    AnalysisState& s = engine_.state();
+    if (group == 0)
+        (this->*operation)(view, s.lastNucleiA, s.nucleiA, kGroupA);
+    else if (group == 1)
+        (this->*operation)(view, s.lastNucleiB, s.nucleiB, kGroupB);
+}
+
+namespace {
+
+// The pixel's own colour: what a filled nucleus shows with both probe channels on.
+Bgr ownColour(const PixelInfo& c)
+{
+    return Bgr{0, static_cast<std::uint8_t>(c.green), static_cast<std::uint8_t>(c.red)};
+}
+
+// Cells tested together for a pixel worth a closer look.
+constexpr int kRun = 8;
+
+// One nucleus's outline of one kind: scans r column by column for the pixels the
+// kind takes (positive by their channel values, and of the nucleus) and writes the
+// neighbours it paints, with paint or, without one, in their own colour.
+template <typename Positive, typename OfNucleus, typename Paints>
+void outlineNucleus(const AnalysisState& s, const ScanRect& r, bool doublePositive, Positive positive,
+                    OfNucleus ofNucleus, Paints paints, imaging::ImageHandle image, const Bgr* paint)
+{
+    auto taken = [&](const PixelInfo& c) { return positive(c) && ofNucleus(c); };
+    const int width = std::min<int>(s.imageWidth, kMapSize);
+    const int height = std::min<int>(s.imageHeight, kMapSize);
+    auto look = [&](int x, int y) {
+        const PixelInfo& n = s.pixelMap[x][y];
+        if (paints(n))
+            imaging::PixelWrite(image, x, y, paint != nullptr ? *paint : ownColour(n));
+    };
+    auto around = [&](int x, int y) {
+        if (doublePositive) {
+            // Order left, right, above, below; only the last column and row have no
+            // neighbour beyond them.
+            if (x > 0)
+                look(x - 1, y);
+            if (x < width - 1)
+                look(x + 1, y);
+            if (y > 0)
+                look(x, y - 1);
+            if (y < height - 1)
+                look(x, y + 1);
+        } else {
+            // The right and lower neighbours stop one short of the last column and row.
+            if (x > 0)
+                look(x - 1, y);
+            if (x < width - 2)
+                look(x + 1, y);
+            if (y < height - 2)
+                look(x, y + 1);
+            if (y > 0)
+                look(x, y - 1);
+        }
+    };
+    prefetchColumn(s, r, r.x0);
+    for (int x = r.x0; x <= r.x1; ++x) {
+        prefetchColumn(s, r, x + 1);
+        const PixelInfo* column = s.pixelMap[x];
+        // Positive pixels are few: a run of cells none of which reaches the thresholds
+        // is passed over in one branch.
+        int y = r.y0;
+        for (; y + kRun - 1 <= r.y1; y += kRun) {
+            bool any = false;
+            for (int k = 0; k < kRun; ++k)
+                any |= positive(column[y + k]);
+            if (!any) [[likely]]
+                continue;
+            for (int k = 0; k < kRun; ++k)
+                if (taken(column[y + k]))
+                    around(x, y + k);
+        }
+        for (; y <= r.y1; ++y)
+            if (taken(column[y]))
+                around(x, y);
+    }
+}
+
+}  // namespace
+
+void SpotOutlines::draw(const ViewContext& view, Outline outline, bool restore, int last, const NucleiRecord* table,
+                        int groupCode)
+{
+    const AnalysisState& s = engine_.state();
+    const bool shown = outline == Outline::Green ? ProbeIsGreen(s)
+                       : outline == Outline::Red ? ProbeIsRed(s)
+                                                 : ProbeIsGreen(s) && ProbeIsRed(s);
+    // The groups' spots are positions in the image the map was built from.
+    if (!shown || !AnalysesImage(s, view))
+        return;
+
+    const Bgr& colour = outline == Outline::Green ? s.greenSpotOutlineColor
+                        : outline == Outline::Red ? s.redSpotOutlineColor
+                                                  : s.doublePositiveOutlineColor;
+    // The bottom row is never scanned.
+    writeOutlines(outline, last, table, groupCode, view.documentImage, restore ? nullptr : &colour,
+                  std::min<int>(s.imageHeight, kMapSize) - 2);
+    engine_.notifications().refreshViews(view);
+}
+
+void SpotOutlines::writeOutlines(Outline outline, int last, const NucleiRecord* table, int groupCode,
+                                 imaging::ImageHandle image, const Bgr* paint, int lastRow) const
+{
+    const AnalysisState& s = engine_.state();
+    last = table == nullptr ? -1 : std::min(last, kMaxNuclei - 1);
+    for (int i = 0; i <= last; ++i) {
+        const NucleiRecord& record = table[i];
+        const std::int16_t owner = s.cell(record.loopStart.x, record.loopStart.y).nucleiIndex;
+        const std::int32_t gt = truncateToInt(record.telomereLevels[0] + s.thresholdGreen);
+        const std::int32_t rt = truncateToInt(record.centromereLevels[0] + s.thresholdRed);
+        // Only cells given to this record lie in its rectangle; when the map names
+        // another record, scan everything.
+        const ScanRect r = engine_.scans().rect(s, owner == i ? record.extent : CellExtent{}, lastRow);
+        if (r.x0 > r.x1 || r.y0 > r.y1)
+            continue;
+        auto ofNucleus = [groupCode, owner](const PixelInfo& c) {
+            return c.group == groupCode && c.nucleiIndex == owner;
+        };
+        switch (outline) {
+        case Outline::Green:
+            // Negative pixels of the same nucleus; edge pixels keep the edge paint.
+            outlineNucleus(
+                s, r, false, [gt](const PixelInfo& c) { return c.green >= gt; }, ofNucleus,
+                [&](const PixelInfo& n) { return n.green < gt && n.isEdge == 0 && ofNucleus(n); }, image, paint);
+            break;
+        case Outline::Red:
+            outlineNucleus(
+                s, r, false, [rt](const PixelInfo& c) { return c.red >= rt; }, ofNucleus,
+                [&](const PixelInfo& n) { return n.red < rt && n.isEdge == 0 && ofNucleus(n); }, image, paint);
+            break;
+        case Outline::DoublePositive: {
+            auto doublePositive = [gt, rt](const PixelInfo& c) { return c.red >= rt && c.green >= gt; };
+            // Any neighbour that is not double positive, whoever owns it.
+            outlineNucleus(
+                s, r, true, doublePositive, ofNucleus, [&](const PixelInfo& n) { return !doublePositive(n); },
+                image, paint);
+            break;
+        }
+        }
+    }
+}
+
+}  // namespace zelvora

@@ -1,0 +1,430 @@
+#include "core/StatisticSummary.h"
+
+#include "core/AnalysisRules.h"
+
+#include "core/AnalysisEngine.h"
+#include "core/AnalysisState.h"
+#include "core/SpotAnalysis.h"
+#include "core/SpotOutlines.h"
+#include "platform/system/CFormat.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <initializer_list>
+#include <limits>
+#include <optional>
+#include <vector>
+
+namespace zelvora {
+
+namespace {
+
+constexpr int kGroupTableRows = 12;  // nucleus rows of both groups together
+
+// The quantities the group tables and the ratio summary show for methods 0 to 7: the
+// probes the image has, and the DNA.
+std::vector<int> shownQuantities(ProbeConfiguration config)
+{
+    switch (config) {
+    case ProbeConfiguration::RedAndGreen:
+        return {0, 1, 2, 3, 4, 5};
+    case ProbeConfiguration::RedOnly:
+        return {0, 2, 5};
+    case ProbeConfiguration::GreenOnly:
+        return {1, 2, 4};
+    case ProbeConfiguration::Other:
+        break;
+    }
+    return {};
+}
+
+void put(StatisticGrid& grid, int row, int column, const QString& text)
+{
+    // The grid's rows suffice for the row budget; nothing is written past them.
+    if (row < 0 || row >= kStatisticRows || column < 0 || column >= kStatisticColumns)
+        return;
+    grid[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = text.left(kStatisticCellChars);
+}
+
+// Texts from column 0 on; a null entry leaves its cell as it is.
+void putRow(StatisticGrid& grid, int row, std::initializer_list<const char*> texts)
+{
+    int column = 0;
+    for (const char* text : texts) {
+        if (text != nullptr)
+            put(grid, row, column, QString::fromLatin1(text));
+        ++column;
+    }
+}
+
+QString f62(float v)
+{
+    return CFormat("%6.2f", static_cast<double>(v));
+}
+QString f63(float v)
+{
+    return CFormat("%6.3f", static_cast<double>(v));
+}
+QString d(float v)
+{
+    return CFormat("%d", truncateToInt(v));
+}
+QString f62pm(float mean, float sd)
+{
+    return CFormat("%6.2f+/-%6.2f", static_cast<double>(mean), static_cast<double>(sd));
+}
+QString f63pm(float mean, float sd)
+{
+    return CFormat("%6.3f+/-%6.3f", static_cast<double>(mean), static_cast<double>(sd));
+}
+QString dpm(float mean, float sd)
+{
+    return CFormat("%d+/-%d", truncateToInt(mean), truncateToInt(sd));
+}
+QString triple(float a, float b, float c)
+{
+    return CFormat("(%d,%d,%d)", truncateToInt(a), truncateToInt(b), truncateToInt(c));
+}
+QString pair(float a, float b)
+{
+    return CFormat("(%d,%d)", truncateToInt(a), truncateToInt(b));
+}
+
+}  // namespace
+
+
+RowBudget rowBudget(int lastA, int lastB)
+{
+    const int nA = std::max(lastA + 1, 0);
+    const int nB = std::max(lastB + 1, 0);
+    RowBudget budget;
+    if (nA + nB > kGroupTableRows) {
+        const int hidden = nA + nB - kGroupTableRows;
+        budget.skipA = hidden * nA / (nA + nB);
+        budget.skipB = hidden - budget.skipA;
+    }
+    return budget;
+}
+
+ProbeConfiguration probeConfiguration(int centromereColor, int telomereColor)
+{
+    const auto is = [&](int centromere, int telomere) {
+        return centromereColor == centromere && telomereColor == telomere;
+    };
+    if (is(kColorRed, kColorGreen) || is(kColorGreen, kColorRed))
+        return ProbeConfiguration::RedAndGreen;
+    if (is(kColorRed, kColorAbsent) || is(kColorAbsent, kColorRed))
+        return ProbeConfiguration::RedOnly;
+    if (is(kColorGreen, kColorAbsent) || is(kColorAbsent, kColorGreen))
+        return ProbeConfiguration::GreenOnly;
+    return ProbeConfiguration::Other;
+}
+
+StatisticSummary::StatisticSummary(AnalysisEngine& engine) : engine_(engine), state_(engine.state()) {}
+
+int StatisticSummary::Fill(const ViewContext& view, int method, StatisticGrid& grid)
+{
+    return Fill(view, method, grid, method);
+}
+
+int StatisticSummary::Fill(const ViewContext& view, int method, StatisticGrid& grid, int comboMethod)
+{
+    AnalysisState& s = state_;
+    // The spot checks below may reject nuclei, which repaints them and deletes
+    // their tags: only for the window whose image the groups were selected in.
+    if (!methodAt(method) || s.analysisLoaded || !GroupsHoldANucleus(s)
+        || !AnalysesImage(s, view))
+        return 0;
+    const AnalysisEngine::BusyScope busy(engine_);
+    // The checks measure the spot and colocalization methods anew, so the statistics
+    // follow the spot thresholds of this moment; a rejection there removes nuclei.
+    if (engine_.spots().CheckGreenSpots(view) == 0) {
+        // Redrawn for the current green threshold, which the user now adjusts.
+        engine_.spotOutlines().HideGreenSpotOutlines(view);
+        engine_.spotOutlines().ShowGreenSpotOutlines(view);
+        s.adjustingGreen = 1;
+        return 0;
+    }
+    if (engine_.spots().CheckRedSpots(view) == 0) {
+        engine_.spotOutlines().HideGreenSpotOutlines(view);
+        engine_.spotOutlines().ShowRedSpotOutlines(view);
+        s.adjustingRed = 1;
+        return 0;
+    }
+    ComputeAndShow(method, comboMethod, grid);
+    return 1;
+}
+
+int StatisticSummary::Refresh(const ViewContext& view, int& comboMethod, StatisticGrid& grid)
+{
+    comboMethod = state_.currentMethod;
+    const int filled = Fill(view, state_.currentMethod, grid, comboMethod);
+    state_.lastSelectionOk = 0;
+    return filled;
+}
+
+void StatisticSummary::SetCurrentMethod(int method)
+{
+    if (methodAt(method))
+        state_.currentMethod = method;
+}
+
+void StatisticSummary::ComputeAndShow(int method, int comboMethod, StatisticGrid& grid)
+{
+    AnalysisState& s = state_;
+    // The ratios are not cleared: a block whose groups are not both filled keeps what
+    // an earlier fill left.
+    std::memset(s.groupMean, 0, sizeof s.groupMean);
+    std::memset(s.groupStd, 0, sizeof s.groupStd);
+    ComputeAllGroups();
+    for (auto& row : grid)
+        for (QString& cell : row)
+            cell.clear();
+    s.statRow = -1;
+    const RowBudget budget = rowBudget(s.lastNucleiA, s.lastNucleiB);
+    ShowGroupTable(method, "Group A:", s.lastNucleiA, s.nucleiA, budget.skipA, s.groupMean[0], s.groupStd[0],
+                   s.statRow, grid);
+    ShowGroupTable(method, "Group B:", s.lastNucleiB, s.nucleiB, budget.skipB, s.groupMean[1], s.groupStd[1],
+                   s.statRow, grid);
+    ShowRatioSummary(s.statRow, grid);
+    ShowColocalizationRatios(s.statRow, comboMethod, grid);
+}
+
+void StatisticSummary::ComputeAllGroups()
+{
+    AnalysisState& s = state_;
+    for (int m = 0; m < kMethodCount; ++m) {
+        ComputeGroupStatistics(m, s.lastNucleiA, s.nucleiA, 0);
+        ComputeGroupStatistics(m, s.lastNucleiB, s.nucleiB, 1);
+    }
+}
+
+int StatisticSummary::recordAt(int i, int last, const NucleiRecord* table) const
+{
+    const PointI32 start = table[i].loopStart;
+    const int j = state_.cell(start.x, start.y).nucleiIndex;
+    return j >= 0 && j <= last ? j : i;
+}
+
+void StatisticSummary::ComputeGroupStatistics(int method, int last, const NucleiRecord* table, int g)
+{
+    if (last < 0 || !methodAt(method) || (g != 0 && g != 1))
+        return;
+    last = std::min(last, kMaxNuclei - 1);
+    AnalysisState& s = state_;
+    const int m = method;
+    float sum[kQuantityCount] = {};
+    for (int i = 0; i <= last; ++i) {
+        // Through the pixel map, as the tables are read everywhere else.
+        const MethodValues& v = table[recordAt(i, last, table)].methodValues;
+        for (int k = 0; k < kQuantityCount; ++k)
+            sum[k] += v.byQuantity[k].byMethod[m];
+    }
+    for (int k = 0; k < kQuantityCount; ++k)
+        s.groupMean[g][k][m] = sum[k] / static_cast<float>(last + 1);
+
+    float squares[kQuantityCount] = {};
+    for (int j = 0; j <= last; ++j) {
+        const MethodValues& v = table[j].methodValues;
+        for (int k = 0; k < kQuantityCount; ++k) {
+            const float difference = s.groupMean[g][k][m] - v.byQuantity[k].byMethod[m];
+            squares[k] += difference * difference;
+        }
+    }
+    // Divisor N - 1, and 1 for a group of one, whose deviation is then 0.
+    const float divisor = static_cast<float>(last >= 1 ? last : 1);
+    for (int k = 0; k < kQuantityCount; ++k)
+        s.groupStd[g][k][m] = std::sqrt(squares[k] / divisor);
+}
+
+void StatisticSummary::ShowGroupTable(int method, const char* label, int last, const NucleiRecord* table,
+                                      int firstShown, const QuantityByMethod& mean,
+                                      const QuantityByMethod& deviation, std::int32_t& runningRow,
+                                      StatisticGrid& grid)
+{
+    const std::optional<Method> named = methodAt(method);
+    if (last < 0 || !named)
+        return;
+    last = std::min(last, kMaxNuclei - 1);
+    const Method m = *named;
+    const ProbeConfiguration config = probeConfiguration(state_.centromereColor, state_.telomereColor);
+    const QString groupLabel = QString::fromLatin1(label);
+    int row = runningRow;
+
+    // Header rows.
+    ++row;
+    switch (config) {
+    case ProbeConfiguration::RedAndGreen:
+        if (isColocalization(m)) {
+            put(grid, row, 0, groupLabel);
+            putRow(grid, row, {nullptr, "(R+,G+,B+)", "(R++, G++)", "% Colocalization", "% Colocalization",
+                               "% Colocalization", "% Colocalization"});
+            ++row;
+            const char* view = m == Method::ColocalAreaView  ? "Area (in Pix)"
+                               : m == Method::ColocalRedView ? "Red Integral"
+                                                             : "Green Integral";
+            putRow(grid, row, {"Nuclei ID", view, view, "Full Area", "All Red Positive", "All Green Positive",
+                               "Exclude RG(- -)"});
+        } else {
+            const char* kind = m == Method::SpotArea ? "Area" : m == Method::SpotIntegral ? "Integrate" : "Intensity";
+            put(grid, row, 0, groupLabel);
+            put(grid, row, 1, CFormat("Red (%s)", kind));
+            put(grid, row, 2, CFormat("Green (%s)", kind));
+            put(grid, row, 3, CFormat("Blue (%s)", kind));
+            putRow(grid, row, {nullptr, nullptr, nullptr, nullptr, "Green/Red", "Green/Blue", "Red/Blue"});
+        }
+        break;
+    case ProbeConfiguration::RedOnly:
+        put(grid, row, 0, groupLabel);
+        putRow(grid, row, {nullptr, "Red (Intensity)", "Blue (Intensity)", "Red/Blue"});
+        break;
+    case ProbeConfiguration::GreenOnly:
+        put(grid, row, 0, groupLabel);
+        putRow(grid, row, {nullptr, "Green (Intensity)", "Blue (Intensity)", "Green/Blue"});
+        break;
+    case ProbeConfiguration::Other:
+        break;  // the row stays empty
+    }
+
+    const std::vector<int> shown = shownQuantities(config);
+    const bool wholeNumbers = m == Method::SpotArea || m == Method::SpotIntegral;  // areas and integrals
+    for (int i = std::max(firstShown, 0); i <= last; ++i) {
+        ++row;
+        const int j = recordAt(i, last, table);
+        const auto& v = table[j].methodValues.byQuantity;
+        put(grid, row, 0, CFormat("#%d", j));
+        if (isColocalization(m)) {
+            put(grid, row, 1, triple(v[6].byMethod[method], v[7].byMethod[method], v[8].byMethod[method]));
+            put(grid, row, 2, pair(v[9].byMethod[method], v[10].byMethod[method]));
+            for (int k = 11; k <= 14; ++k)
+                put(grid, row, k - 8, f62(v[k].byMethod[method]));
+            continue;
+        }
+        for (std::size_t c = 0; c < shown.size(); ++c) {
+            const int k = shown[c];
+            const float value = v[k].byMethod[method];
+            put(grid, row, static_cast<int>(c) + 1, !wholeNumbers ? f62(value) : k < 3 ? d(value) : f63(value));
+        }
+    }
+
+    ++row;
+    put(grid, row, 0, QStringLiteral("Avg.="));
+    if (isColocalization(m)) {
+        put(grid, row, 1, triple(mean[6][method], mean[7][method], mean[8][method]));
+        put(grid, row, 2, pair(mean[9][method], mean[10][method]));
+        for (int k = 11; k <= 14; ++k)
+            put(grid, row, k - 8, f62pm(mean[k][method], deviation[k][method]));
+    } else {
+        for (std::size_t c = 0; c < shown.size(); ++c) {
+            const int k = shown[c];
+            const float a = mean[k][method], sd = deviation[k][method];
+            put(grid, row, static_cast<int>(c) + 1, !wholeNumbers ? f62pm(a, sd) : k < 3 ? dpm(a, sd) : f63pm(a, sd));
+        }
+    }
+
+    ++row;  // blank: the grid was cleared
+    runningRow = row;
+}
+
+void StatisticSummary::computeRatio(int m, int k)
+{
+    AnalysisState& s = state_;
+    const float meanA = s.groupMean[0][k][m], meanB = s.groupMean[1][k][m];
+    const float sdA = s.groupStd[0][k][m], sdB = s.groupStd[1][k][m];
+    // The error is computed from the ratio as stored.
+    float& ratio = s.ratioAB[m][k];
+    float& error = s.ratioErrorAB[m][k];
+    if (m <= 7 && k <= 2) {
+        // Unguarded: a zero B mean shows as infinite or not a number.
+        ratio = meanA / meanB;
+        error = (sdA / meanA + sdB / meanB) * ratio;
+    } else if (m <= 7 && k <= 5) {
+        ratio = meanB > 0.0f ? meanA / meanB : 0.0f;
+        const float a = meanA >= 1.0f ? meanA : 1.0f;
+        const float b = meanB >= 1.0f ? meanB : 1.0f;
+        error = (sdA / a + sdB / b) * ratio;
+    } else if (m >= 8 && k >= 6) {
+        ratio = meanB > 0.0f ? meanA / meanB : 0.0f;
+        error = meanA > 0.0f && meanB > 0.0f ? (sdA / meanA + sdB / meanB) * ratio : 0.0f;
+    }
+}
+
+QString StatisticSummary::methodLabel(int m, int marked) const
+{
+    const char* name = state_.methodNames[m];
+    const int length = static_cast<int>(strnlen(name, kMethodNameSize));
+    return CFormat(m == marked ? "*%d.%.*s" : "%d.%.*s", m + 1, length, name);
+}
+
+void StatisticSummary::ShowRatioSummary(std::int32_t& runningRow, StatisticGrid& grid)
+{
+    const AnalysisState& s = state_;
+    int row = runningRow;
+    ++row;  // stays empty
+    if (s.lastNucleiA < 0 || s.lastNucleiB < 0)
+        return;
+    ++row;
+    putRow(grid, row, {"Group A/B ", "Ratio Summary:"});
+    const ProbeConfiguration config = probeConfiguration(s.centromereColor, s.telomereColor);
+    ++row;
+    switch (config) {
+    case ProbeConfiguration::RedAndGreen:
+        putRow(grid, row, {"Method:", "Red", "Green", "Blue", "Green/Red", "Green/Blue", "Red/Blue"});
+        break;
+    case ProbeConfiguration::RedOnly:
+        putRow(grid, row, {"Method:", "Red", nullptr, "Blue", nullptr, nullptr, "Red/Blue"});
+        break;
+    case ProbeConfiguration::GreenOnly:
+        putRow(grid, row, {"Method:", nullptr, "Green", "Blue", nullptr, "Green/Blue", nullptr});
+        break;
+    case ProbeConfiguration::Other:
+        break;
+    }
+    // The ratio columns keep the places of the red-and-green header in every
+    // configuration.
+    const std::vector<int> shown = shownQuantities(config);
+    for (int m = 0; m <= indexOf(Method::SpotIntegral); ++m) {
+        for (int k = 0; k <= 5; ++k)
+            computeRatio(m, k);
+        ++row;
+        if (config == ProbeConfiguration::Other)
+            continue;  // the row is used, its cells stay empty
+        put(grid, row, 0, methodLabel(m, s.currentMethod));
+        for (const int k : shown)
+            put(grid, row, k + 1, f62pm(s.ratioAB[m][k], s.ratioErrorAB[m][k]));
+    }
+    ++row;  // stays empty
+    runningRow = row;
+}
+
+void StatisticSummary::ShowColocalizationRatios(std::int32_t& runningRow, int comboMethod, StatisticGrid& grid)
+{
+    const AnalysisState& s = state_;
+    if (s.lastNucleiA < 0 || s.lastNucleiB < 0 ||
+        probeConfiguration(s.centromereColor, s.telomereColor) != ProbeConfiguration::RedAndGreen)
+        return;
+    int row = runningRow;
+    for (int c = 0; c < kStatisticColumns; ++c)
+        put(grid, row, c, QString());
+    ++row;
+    putRow(grid, row, {"Method", "(R+,G+,B+)", "(R++,G++)", "colocal_full", "colocal_allRed", "colocal_allGreen",
+                       "colocal_exclusion"});
+    for (int m = indexOf(Method::ColocalAreaView); m <= indexOf(Method::ColocalGreenView); ++m) {
+        for (int k = 6; k <= 14; ++k)
+            computeRatio(m, k);
+        ++row;
+        const float* r = s.ratioAB[m];
+        const float* e = s.ratioErrorAB[m];
+        put(grid, row, 0, methodLabel(m, comboMethod));
+        put(grid, row, 1,
+            CFormat("(%6.2f,%6.2f,%6.2f)", static_cast<double>(r[6]), static_cast<double>(r[7]),
+                    static_cast<double>(r[8])));
+        put(grid, row, 2, CFormat("(%6.2f,%6.2f)", static_cast<double>(r[9]), static_cast<double>(r[10])));
+        for (int k = 11; k <= 14; ++k)
+            put(grid, row, k - 8, f62pm(r[k], e[k]));
+    }
+    runningRow = row;
+}
+
+}  // namespace zelvora

@@ -1,0 +1,123 @@
+#pragma once
+// The threshold workflow of one image: the DNA threshold step that ends an image
+// open; the adjusting mode, in which the mouse wheel moves the threshold being
+// adjusted by 1 and the Up and Down keys by 10 while the image shows the effect;
+// the commits of that threshold (a left click or Enter), each running what follows
+// it; Set Spot Thresholds and the double-click question that offers it; and the
+// statistics refresh that ends a finished workflow. Each runs for the view whose
+// context it is handed. Every dialog goes through the user prompts. Virtual so that
+// tests can watch the steps.
+
+#include "core/ViewContext.h"
+
+namespace zelvora {
+
+class AnalysisEngine;
+
+class ThresholdWorkflow {
+public:
+    // The double-click question about the spot thresholds (OK and Cancel).
+    static const char* const kSpotPromptText;
+    static const char* const kSpotPromptCaption;
+
+    // A notch of the mouse wheel, and the Up and Down keys.
+    static constexpr float kWheelStep = 1.0f;
+    static constexpr float kKeyStep = 10.0f;
+
+    // A threshold raised by step, exactly 255 when that passes 255; lowered by step,
+    // exactly 0 when that passes below 0. A fraction stays until a clamp hits.
+    [[nodiscard]] static float Raised(float threshold, float step);
+    [[nodiscard]] static float Lowered(float threshold, float step);
+
+    explicit ThresholdWorkflow(AnalysisEngine& engine) : engine_(engine) {}
+    virtual ~ThresholdWorkflow() = default;
+    ThresholdWorkflow(const ThresholdWorkflow&) = delete;
+    ThresholdWorkflow& operator=(const ThresholdWorkflow&) = delete;
+
+    // ---- one step of one threshold --------------------------------------------------
+    // The DNA threshold repaints the edges for its new value; a spot offset takes its
+    // outlines away before the change and draws them again after it.
+    void RaiseBlueThreshold(const ViewContext& view);
+    void LowerBlueThreshold(const ViewContext& view);
+    void RaiseBlueThresholdBy10(const ViewContext& view);
+    void LowerBlueThresholdBy10(const ViewContext& view);
+    void RaiseGreenThreshold(const ViewContext& view);
+    void LowerGreenThreshold(const ViewContext& view);
+    void RaiseGreenThresholdBy10(const ViewContext& view);
+    void LowerGreenThresholdBy10(const ViewContext& view);
+    void RaiseRedThreshold(const ViewContext& view);
+    void LowerRedThreshold(const ViewContext& view);
+    void RaiseRedThresholdBy10(const ViewContext& view);
+    void LowerRedThresholdBy10(const ViewContext& view);
+
+    // ---- the adjusting mode ---------------------------------------------------------
+    // One notch of the wheel (up: turned away from the user), the Up and the Down key:
+    // the DNA threshold moves while it is being adjusted, and then the green offset
+    // while it is, else the red one while it is. Nothing moves otherwise, nor in a
+    // view whose image is not the analysed one.
+    void OnMouseWheel(const ViewContext& view, bool up);
+    void OnThresholdUp(const ViewContext& view);
+    void OnThresholdDown(const ViewContext& view);
+
+    // After a change of the DNA threshold: the old edges get the pixel map's channel
+    // values back, the map is built again for the new threshold (painting the new
+    // edges) and the views are redrawn.
+    void RepaintEdges(const ViewContext& view);
+
+    // ---- dialogs and commits ----------------------------------------------------------
+    // Asks for the DNA threshold of the image just opened: kept, the selection
+    // instructions follow; otherwise the DNA threshold is adjusted from now on.
+    virtual void DnaThresholdStep(const ViewContext& view);
+    virtual void CommitBlueThreshold(const ViewContext& view);
+    // Runs the green spot check: passed, the red offset is adjusted next; otherwise
+    // the green one again. Nothing unless the green offset is being adjusted.
+    virtual void CommitGreenThreshold(const ViewContext& view);
+    // Runs the red spot check: passed, the green check and the statistics follow;
+    // otherwise the red offset is adjusted again. Then the spot overlays follow their
+    // toggles. Also what a full group runs, so that the user sees the statistics of
+    // the nuclei already stored.
+    virtual void CommitRedThreshold(const ViewContext& view);
+    // Set Spot Thresholds: walks through the green and then the red threshold, each
+    // only for a probe shown in that colour; nothing in a view whose image is not the
+    // analysed one.
+    virtual void OnSetSpotThresholds(const ViewContext& view);
+
+    // Commits the threshold being adjusted: DNA before green before red. False, with
+    // nothing done, when none is being adjusted or the view's image is not the
+    // analysed one.
+    bool OnCommitThreshold(const ViewContext& view);
+
+    // The view's left double click: whether it is to ask about the spot thresholds
+    // (once per view, while the question is not switched off and a group holds a
+    // nucleus). Decided when the double click comes; the view asks once the release
+    // that follows it has been handled.
+    [[nodiscard]] bool SpotPromptDue(const ViewContext& view) const;
+    // Asks the question a double click found due, whether to revise the spot
+    // thresholds; OK runs Set Spot Thresholds. Any answer ends the offer for the view;
+    // nothing is asked once it has ended.
+    void SpotThresholdPrompt(const ViewContext& view);
+
+    // Refreshes the view's Statistic Summary for the current method; when that
+    // succeeds the summary comes up and an export that waited for it runs. Returns
+    // the refresh's result (1 filled, 0 nothing shown).
+    int RefreshStatistics(const ViewContext& view);
+
+protected:
+    [[nodiscard]] AnalysisEngine& engine() { return engine_; }
+
+private:
+    // The wheel and keys: step (kWheelStep or kKeyStep) up or down.
+    void stepAdjusted(const ViewContext& view, bool up, float step);
+    void stepBlue(const ViewContext& view, bool up, float step);
+    void stepGreen(const ViewContext& view, bool up, float step);
+    void stepRed(const ViewContext& view, bool up, float step);
+    // The red part of Set Spot Thresholds.
+    void redSpotStep(const ViewContext& view);
+    // Paints or restores the double-positive, green and red spot overlays of both
+    // groups as their toggles say.
+    void alignSpotOverlays(const ViewContext& view);
+
+    AnalysisEngine& engine_;
+};
+
+}  // namespace zelvora

@@ -1,0 +1,45 @@
+#include "shell/commands/ImageToolCommands.h"
+
+#include "shell/CommandIds.h"
+#include "shell/ZelvoraApp.h"
+#include "shell/ZelvoraDoc.h"
+#include "shell/ZelvoraView.h"
+#include "tools/imagetools/ImageTools.h"
+
+#include <array>
+#include <utility>
+
+namespace zelvora {
+
+namespace {
+
+using ToolCommand = void (ImageTools::*)();
+
+constexpr std::array<std::pair<int, ToolCommand>, 12> kImageToolCommands = {{
+    {cmd::CropImage, &ImageTools::OnCropImage},
+    {cmd::RotateImage, &ImageTools::OnRotateImage},
+    {cmd::FlipImageMode1, &ImageTools::OnFlipImageMode1},
+    {cmd::FlipImageMode0, &ImageTools::OnFlipImageMode0},
+    {cmd::LoadPalette, &ImageTools::OnLoadPalette},
+    {cmd::SavePalette, &ImageTools::OnSavePalette},
+    {cmd::PaletteEditor, &ImageTools::OnPaletteEditor},
+    {cmd::TestPattern, &ImageTools::OnTestPattern},
+    {cmd::ReadPixelDemo, &ImageTools::OnReadPixelDemo},
+    {cmd::ReadRectDemo, &ImageTools::OnReadRectDemo},
+    {cmd::AreaStatisticDemo, &ImageTools::OnAreaStatisticDemo},
+    {cmd::ReadLineDemo, &ImageTools::OnReadLineDemo},
+}};
+
+}  // namespace
+
+void ImageToolCommands::SetUpView(ZelvoraApp& app, ZelvoraView& view)
+{
+    for (const auto& [id, command] : kImageToolCommands) {
+        // Each tool takes the host's target when it starts: the current window's
+        // document, which is this view's (commands reach the current window's view
+        // first).
+        view.commands().set(id, [&app, command = command] { (app.imageTools().*command)(); });
+    }
+}
+
+}  // namespace zelvora
