@@ -1,7 +1,8 @@
 #pragma once
 // A 1280 x 1280 field of 120 traced nuclei, alternately in groups A and B (60 each),
 // with spot offsets of 30: what the measurement and Statistic Summary benchmarks
-// work on.
+// work on. A second engine on the same field runs the literal whole-map scans over
+// each nucleus, for comparison.
 
 #include "core/AnalysedView.h"
 #include "core/AnalysisEngine.h"
@@ -9,6 +10,7 @@
 #include "core/PixelMap.h"
 #include "core/SpotAnalysis.h"
 #include "core/Tracing.h"
+#include "core/WholeMapScans.h"
 #include "tests/support/RecordingHooks.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/SyntheticImage.h"
@@ -23,7 +25,8 @@ struct SelectedField {
     explicit SelectedField(const char* program)
         : state(AnalysisState::create()),
           hooks(state.get()),
-          engine(std::make_unique<AnalysisEngine>(*state, prompts, hooks.parts()))
+          engine(std::make_unique<AnalysisEngine>(*state, prompts, hooks.parts())),
+          wholeMapEngine(std::make_unique<AnalysisEngine>(*state, prompts, wholeMapParts()))
     {
         const test::NucleusField field = test::makeNucleusField(1280, 1280, 120, 2024);
         image = test::createImage(field.image);
@@ -53,18 +56,24 @@ struct SelectedField {
     // The view once its map is built (a benchmark whose build failed stops here).
     [[nodiscard]] AnalysedView analysedView() { return AnalysedViewOf(*state, context()).value(); }
 
-    // Scans over each nucleus' extent (what the program does), or over the whole map.
-    void scanExtents(bool on)
-    {
-        engine->measurement().setWholeMapScans(!on);
-        engine->spots().setWholeMapScans(!on);
-    }
+    // The engine whose scans over one nucleus visit its extent (what the program
+    // does), or the one whose scans visit the whole map.
+    [[nodiscard]] AnalysisEngine& scanning(bool extents) { return extents ? *engine : *wholeMapEngine; }
 
     std::unique_ptr<AnalysisState> state;
     test::ScriptedPrompts prompts;
     test::RecordingHooks hooks;
     std::unique_ptr<AnalysisEngine> engine;
+    std::unique_ptr<AnalysisEngine> wholeMapEngine;
     imaging::ImageHandle image = 0;
+
+private:
+    [[nodiscard]] AnalysisEngine::Parts wholeMapParts()
+    {
+        AnalysisEngine::Parts parts = hooks.parts();
+        parts.scans = wholeMapScans();
+        return parts;
+    }
 };
 
 }  // namespace zelvora::bench

@@ -2,7 +2,8 @@
 // group). Argument 1: scans over each nucleus' extent (what the program does);
 // 0: whole-map scans, for comparison.
 
-
+#include "core/Measurement.h"
+#include "core/SpotAnalysis.h"
 #include "bench/SelectedField.h"
 
 #include <benchmark/benchmark.h>
@@ -26,14 +27,13 @@ Field& field()
 void BM_SpotChecks(benchmark::State& bench)
 {
     Field& f = field();
-    f.scanExtents(bench.range(0) != 0);
+    AnalysisEngine& engine = f.scanning(bench.range(0) != 0);
     for (auto _ : bench) {
         f.prompts.redChoices = {UserPrompts::SpotCheckChoice::AcceptAsIs};
         f.prompts.greenChoices = {UserPrompts::SpotCheckChoice::LowerByHand};
-        benchmark::DoNotOptimize(f.engine->spots().CheckRedSpots(f.analysedView()));
-        benchmark::DoNotOptimize(f.engine->spots().CheckGreenSpots(f.analysedView()));
+        benchmark::DoNotOptimize(engine.spots().CheckRedSpots(f.analysedView()));
+        benchmark::DoNotOptimize(engine.spots().CheckGreenSpots(f.analysedView()));
     }
-    f.scanExtents(true);
 }
 BENCHMARK(BM_SpotChecks)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
@@ -42,16 +42,15 @@ BENCHMARK(BM_SpotChecks)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 void BM_MeasureOneNucleus(benchmark::State& bench)
 {
     Field& f = field();
-    f.scanExtents(bench.range(0) != 0);
+    AnalysisEngine& engine = f.scanning(bench.range(0) != 0);
     AnalysisState& s = *f.state;
     for (auto _ : bench) {
         bench.PauseTiming();  // what storing hands over, not part of the measurement
         s.selectGroup = s.selectMode = kGroupB;
         s.currentNuclei = s.nucleiB[s.lastNucleiB];
         bench.ResumeTiming();
-        benchmark::DoNotOptimize(f.engine->measurement().AnalyseNuclei(f.analysedView()));
+        benchmark::DoNotOptimize(engine.measurement().AnalyseNuclei(f.analysedView()));
     }
-    f.scanExtents(true);
 }
 BENCHMARK(BM_MeasureOneNucleus)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 

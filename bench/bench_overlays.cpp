@@ -23,8 +23,7 @@ Field& field()
 void BM_SpotOutlineOverlays(benchmark::State& bench)
 {
     Field& f = field();
-    SpotOutlines& outlines = f.engine->spotOutlines();
-    outlines.setWholeMapScans(bench.range(0) == 0);
+    SpotOutlines& outlines = f.scanning(bench.range(0) != 0).spotOutlines();
     for (auto _ : bench) {
         for (const int group : {0, 1}) {
             outlines.PaintGreenSpotOutlines(f.analysedView(), group);
@@ -37,7 +36,6 @@ void BM_SpotOutlineOverlays(benchmark::State& bench)
             outlines.RestoreGreenSpotOutlines(f.analysedView(), group);
         }
     }
-    outlines.setWholeMapScans(false);
 }
 BENCHMARK(BM_SpotOutlineOverlays)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 

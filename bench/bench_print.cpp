@@ -23,9 +23,8 @@ using namespace zelvora;
 class PdfHost : public ToolHost {
 public:
     explicit PdfHost(QString file) : file_(std::move(file)) {}
-    imaging::ImageHandle currentImage() override { return 0; }
+    ToolTarget target() override { return {}; }
     QWidget* dialogParent() override { return nullptr; }
-    void repaintImage() override {}
     void reportErrors() override {}
     std::unique_ptr<QPrinter> createPrinter() override
     {

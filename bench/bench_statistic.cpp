@@ -34,17 +34,16 @@ Field& field()
 void BM_StatisticRefresh(benchmark::State& bench)
 {
     Field& f = field();
-    f.scanExtents(bench.range(0) != 0);
+    AnalysisEngine& engine = f.scanning(bench.range(0) != 0);
     StatisticGrid grid;
     int comboMethod = 0;
     for (auto _ : bench) {
-        if (f.engine->statistics().Refresh(f.analysedView(), comboMethod, grid) != 1) {
+        if (engine.statistics().Refresh(f.analysedView(), comboMethod, grid) != 1) {
             bench.SkipWithError("the refresh did not fill the grid");
             break;
         }
         benchmark::DoNotOptimize(grid);
     }
-    f.scanExtents(true);
 }
 BENCHMARK(BM_StatisticRefresh)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 

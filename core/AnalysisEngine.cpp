@@ -30,7 +30,8 @@ std::unique_ptr<Part> makePart(const std::function<std::unique_ptr<Part>(Analysi
 
 AnalysisEngine::AnalysisEngine(AnalysisState& state, UserPrompts& prompts, const Parts& parts)
     : state_(state),
-      prompts_(&prompts),
+      prompts_(prompts),
+      scans_(parts.scans),
       pixelMap_(std::make_unique<PixelMap>(state)),
       tracing_(std::make_unique<Tracing>(*this)),
       measurement_(std::make_unique<Measurement>(*this)),
@@ -45,10 +46,5 @@ AnalysisEngine::AnalysisEngine(AnalysisState& state, UserPrompts& prompts, const
 }
 
 AnalysisEngine::~AnalysisEngine() = default;
-
-void AnalysisEngine::usePrompts(UserPrompts& prompts)
-{
-    prompts_ = &prompts;
-}
 
 }  // namespace zelvora

@@ -7,6 +7,7 @@
 
 #include "core/AnalysisNotifications.h"
 #include "core/AnalysisState.h"
+#include "core/NucleusScan.h"
 #include "core/UserPrompts.h"
 #include "core/ViewContext.h"
 
@@ -35,6 +36,10 @@ public:
         std::function<std::unique_ptr<SpotOutlines>(AnalysisEngine&)> spotOutlines;
         std::function<std::unique_ptr<ThresholdWorkflow>(AnalysisEngine&)> thresholds;
         std::function<std::unique_ptr<SpotAnalysis>(AnalysisEngine&)> spots;
+        // The scans over one nucleus that the measurement, the spot checks, the spot
+        // outlines and the removal run: the program's own unless a differential test
+        // gives the literal ones it compares them with.
+        NucleusScans scans;
     };
 
     AnalysisEngine(AnalysisState& state, UserPrompts& prompts, const Parts& parts = {});
@@ -43,10 +48,8 @@ public:
     AnalysisEngine& operator=(const AnalysisEngine&) = delete;
 
     [[nodiscard]] AnalysisState& state() { return state_; }
-    [[nodiscard]] UserPrompts& prompts() { return *prompts_; }
-    // Puts every question to these prompts from now on (tests script them); not while
-    // an operation runs.
-    void usePrompts(UserPrompts& prompts);
+    [[nodiscard]] UserPrompts& prompts() { return prompts_; }
+    [[nodiscard]] const NucleusScans& scans() const { return scans_; }
 
     [[nodiscard]] PixelMap& pixelMap() { return *pixelMap_; }
     [[nodiscard]] Tracing& tracing() { return *tracing_; }
@@ -76,7 +79,8 @@ public:
 
 private:
     AnalysisState& state_;
-    UserPrompts* prompts_;
+    UserPrompts& prompts_;
+    const NucleusScans scans_;
     int busyDepth_ = 0;
     std::unique_ptr<PixelMap> pixelMap_;
     std::unique_ptr<Tracing> tracing_;

@@ -151,8 +151,6 @@ public:
         return true;
     }
 
-    [[nodiscard]] bool atEnd() const { return !failed_ && pos_ == bytes_.size(); }
-
 private:
     bool fail()
     {
@@ -317,8 +315,6 @@ std::optional<QByteArray> WriteAnalysisFile(const AnalysisState& state, QByteArr
 
 std::optional<AnalysisFile> ReadAnalysisFile(QByteArrayView bytes)
 {
-    if (bytes.size() > MaxAnalysisFileSize())
-        return std::nullopt;
     Reader in(bytes);
     AnalysisFile file;
     if (!readPath(in, file.imagePath))
@@ -329,9 +325,9 @@ std::optional<AnalysisFile> ReadAnalysisFile(QByteArrayView bytes)
     if (!validThreshold(file.thresholdRed) || !validThreshold(file.thresholdGreen) ||
         !validThreshold(file.thresholdBlue))
         return std::nullopt;
+    // The file ends with group B: whatever follows (a byte a copy or an editor
+    // appended) is not part of the analysis and is left unread.
     if (!readGroup(in, file.groupA) || !readGroup(in, file.groupB))
-        return std::nullopt;
-    if (!in.atEnd())
         return std::nullopt;
     return file;
 }

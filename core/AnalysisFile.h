@@ -47,10 +47,11 @@ struct AnalysisFile {
 [[nodiscard]] std::optional<QByteArray> WriteAnalysisFile(const AnalysisState& state,
                                                           QByteArrayView imagePath);
 
-// Reads a whole file. nullopt for anything the program would not have written: an
-// empty or truncated file, bytes after the end, a count outside its table, a
-// coordinate outside the largest image the analysis takes, a threshold outside
-// 0..kMaxThreshold (or not a number), or a path that is too long.
+// Reads the file's sequence from the start of bytes; bytes after its end are not
+// looked at. nullopt when the sequence is not one the program would have written:
+// an empty or truncated file, a count outside its table, a coordinate outside the
+// largest image the analysis takes, a threshold outside 0..kMaxThreshold (or not a
+// number), or a path that is too long.
 [[nodiscard]] std::optional<AnalysisFile> ReadAnalysisFile(QByteArrayView bytes);
 
 // Appends a string in the file's length-prefixed form: the length in one byte
@@ -58,7 +59,8 @@ struct AnalysisFile {
 // then the bytes.
 void AppendArchiveString(QByteArray& out, QByteArrayView text);
 
-// The largest file ReadAnalysisFile can accept; longer files need not be read.
+// The longest sequence ReadAnalysisFile can read: a file's bytes past it are never
+// looked at, so they need not be read.
 [[nodiscard]] std::int64_t MaxAnalysisFileSize();
 
 }  // namespace zelvora

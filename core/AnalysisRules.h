@@ -5,6 +5,7 @@
 // was built from: AnalysedView.h.
 
 #include "core/AnalysisState.h"
+#include "core/ViewContext.h"
 
 #include <cmath>
 #include <cstdint>

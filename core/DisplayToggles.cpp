@@ -2,6 +2,7 @@
 
 #include "core/AnalysedView.h"
 #include "core/AnalysisEngine.h"
+#include "core/AnalysisRules.h"
 #include "core/SpotOutlines.h"
 
 #include <algorithm>

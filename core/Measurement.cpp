@@ -135,30 +135,16 @@ int Measurement::AnalyseNuclei(const AnalysedView& view)
     // The cells given to the nucleus: its outline now, its fill below.
     work.extent = CellExtent{};
     const int lastBlock = std::min<int>(work.lastBlock, kMaxBlocks - 1);
-    const int width = std::min<int>(s.imageWidth, kMapSize);
-    const int height = std::min<int>(s.imageHeight, kMapSize);
-    // The outline's marks that can start or end a span, row by row, left to right:
-    // row 0 is never filled and a mark in the last column never starts or ends a
-    // span. Sorting the few marks replaces a walk over every column of every row.
-    std::vector<PointI32>& marks = marks_;
-    marks.clear();
     for (int b = 0; b <= lastBlock; ++b) {
         const OutlineBlock& block = work.blocks[b];
         const int lastX = std::min<int>(block.lastX, kMaxBlockX - 1);
-        for (int i = 0; i <= lastX; ++i) {
+        for (int i = 0; i <= lastX; ++i)
             if (s.inside(block.x[i], block.y))
                 work.extent.add(block.x[i], block.y);
-            if (block.y > 0 && block.y < height && block.x[i] >= 0 && block.x[i] <= width - 2)
-                marks.push_back({block.x[i], block.y});
-        }
     }
-    if (wholeMapScans_)
-        marksByWholeRows(marks, width, height);
-    std::sort(marks.begin(), marks.end(),
-              [](const PointI32& a, const PointI32& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
-    marks.erase(std::unique(marks.begin(), marks.end(),
-                            [](const PointI32& a, const PointI32& b) { return a.x == b.x && a.y == b.y; }),
-                marks.end());
+    // The outline's marks that can start or end a span, row by row, left to right.
+    std::vector<PointI32>& marks = marks_;
+    engine_.scans().spanEnds(s, work, marks);
 
     lastSpanRow_ = -1;
     lastSpanEnd_ = -1;
@@ -257,35 +243,6 @@ int Measurement::AnalyseNuclei(const AnalysedView& view)
     return accept();
 }
 
-void Measurement::marksByWholeRows(std::vector<PointI32>& marks, int width, int height) const
-{
-    const NucleiRecord& work = state_.currentNuclei;
-    const int lastBlock = std::min<int>(work.lastBlock, kMaxBlocks - 1);
-    bool rowFlag[kMapSize] = {};
-    bool columnFlag[kMapSize];
-    for (int b = 0; b <= lastBlock; ++b)
-        if (work.blocks[b].y > 0 && work.blocks[b].y < kMapSize)
-            rowFlag[work.blocks[b].y] = true;
-    marks.clear();
-    for (int y = 0; y < height; ++y) {
-        if (!rowFlag[y])
-            continue;
-        std::fill(std::begin(columnFlag), std::end(columnFlag), false);
-        for (int b = 0; b <= lastBlock; ++b) {
-            const OutlineBlock& block = work.blocks[b];
-            if (block.y != y)
-                continue;
-            const int lastX = std::min<int>(block.lastX, kMaxBlockX - 1);
-            for (int i = 0; i <= lastX; ++i)
-                if (block.x[i] >= 0 && block.x[i] < kMapSize)
-                    columnFlag[block.x[i]] = true;
-        }
-        for (int x = 0; x <= width - 2; ++x)
-            if (columnFlag[x])
-                marks.push_back({x, y});
-    }
-}
-
 void Measurement::AccumulateSpan(const AnalysedView& view, int y, int xa, int xb, int inside,
                                  Histogram& dnaCheckHistogram, Histogram& centromereHistogram,
                                  Histogram& telomereHistogram, Histogram& dnaHistogram)
@@ -380,7 +337,7 @@ void Measurement::MeasureDna()
     NucleiRecord& work = s.currentNuclei;
     const std::int16_t idx = s.cell(work.loopStart.x, work.loopStart.y).nucleiIndex;
     // The bottom image row is left out, as the spot scans leave it out.
-    const ScanRect r = nucleusScanRect(s, work.extent, s.imageHeight - 2, wholeMapScans_);
+    const ScanRect r = engine_.scans().rect(s, work.extent, s.imageHeight - 2);
     float sum = 0.0f;
     std::int32_t n = 0;
     prefetchColumn(s, r, r.x0);

@@ -5,6 +5,7 @@
 
 #include "core/AnalysedView.h"
 #include "core/AnalysisState.h"
+#include "core/ViewContext.h"
 
 #include <array>
 #include <cstdint>
@@ -52,18 +53,11 @@ public:
     static const char* const kSmallNucleusText;
     static const char* const kSmallNucleusCaption;
 
-    // Scan the whole map instead of the nucleus' extent, and find the fill's span ends
-    // by walking every column of every row (a reference for tests).
-    void setWholeMapScans(bool on) { wholeMapScans_ = on; }
-
 private:
     void storeTopBottom(Method m);
-    // The outline's span ends of the current nucleus found the literal way.
-    void marksByWholeRows(std::vector<PointI32>& marks, int width, int height) const;
 
     AnalysisEngine& engine_;
     AnalysisState& state_;
-    bool wholeMapScans_ = false;
     // The row and right end of the last span counted: a span that starts there
     // shares its left end with it, which is then not counted twice.
     int lastSpanRow_ = -1;

@@ -1,29 +1,30 @@
 #pragma once
 // The scan over one nucleus's cells that the measurement, the spot checks, the spot
 // outlines and the removal of a nucleus share: the rectangle it visits and the
-// prefetch of its columns.
+// prefetch of its columns; and the span ends of an outline the measurement fills
+// between.
 
 #include "core/AnalysisState.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace zelvora {
 
 // The columns x0..x1 and rows y0..y1 a scan over one nucleus visits (empty when
-// x0 > x1 or y0 > y1). With wholeMap, or when the record has no extent yet, the
-// whole image; otherwise the record's extent clipped to the image. Rows stop at
-// lastRow. Every scan visits them column by column (x outer, y inner), so sums
-// come out the same either way.
+// x0 > x1 or y0 > y1): the record's extent clipped to the image, or the whole image
+// when the record has no extent yet. Rows stop at lastRow. Every scan visits them
+// column by column (x outer, y inner), so sums come out the same as over the whole
+// map.
 struct ScanRect {
     int x0, x1, y0, y1;
 };
 
-[[nodiscard]] inline ScanRect nucleusScanRect(const AnalysisState& state, const CellExtent& extent, int lastRow,
-                                              bool wholeMap)
+[[nodiscard]] inline ScanRect nucleusScanRect(const AnalysisState& state, const CellExtent& extent, int lastRow)
 {
     ScanRect r{0, std::min<int>(state.imageWidth, kMapSize) - 1, 0,
                std::min({lastRow, static_cast<int>(state.imageHeight) - 1, kMapSize - 1})};
-    if (wholeMap || !extent.valid)
+    if (!extent.valid)
         return r;
     r.x0 = std::max(r.x0, static_cast<int>(extent.minX));
     r.x1 = std::min(r.x1, static_cast<int>(extent.maxX));
@@ -31,6 +32,22 @@ struct ScanRect {
     r.y1 = std::min(r.y1, static_cast<int>(extent.maxY));
     return r;
 }
+
+// The cells of an outline that can start or end a span of its fill, row by row and
+// left to right, each once: row 0 is never filled and a cell in the last column
+// never starts or ends a span. Sorting the outline's few cells replaces a walk over
+// every column of every row.
+void outlineSpanEnds(const AnalysisState& state, const NucleiRecord& outline, std::vector<PointI32>& ends);
+
+// How the scans over one nucleus find its cells: the rectangle they visit and the
+// span ends the measurement fills between. An engine runs these unless it was given
+// others; the differential tests give it the literal whole-map ones
+// (WholeMapScans.h), which must come out the same.
+struct NucleusScans {
+    ScanRect (*rect)(const AnalysisState& state, const CellExtent& extent, int lastRow) = nucleusScanRect;
+    void (*spanEnds)(const AnalysisState& state, const NucleiRecord& outline,
+                     std::vector<PointI32>& ends) = outlineSpanEnds;
+};
 
 // Asks for the cells of column x of the rectangle ahead of its scan: the columns of a
 // nucleus lie a whole map column apart, too short a run for the hardware to foresee.

@@ -4,6 +4,7 @@
 // group it removes it.
 
 #include "core/AnalysedView.h"
+#include "core/ViewContext.h"
 
 #include <cstdint>
 

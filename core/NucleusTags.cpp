@@ -1,6 +1,7 @@
 #include "core/NucleusTags.h"
 
 #include "core/AnalysisEngine.h"
+#include "core/AnalysisRules.h"
 #include "core/AnalysisState.h"
 #include "platform/annotation/AnnotationKit.h"
 #include "platform/annotation/TextBlock.h"

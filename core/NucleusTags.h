@@ -5,6 +5,7 @@
 // tests can watch the calls.
 
 #include "core/AnalysedView.h"
+#include "core/ViewContext.h"
 #include "platform/annotation/MarkAttributes.h"
 
 #include <QByteArray>

@@ -53,7 +53,7 @@ void SpotAnalysis::MeasureGreenSpots(int groupCode, int last, NucleiRecord* tabl
         float positiveSum = 0.0f, negativeSum = 0.0f;
         std::int32_t positiveCount = 0, negativeCount = 0;
         // The bottom image row is never scanned.
-        const ScanRect r = nucleusScanRect(s, rec.extent, s.imageHeight - 2, wholeMapScans_);
+        const ScanRect r = engine_.scans().rect(s, rec.extent, s.imageHeight - 2);
         prefetchColumn(s, r, r.x0);
         for (int x = r.x0; x <= r.x1; ++x) {
             prefetchColumn(s, r, x + 1);
@@ -107,7 +107,7 @@ void SpotAnalysis::MeasureRedAndColocalization(int groupCode, int last, NucleiRe
         const std::int32_t gt = truncateToInt(rec.telomereLevels[0] + s.thresholdGreen);
         // By (red positive, green positive): 0 neither, 1 green only, 2 red only, 3 both.
         ClassSums classes[4];
-        const ScanRect r = nucleusScanRect(s, rec.extent, s.imageHeight - 2, wholeMapScans_);
+        const ScanRect r = engine_.scans().rect(s, rec.extent, s.imageHeight - 2);
         prefetchColumn(s, r, r.x0);
         for (int x = r.x0; x <= r.x1; ++x) {
             prefetchColumn(s, r, x + 1);

@@ -5,6 +5,7 @@
 // tests can watch them.
 
 #include "core/AnalysedView.h"
+#include "core/ViewContext.h"
 
 #include <QString>
 
@@ -41,9 +42,6 @@ public:
     [[nodiscard]] const QString& greenSpotMessage() const { return greenSpotMessage_; }
     [[nodiscard]] const QString& redSpotMessage() const { return redSpotMessage_; }
 
-    // Scan the whole map instead of each nucleus' extent (a reference for tests).
-    void setWholeMapScans(bool on) { wholeMapScans_ = on; }
-
 private:
     enum class Channel { Green, Red };
     int check(const AnalysedView& view, Channel channel);
@@ -53,7 +51,6 @@ private:
 
     AnalysisEngine& engine_;
     AnalysisState& state_;
-    bool wholeMapScans_ = false;
     QString greenSpotMessage_;
     QString redSpotMessage_;
 };

@@ -245,7 +245,7 @@ void SpotOutlines::writeOutlines(Outline outline, int last, const NucleiRecord* 
         const std::int32_t rt = truncateToInt(record.centromereLevels[0] + s.thresholdRed);
         // Only cells given to this record lie in its rectangle; when the map names
         // another record, scan everything.
-        const ScanRect r = nucleusScanRect(s, record.extent, lastRow, wholeMapScans_ || owner != i);
+        const ScanRect r = engine_.scans().rect(s, owner == i ? record.extent : CellExtent{}, lastRow);
         if (r.x0 > r.x1 || r.y0 > r.y1)
             continue;
         auto ofNucleus = [groupCode, owner](const PixelInfo& c) {

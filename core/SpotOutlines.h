@@ -7,6 +7,7 @@
 // draws only into that view's image. Virtual so that tests can watch the calls.
 
 #include "core/AnalysedView.h"
+#include "core/ViewContext.h"
 #include "platform/imaging/ImageLibrary.h"
 
 #include <cstdint>
@@ -58,10 +59,6 @@ public:
     void PaintDoublePositiveOutlines(const AnalysedView& view, int group);
     void RestoreDoublePositiveOutlines(const AnalysedView& view, int group);
 
-    // Scan the whole map for each nucleus instead of the rectangle it occupies (a
-    // reference for tests and benchmarks); both write the same pixels in the same order.
-    void setWholeMapScans(bool on) { wholeMapScans_ = on; }
-
 protected:
     [[nodiscard]] AnalysisEngine& engine() { return engine_; }
 
@@ -82,7 +79,6 @@ private:
                   void (SpotOutlines::*operation)(const AnalysedView&, int, const NucleiRecord*, int));
 
     AnalysisEngine& engine_;
-    bool wholeMapScans_ = false;
 };
 
 }  // namespace zelvora

@@ -7,6 +7,7 @@
 #include "core/Methods.h"
 #include "core/StatisticGrid.h"
 #include "core/AnalysedView.h"
+#include "core/ViewContext.h"
 
 #include <cstdint>
 

@@ -296,10 +296,28 @@ void ThresholdWorkflow::EndAdjustment(const AnalysedView& /*view*/)
     s.adjustingRed = 0;
 }
 
-void ThresholdWorkflow::SpotThresholdPrompt(const AnalysedView& view)
+namespace {
+
+// The offer stands until the view's question has been answered or Set Spot Thresholds
+// has run.
+bool SpotPromptOffered(const AnalysisState& s, const ViewContext& view)
+{
+    return AnalysedViewOf(s, view).has_value() && view.fields.spotPromptDone == 0 && s.spotPromptOff == 0;
+}
+
+}  // namespace
+
+bool ThresholdWorkflow::SpotPromptDue(const ViewContext& view) const
 {
     const AnalysisState& s = engine_.state();
-    if (view.fields.spotPromptDone != 0 || s.spotPromptOff != 0 || !GroupsHoldANucleus(s))
+    return SpotPromptOffered(s, view) && GroupsHoldANucleus(s);
+}
+
+void ThresholdWorkflow::SpotThresholdPrompt(const AnalysedView& view)
+{
+    // The groups are not looked at again: the release after the double click may
+    // have just removed the only nucleus, and the question was due all the same.
+    if (!SpotPromptOffered(engine_.state(), view))
         return;
     UserPrompts::Answer answer;
     {

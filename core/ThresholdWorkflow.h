@@ -9,6 +9,7 @@
 // the user prompts. Virtual so that tests can watch the steps.
 
 #include "core/AnalysedView.h"
+#include "core/ViewContext.h"
 
 namespace zelvora {
 
@@ -88,9 +89,14 @@ public:
     // uncommitted, with no check, question or statistics, as a cancel would leave it.
     void EndAdjustment(const AnalysedView& view);
 
-    // The view's double click: once per view, while the question is not switched off
-    // and a group holds a nucleus, asks whether to revise the spot thresholds; OK runs
-    // Set Spot Thresholds. Any answer ends the offer for the view.
+    // The view's left double click: whether it is to ask about the spot thresholds
+    // (once per view, while the question is not switched off and a group holds a
+    // nucleus). Decided when the double click comes; the view asks once the release
+    // that follows it has been handled.
+    [[nodiscard]] bool SpotPromptDue(const ViewContext& view) const;
+    // Asks the question a double click found due, whether to revise the spot
+    // thresholds; OK runs Set Spot Thresholds. Any answer ends the offer for the view;
+    // nothing is asked once it has ended.
     void SpotThresholdPrompt(const AnalysedView& view);
 
     // Refreshes the view's Statistic Summary for the current method; when that

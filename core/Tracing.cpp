@@ -336,7 +336,7 @@ void Tracing::forEachNucleusCell(int groupCode, int index, const CellExtent& ext
 {
     // Every cell given to a nucleus widened its extent, so outside it none of its
     // cells can be; the order inside is that of a whole-map scan.
-    const ScanRect r = nucleusScanRect(state_, extent, state_.imageHeight - 1, wholeMapScans_);
+    const ScanRect r = engine_.scans().rect(state_, extent, state_.imageHeight - 1);
     for (int x = r.x0; x <= r.x1; ++x) {
         for (int y = r.y0; y <= r.y1; ++y) {
             PixelInfo& cell = state_.pixelMap[x][y];

@@ -10,6 +10,7 @@
 
 #include "core/AnalysisState.h"
 #include "core/AnalysedView.h"
+#include "core/ViewContext.h"
 
 #include <cstdint>
 #include <vector>
@@ -79,9 +80,6 @@ public:
     [[nodiscard]] const Run& currentRun() const { return currentRun_; }
     [[nodiscard]] const Run& nextRun() const { return nextRun_; }
 
-    // Scan the whole map instead of a nucleus' extent (a reference for tests).
-    void setWholeMapScans(bool on) { wholeMapScans_ = on; }
-
 private:
     struct UndoEntry {
         std::int16_t x;
@@ -93,8 +91,8 @@ private:
     void showMessage(const char* text);
     void refuseTrace(const AnalysedView& view, const char* text);
     // Calls visit(cell, x, y) for every cell of the image with this group code and
-    // nucleus index, column by column; inside extent unless whole-map scans are on
-    // or the extent is unset.
+    // nucleus index, column by column, in the rectangle the engine's scans give for
+    // extent.
     template <typename Visit>
     void forEachNucleusCell(int groupCode, int index, const CellExtent& extent, Visit visit);
 
@@ -104,7 +102,6 @@ private:
     Run nextRun_;
     // Set when a run could not be recorded; the trace in progress is refused.
     bool outlineOverflow_ = false;
-    bool wholeMapScans_ = false;
     // What each cell marked by the trace held before, in marking order (at most one
     // entry per recorded column, so bounded by the outline table).
     std::vector<UndoEntry> undoLog_;

@@ -1,6 +1,7 @@
-// Any bytes given to the analysis-file reader: a file is refused or read whole, never
-// read past its end; a file read is applied to the shared state within its tables,
-// and writing it again gives a file that reads back to the same contents.
+// Any bytes given to the analysis-file reader: a file is refused or its analysis read
+// from its start, never past its end; a file read is applied to the shared state
+// within its tables, and writing it again gives a file that reads back to the same
+// contents and that has no bytes the reader left unread.
 
 #include "core/AnalysisFile.h"
 #include "core/AnalysisState.h"
@@ -27,6 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!again || again->imagePath != file->imagePath || again->groupA.size() != file->groupA.size() ||
         again->groupB.size() != file->groupB.size() || again->thresholdBlue != file->thresholdBlue ||
         again->thresholdRed != file->thresholdRed || again->thresholdGreen != file->thresholdGreen)
+        std::abort();
+    // The written file is the analysis and nothing more: any byte of it is needed.
+    if (!written->isEmpty() && zelvora::ReadAnalysisFile(written->chopped(1)))
         std::abort();
     return 0;
 }

@@ -68,13 +68,23 @@ void CommandRegistry::refresh()
     entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
                                   [](const Entry& entry) { return entry.action.isNull(); }),
                    entries_.end());
-    for (const Entry& entry : entries_) {
-        const CommandState state = this->state(entry.id, entry.place);
-        entry.action->setEnabled(state.enabled);
-        if (state.checkable || entry.action->isCheckable()) {
-            entry.action->setCheckable(true);
-            entry.action->setChecked(state.checked);
-        }
+    for (const Entry& entry : entries_)
+        apply(entry, this->state(entry.id, entry.place));
+}
+
+void CommandRegistry::apply(const Entry& entry, const CommandState& state)
+{
+    QAction& action = *entry.action;
+    action.setEnabled(state.enabled);
+    if (entry.place == CommandPlace::Menu) {
+        // A menu item shows a check mark while it is checked and nothing otherwise:
+        // a checkable item would show an empty box.
+        action.setCheckable(state.checked);
+        action.setChecked(state.checked);
+    } else if (state.checkable || action.isCheckable()) {
+        // A button once given a check stays a toggle, shown pressed or not.
+        action.setCheckable(true);
+        action.setChecked(state.checked);
     }
 }
 
@@ -94,12 +104,8 @@ bool CommandRegistry::execute(int id)
     run();
     // A checkable button flips itself when clicked; its update function decides.
     for (const Entry& entry : entries_) {
-        if (entry.id != id || !entry.action)
-            continue;
-        const CommandState state = this->state(entry.id, entry.place);
-        entry.action->setEnabled(state.enabled);
-        if (entry.action->isCheckable())
-            entry.action->setChecked(state.checked);
+        if (entry.id == id && entry.action)
+            apply(entry, this->state(entry.id, entry.place));
     }
     emit executed(id);
     return true;

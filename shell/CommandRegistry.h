@@ -61,6 +61,9 @@ private:
         CommandPlace place = CommandPlace::Menu;
     };
 
+    // Sets the action's enabled and checked states.
+    static void apply(const Entry& entry, const CommandState& state);
+
     Route route_;
     MenuRule menuRule_;
     std::vector<Entry> entries_;

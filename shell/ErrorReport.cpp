@@ -1,5 +1,6 @@
 #include "shell/ErrorReport.h"
 
+#include "analysis/HelpDialogs.h"
 #include "platform/imaging/ErrorCodes.h"
 #include "platform/imaging/ErrorTable.h"
 #include "platform/system/IniFile.h"
@@ -21,6 +22,7 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace zelvora {
@@ -91,7 +93,11 @@ ErrorReportWindow::ErrorReportWindow(DialogRunner& dialogs, QWidget* parent) : Q
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(left, 1);
     layout->addLayout(buttons);
-    resize(560, 220);
+    // 287 x 95 dialog units of its 8-point font, grown only if this style cannot fit
+    // the buttons in that (the text box scrolls whatever its size).
+    const QSize designed = HelpPictureDialog::pixelsFor(kDialogUnits);
+    const QSize needed = minimumSizeHint();
+    resize(std::max(designed.width(), needed.width()), std::max(designed.height(), needed.height()));
 
     // Closing only hides the window; its text stays until Clear Log.
     connect(close, &QPushButton::clicked, this, &QDialog::hide);
@@ -194,11 +200,15 @@ void ErrorReportWindow::saveLog()
 
 void ReportImageError(QWidget* window)
 {
-    if (imaging::ErrorStackCount() == 1) {
-        imaging::ErrorEntry only;
-        if (imaging::ErrorStackGet(0, only) == 0 && only.code == imaging::error::kInterruptedByUser)
-            return;
-    }
+    // Taken before anything else: making or showing the window resizes views, whose
+    // library calls clear the stack.
+    ReportImageError(window, imaging::ErrorStackEntries());
+}
+
+void ReportImageError(QWidget* window, const std::vector<imaging::ErrorEntry>& entries)
+{
+    if (entries.size() == 1 && entries.front().code == imaging::error::kInterruptedByUser)
+        return;
 
     QPointer<ErrorReportWindow>& report = reportWindow();
     if (report.isNull()) {
@@ -211,14 +221,6 @@ void ReportImageError(QWidget* window)
     report->raise();
     report->activateWindow();
 
-    std::vector<imaging::ErrorEntry> entries;
-    const int count = imaging::ErrorStackCount();
-    for (int i = 0; i < count; ++i) {
-        imaging::ErrorEntry entry;
-        if (imaging::ErrorStackGet(i, entry) != 0)
-            break;
-        entries.push_back(entry);
-    }
     report->appendReport(entries);
 
     if (window != nullptr)

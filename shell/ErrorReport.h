@@ -6,6 +6,7 @@
 #include "platform/imaging/ImageLibrary.h"
 
 #include <QDialog>
+#include <QSize>
 #include <QString>
 
 #include <ctime>
@@ -22,6 +23,9 @@ class ErrorReportWindow : public QDialog {
 public:
     // dialogs runs the log's save dialog and the warning of a failed save.
     explicit ErrorReportWindow(DialogRunner& dialogs, QWidget* parent = nullptr);
+
+    // The size of its template.
+    static constexpr QSize kDialogUnits{287, 95};
 
     // The one window made by ReportImageError, or nullptr before the first report
     // (or after its owner went away).
@@ -58,6 +62,9 @@ private:
 // The window runs its dialogs through the main window's runner (the real dialogs
 // when it belongs to another window).
 void ReportImageError(QWidget* window);
+// The same for entries taken off the stack earlier (ErrorStackEntries), by a caller
+// that had further library calls to make before it could report.
+void ReportImageError(QWidget* window, const std::vector<imaging::ErrorEntry>& entries);
 
 // Raises and activates the Error Report window while it is shown; does nothing
 // before the first report or after the user has closed it.

@@ -17,32 +17,38 @@
 #include <QPointer>
 
 #include <optional>
+#include <vector>
 
 namespace zelvora {
 
-bool OpenImageInView(ZelvoraApp& app, ZelvoraView& view, const QString& path)
+ZelvoraView* OpenImageInCurrentWindow(ZelvoraApp& app, ZelvoraView& from, const QString& path)
 {
     MainFrm* frame = app.mainFrame();
     AnalysisEngine* engine = app.engine();
     if (frame == nullptr || engine == nullptr)
-        return false;
+        return nullptr;
     ImageOpenAnalysis& analysis = engine->imageOpen();
-    QPointer<ZelvoraView> caller(&view);
+    QPointer<ZelvoraView> caller(&from);
 
     imaging::ImageHandle image = 0;
+    // A failed load's entries, kept for its report: the new window made before it
+    // resizes the views, whose library calls clear the stack.
+    std::vector<imaging::ErrorEntry> failure;
     // The wait cursor covers the load and the window's set-up, up to the pixel map.
     std::optional<WaitCursor> wait(std::in_place, engine->prompts());
     if (frame->currentChild() == nullptr)
         app.NewDocument();
     analysis.BeginImageOpen();
     const int failed = imaging::ImageLoadFile(path, image);
+    if (failed != 0)
+        failure = imaging::ErrorStackEntries();
     if (ChildFrm* child = frame->currentChild();
         child != nullptr && child->document() != nullptr && child->document()->image != 0)
         app.NewDocument();
     if (failed != 0) {
-        ReportImageError(caller ? static_cast<QWidget*>(caller.data()) : frame);
+        ReportImageError(caller ? static_cast<QWidget*>(caller.data()) : frame, failure);
         analysis.DiscardWaitingAnalysis();
-        return false;
+        return nullptr;
     }
 
     ChildFrm* child = frame->currentChild();
@@ -51,7 +57,7 @@ bool OpenImageInView(ZelvoraApp& app, ZelvoraView& view, const QString& path)
     if (target == nullptr || document == nullptr) {
         imaging::ImageDelete(image);
         analysis.DiscardWaitingAnalysis();
-        return false;
+        return nullptr;
     }
 
     // The document keeps the pixels as loaded: the displayed image gets the
@@ -89,7 +95,7 @@ bool OpenImageInView(ZelvoraApp& app, ZelvoraView& view, const QString& path)
     case ImageOpenAnalysis::Outcome::NotAnalysed:
         break;
     }
-    return true;
+    return target;
 }
 
 void OnUpdateFileOpen(const AnalysisState& state, CommandState& command)

@@ -14,11 +14,12 @@ class ZelvoraApp;
 class ZelvoraView;
 struct CommandState;
 
-// The view's OpenImage: opens path from view, the view of the current window (or
-// with no window open).
-// False when the file could not be loaded: the failure is reported and an analysis
-// waiting for its replay is discarded.
-bool OpenImageInView(ZelvoraApp& app, ZelvoraView& view, const QString& path);
+// The view's OpenImage, asked for from view: loads path into the current window
+// (made when none is open, a new one when its document already shows an image);
+// view only owns the failure's report. The view the image went into; nullptr when
+// the file could not be loaded: the failure is reported and an analysis waiting for
+// its replay is discarded.
+ZelvoraView* OpenImageInCurrentWindow(ZelvoraApp& app, ZelvoraView& from, const QString& path);
 
 // The view's File Open is offered only until the first image open of the run.
 void OnUpdateFileOpen(const AnalysisState& state, CommandState& command);

@@ -511,7 +511,8 @@ void MainFrm::updateWindowList(QMenu* menu)
         title.replace(QLatin1Char('&'), QStringLiteral("&&"));
         QAction* action = menu->addAction(QStringLiteral("&%1 %2").arg(number).arg(title));
         action->setProperty(kWindowListProperty, true);
-        action->setCheckable(true);
+        // Only the current window's entry carries a mark; the others show no box.
+        action->setCheckable(child == current);
         action->setChecked(child == current);
         QPointer<ChildFrm> target(child);
         connect(action, &QAction::triggered, this, [this, target] {

@@ -8,9 +8,38 @@
 #include "shell/ZelvoraDoc.h"
 #include "shell/ZelvoraView.h"
 
+#include <QPointer>
 #include <QPrinter>
 
+#include <utility>
+
 namespace zelvora {
+
+namespace {
+
+// The target of document's image: the repeat goes to that document's analysis copy
+// and the repaint to its views, for as long as the document lives and holds that
+// image; after that both do nothing.
+ToolTarget targetOf(ZelvoraDoc& document)
+{
+    const QPointer<ZelvoraDoc> guarded(&document);
+    const imaging::ImageHandle image = document.image;
+    // Bound to this document now, never looked up again: a modeless tool keeps the
+    // target while the user goes to other windows, closes this one, or opens another
+    // image in it. A document that has gone or holds another image has no copy of
+    // this image to change.
+    auto repeat = [guarded, image](const ToolTarget::ImageChange& change) {
+        if (guarded != nullptr && image != 0 && guarded->image == image)
+            guarded->RepeatOnSourceImage(change);
+    };
+    auto repaint = [guarded] {
+        if (guarded != nullptr)
+            guarded->RefreshViews();
+    };
+    return ToolTarget(image, document.imagePath, std::move(repeat), std::move(repaint));
+}
+
+}  // namespace
 
 ZelvoraDoc* ShellToolHost::currentDocument() const
 {
@@ -19,10 +48,10 @@ ZelvoraDoc* ShellToolHost::currentDocument() const
     return view != nullptr ? view->GetDocument() : nullptr;
 }
 
-imaging::ImageHandle ShellToolHost::currentImage()
+ToolTarget ShellToolHost::target()
 {
-    const ZelvoraDoc* document = currentDocument();
-    return document != nullptr ? document->image : 0;
+    ZelvoraDoc* document = currentDocument();
+    return document != nullptr ? targetOf(*document) : ToolTarget();
 }
 
 QWidget* ShellToolHost::dialogParent()
@@ -33,20 +62,6 @@ QWidget* ShellToolHost::dialogParent()
     if (ZelvoraView* view = frame->currentView())
         return view;
     return frame;
-}
-
-void ShellToolHost::repaintImage()
-{
-    if (ZelvoraDoc* document = currentDocument())
-        document->RefreshViews();
-}
-
-void ShellToolHost::repeatOnAnalysisCopy(const ImageChange& change)
-{
-    ZelvoraDoc* document = currentDocument();
-    if (document == nullptr || document->sourceImage == 0 || !change)
-        return;
-    document->RepeatOnSourceImage(change);
 }
 
 void ShellToolHost::reportErrors()
@@ -66,12 +81,6 @@ std::unique_ptr<QPrinter> ShellToolHost::createPrinter()
     settings.SyncDevMode(1);
     settings.GetDefaultPrinter();
     return settings.CreatePrinterDC();
-}
-
-QString ShellToolHost::currentImagePath()
-{
-    const ZelvoraDoc* document = currentDocument();
-    return document != nullptr ? document->imagePath : QString();
 }
 
 }  // namespace zelvora

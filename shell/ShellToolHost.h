@@ -1,6 +1,7 @@
 #pragma once
-// The program's side of ToolHost: the tools reach the current window's image, the
-// application's printer and the Error Report through it.
+// The program's side of ToolHost: a command's target is the active window's
+// document, bound to it when the command starts; the tools reach the application's
+// printer and the Error Report through it too.
 
 #include "tools/ToolHost.h"
 
@@ -13,13 +14,10 @@ class ShellToolHost : public ToolHost {
 public:
     explicit ShellToolHost(ZelvoraApp& app) : app_(app) {}
 
-    [[nodiscard]] imaging::ImageHandle currentImage() override;
+    [[nodiscard]] ToolTarget target() override;
     [[nodiscard]] QWidget* dialogParent() override;
-    void repaintImage() override;
-    void repeatOnAnalysisCopy(const ImageChange& change) override;
     void reportErrors() override;
     [[nodiscard]] std::unique_ptr<QPrinter> createPrinter() override;
-    [[nodiscard]] QString currentImagePath() override;
 
 private:
     // The document of the current window, or nullptr.

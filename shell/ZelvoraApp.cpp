@@ -7,6 +7,7 @@
 #include "core/SpotAnalysis.h"
 #include "core/SpotOutlines.h"
 #include "core/ThresholdWorkflow.h"
+#include "platform/annotation/AnnotationKit.h"
 #include "shell/commands/ApplicationCommands.h"
 #include "shell/ChildFrm.h"
 #include "shell/CommandIds.h"
@@ -127,10 +128,16 @@ ZelvoraApp::~ZelvoraApp()
 
 bool ZelvoraApp::InitInstance(const QStringList& arguments)
 {
+    // The kit draws the marks whenever the image library draws an image; a TIFF
+    // brings its marks with it, and its first draw may come before any call into
+    // the kit (while the open's dialogs are up), so the kit is loaded first.
+    annotation::LoadAnnotationEngine();
     fields_.modulePath = QCoreApplication::applicationFilePath();
     recentFiles_.load();
 
     mainFrame_ = std::make_unique<MainFrm>(*this);
+    if (hooks_.makePrompts)
+        prompts_ = hooks_.makePrompts();
     if (!prompts_)
         prompts_ = std::make_unique<QtUserPrompts>(*dialogs_, mainFrame_.get());
     engine_ = hooks_.makeEngine ? hooks_.makeEngine(*state_, *prompts_)
@@ -368,15 +375,6 @@ bool ZelvoraApp::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     return QObject::eventFilter(watched, event);
-}
-
-void ZelvoraApp::setPrompts(std::unique_ptr<UserPrompts> prompts)
-{
-    // The old prompts live until the engine has been given the new ones.
-    std::unique_ptr<UserPrompts> old = std::move(prompts_);
-    prompts_ = std::move(prompts);
-    if (engine_ && prompts_)
-        engine_->usePrompts(*prompts_);
 }
 
 void ZelvoraApp::setToolPalette(std::unique_ptr<ToolPalette> palette)

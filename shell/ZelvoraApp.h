@@ -43,6 +43,9 @@ class ZelvoraView;
 class ZelvoraApp : public QObject {
     Q_OBJECT
 public:
+    // The questions and notices the program puts to the user, and what the engine
+    // tells the windows through: null, the shell's own windows; else it lives as
+    // long as the prompts (often it is the same object).
     // What later parts of the program and tests plug in.
     struct Hooks {
         // Reads an analysis file into a new document (the recent-file list and the
@@ -70,6 +73,9 @@ public:
         // the view and those (tests record the calls and pass them on); unset: its own.
         std::function<std::unique_ptr<AnalysisNotifications>(ZelvoraView& view, AnalysisNotifications& own)>
             viewNotifications;
+        // Makes the prompts at start-up, before the engine that asks them (tests
+        // script them); unset: the program's dialogs over the main window.
+        std::function<std::unique_ptr<UserPrompts>()> makePrompts;
     };
 
     // profilePath: the ini file of the recent-file list; "" the program's profile.
@@ -89,6 +95,7 @@ public:
     [[nodiscard]] ShellToolHost& toolHost() const { return *toolHost_; }
     // The image-tool commands of the views, over toolHost().
     [[nodiscard]] ImageTools& imageTools() const { return *imageTools_; }
+    // The prompts made at start-up. Null before InitInstance.
     [[nodiscard]] UserPrompts* prompts() const { return prompts_.get(); }
     // The application's fields the rest of the program reads and keeps.
     [[nodiscard]] ApplicationFields& fields() { return fields_; }
@@ -104,10 +111,6 @@ public:
     // (tests install their own).
     [[nodiscard]] ToolPalette* toolPalette() const { return toolPalette_.get(); }
     void setToolPalette(std::unique_ptr<ToolPalette> palette);
-    // Replaces the questions and notices (tests script them); set before
-    // InitInstance it is kept there.
-    void setPrompts(std::unique_ptr<UserPrompts> prompts);
-
     // Start-up. False ends the program (the command line failed, or asked to print
     // and the printing is done); exitCode() then gives its exit code.
     bool InitInstance(const QStringList& arguments);

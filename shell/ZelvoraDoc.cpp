@@ -34,6 +34,14 @@ const char* const ZelvoraDoc::kNoImageToSaveText =
 const char* const ZelvoraDoc::kNotAnalysedImageText =
     "This window's image is not the one being analysed, so there is no analysis to save.";
 
+QString ZelvoraDoc::PathTooLongText()
+{
+    return QString::fromLatin1(kSaveFailedText) +
+           QStringLiteral("\nThe image's path is too long to be kept in an analysis file, which holds at most %1 "
+                          "characters.")
+               .arg(kMaxAnalysisPathBytes);
+}
+
 namespace {
 
 const QString kZlvExtension = QStringLiteral(".zlv");
@@ -55,14 +63,10 @@ ReadOutcome readAnalysisFile(const QString& path, const std::function<void(const
         report(ZelvoraDoc::kOpenFailedText);
         return outcome;
     }
-    // A file longer than any analysis file is not read whole (nor a device that
-    // never ends).
-    const std::int64_t limit = MaxAnalysisFileSize();
-    if (file.size() > limit) {
-        report(ZelvoraDoc::kUnexpectedFormatText);
-        return outcome;
-    }
-    const QByteArray bytes = file.read(limit + 1);
+    // The analysis is the sequence at the file's start; bytes after it are not looked
+    // at, so no more is read than the longest sequence (nor from a device that never
+    // ends).
+    const QByteArray bytes = file.read(MaxAnalysisFileSize());
     if (file.error() != QFileDevice::NoError) {
         report(ZelvoraDoc::kOpenFailedText);
         return outcome;
@@ -202,11 +206,15 @@ std::optional<QByteArray> ZelvoraDoc::analysisFileBytes() const
 bool ZelvoraDoc::writeAnalysisFile(const QString& path) const
 {
     const std::optional<QByteArray> bytes = analysisFileBytes();
+    if (!bytes) {
+        // Nothing is written: a path cut short would name another image.
+        showMessage(PathTooLongText());
+        return false;
+    }
     // Written beside the target and renamed over it: a failure leaves any earlier
     // file whole.
     QSaveFile file(path);
-    const bool saved = bytes && file.open(QIODevice::WriteOnly) && file.write(*bytes) == bytes->size() &&
-                       file.commit();
+    const bool saved = file.open(QIODevice::WriteOnly) && file.write(*bytes) == bytes->size() && file.commit();
     if (!saved)
         showMessage(kSaveFailedText);
     return saved;
@@ -320,16 +328,15 @@ QString ZelvoraDoc::MakeAnalysisFileName(const QString& fileName)
             base += c;
     }
 
-    // The folder is resolved against the current directory, which stays as it is.
+    // The analysis folder becomes the current directory and stays it; one that cannot
+    // be entered leaves the current directory as it is. A relative folder is taken
+    // from the current directory.
     const QString setting = IniFile(IniFile::toolkitPath())
                                 .readString(QStringLiteral("Load Options"),
                                             QStringLiteral("InitialZlvDirectory"), QString());
+    if (!setting.isEmpty())
+        (void)QDir::setCurrent(setting);  // not looked at: on failure the current directory is the folder
     QString folder = QDir::currentPath();
-    if (!setting.isEmpty()) {
-        const QFileInfo info(QDir::current(), setting);
-        if (info.isDir())
-            folder = QDir::cleanPath(info.absoluteFilePath());
-    }
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
 
@@ -391,11 +398,16 @@ QWidget* ZelvoraDoc::dialogParent() const
 
 void ZelvoraDoc::showMessage(const char* text) const
 {
+    showMessage(QString::fromLatin1(text));
+}
+
+void ZelvoraDoc::showMessage(const QString& text) const
+{
     UserPrompts* prompts = app_.prompts();
     if (prompts == nullptr)
         return;
-    prompts->messageBox(QString::fromLatin1(text), QString::fromLatin1(kMessageCaption),
-                               UserPrompts::Buttons::Ok, UserPrompts::Icon::Warning);
+    prompts->messageBox(text, QString::fromLatin1(kMessageCaption), UserPrompts::Buttons::Ok,
+                        UserPrompts::Icon::Warning);
 }
 
 }  // namespace zelvora

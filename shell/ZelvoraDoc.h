@@ -36,6 +36,9 @@ public:
     static const char* const kSaveFailedText;
     static const char* const kNoImageToSaveText;
     static const char* const kNotAnalysedImageText;
+    // A save refused because the image's path does not fit in an analysis file:
+    // kSaveFailedText, then why, with the file's limit.
+    [[nodiscard]] static QString PathTooLongText();
 
     // app: the application whose shared state, prompts, dialog runner, recent-file
     // list and windows the document uses.
@@ -81,8 +84,9 @@ public:
     int OpenAnalysis(const QString& path);
     // Writes the analysis file (this document's imagePath and the shared state's
     // thresholds, flag and outlines) to path and puts path on the recent-file list.
-    // The document's own path and title stay. A failure is reported, leaves an
-    // existing file as it was and is not put on the list; false then.
+    // The document's own path and title stay. A failure is reported (an image path
+    // too long for the file with its reason), leaves an existing file as it was and
+    // is not put on the list; false then.
     bool SaveAnalysis(const QString& path);
     // The file's bytes as SaveAnalysis writes them; nullopt when the image path is
     // too long to be stored.
@@ -106,7 +110,8 @@ public:
 
     // The path Save Analysis uses for an image's file name: blanks become "_", "*"
     // "x" and "/" "div", in the analysis folder of "Toolkit.ini" ("Load Options",
-    // "InitialZlvDirectory"; the current directory when unset or not a folder),
+    // "InitialZlvDirectory", which becomes the current directory; the current directory
+    // when unset or not a folder),
     // ending in ".zlv", or ".0.zlv", ".1.zlv"... while a file of the name exists.
     [[nodiscard]] static QString MakeAnalysisFileName(const QString& fileName);
 
@@ -138,6 +143,7 @@ private:
     [[nodiscard]] ZelvoraView* activeView() const;
     [[nodiscard]] QWidget* dialogParent() const;
     void showMessage(const char* text) const;
+    void showMessage(const QString& text) const;
     [[nodiscard]] bool writeAnalysisFile(const QString& path) const;
     void addToRecentFiles(const QString& path) const;
     [[nodiscard]] bool askSavePath(QString& path) const;

@@ -1,6 +1,7 @@
 #include "shell/ZelvoraView.h"
 
 #include "core/AnalysisEngine.h"
+#include "core/AnalysisRules.h"
 #include "core/AnalysisState.h"
 #include "core/NucleusSelection.h"
 #include "core/PixelStatusText.h"
@@ -434,10 +435,17 @@ void ZelvoraView::zoomTool(imaging::MouseEvent press, const QMouseEvent* event)
 
 void ZelvoraView::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton) {
         leftRelease(event->position().toPoint());
-    else if (event->button() == Qt::RightButton)
+        // The release that ends a double click has taken the click path like the
+        // first one; only now may the question come. It comes from the event loop,
+        // once this release is done with, so that no part of the double click is
+        // left for the question's own loop to take.
+        if (std::exchange(spotPromptAfterRelease_, false))
+            QMetaObject::invokeMethod(this, &ZelvoraView::spotPrompt, Qt::QueuedConnection);
+    } else if (event->button() == Qt::RightButton) {
         rightRelease(event->position().toPoint());
+    }
     QWidget::mouseReleaseEvent(event);
 }
 
@@ -446,11 +454,15 @@ void ZelvoraView::mouseDoubleClickEvent(QMouseEvent* event)
     // The double click stands in for the second press: it neither restarts the
     // press time nor reaches the zoom tool (the base would run the press handler).
     // On a mark in zoom mode it is a second press on the mark, whose release again
-    // selects no nucleus.
+    // selects no nucleus. A right double click is two clicks and nothing more.
     if (event->button() == Qt::LeftButton) {
         pressOnMark_ = fields_.zoomMode != 0 &&
                        selectMarkAt(event->position().toPoint(), event->modifiers() & Qt::ControlModifier);
-        spotPrompt();
+        // Whether the spot question is due is decided now, between the two releases;
+        // it is asked after the second one. A modal box shown here would take that
+        // release from the view, and the nucleus the first release selected would
+        // stay selected.
+        spotPromptAfterRelease_ = !engineBlocked() && engine_.thresholds().SpotPromptDue(context());
     }
     event->accept();
 }

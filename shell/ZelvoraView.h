@@ -148,6 +148,8 @@ private:
     void rightRelease(QPoint device);
     // A click of the button of groupCode selects or removes the nucleus under device.
     void selectOrRemove(QPoint device, std::int16_t groupCode);
+    // Asks the spot question a double click found due, unless something else holds
+    // the engine or a modal dialog by then.
     void spotPrompt();
     // Shows a bar in each direction in which the zoomed image does not fit the
     // drawing area, with a range that reaches its last pixel.
@@ -170,6 +172,8 @@ private:
     std::function<std::int64_t()> clock_;
     // The last left press selected a mark: its release selects no nucleus.
     bool pressOnMark_ = false;
+    // A left double click found the spot question due: the next left release asks it.
+    bool spotPromptAfterRelease_ = false;
     // Wheel turn not yet making a whole notch (a touchpad sends small parts).
     int wheelAngle_ = 0;
     // What the scroll bars were laid out for; any change lays them out again.

@@ -4,11 +4,4 @@ namespace zelvora {
 
 ToolHost::~ToolHost() = default;
 
-void ToolHost::repeatOnAnalysisCopy(const ImageChange&) {}
-
-QString ToolHost::currentImagePath()
-{
-    return {};
-}
-
 }  // namespace zelvora

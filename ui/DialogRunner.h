@@ -45,17 +45,26 @@ public:
         dialog.setWindowModality(Qt::ApplicationModal);
         return execModal(dialog);
     }
+    // Every file dialog of the program ends in one of the two calls below. A chosen
+    // file's folder becomes the process's current directory, as the system's file
+    // dialogs do on Windows: a file saved later by name alone (an analysis file with
+    // no folder of its own set) lands beside the file chosen last. Cancel changes
+    // nothing.
+
     // The open or save dialog of an image or analysis file.
-    virtual FileDialogAnswer chooseFile(QWidget* parent, const FileDialogRequest& request) = 0;
+    FileDialogAnswer chooseFile(QWidget* parent, const FileDialogRequest& request);
     // The save dialog of the error log, starting in folder ("" the current one); the
     // chosen path, or nullopt for Cancel.
-    virtual std::optional<QString> chooseLogPath(QWidget* owner, const QString& folder) = 0;
+    std::optional<QString> chooseLogPath(QWidget* owner, const QString& folder);
     // The print dialog on printer, which takes the user's choices; QDialog's result.
     virtual int runPrintDialog(QPrinter& printer, QWidget* parent) = 0;
 
 protected:
     // Runs the dialog, already application-modal, to its end.
     virtual int execModal(QDialog& dialog) = 0;
+    // The file dialogs themselves, as chooseFile and chooseLogPath describe them.
+    virtual FileDialogAnswer askForFile(QWidget* parent, const FileDialogRequest& request) = 0;
+    virtual std::optional<QString> askForLogPath(QWidget* owner, const QString& folder) = 0;
 };
 
 }  // namespace zelvora

@@ -1,5 +1,7 @@
 #include "ui/FileDialog.h"
 
+#include "ui/NameTypedIconProvider.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -29,6 +31,10 @@ std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* parent, const FileDialogReq
 {
     auto dialog = std::make_unique<QFileDialog>(parent);
     dialog->setOption(QFileDialog::DontUseNativeDialog);
+    // Listing a folder types its files by their names and never reads them. Set
+    // before any folder is shown: the listing asks the provider only once the
+    // dialog's events run.
+    dialog->setIconProvider(&NameTypedIconProvider::shared());
     dialog->setWindowModality(Qt::ApplicationModal);
     if (request.save) {
         dialog->setAcceptMode(QFileDialog::AcceptSave);

@@ -25,7 +25,8 @@ namespace zelvora {
 // every file, a name without a dot included.
 [[nodiscard]] QStringList ListedPatterns(const QString& filter);
 
-// The dialog of request, application-modal, not yet shown.
+// The dialog of request, application-modal, not yet shown. Every file dialog of the
+// program is made here: its listing types files by name and never reads them.
 [[nodiscard]] std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* parent, const FileDialogRequest& request);
 
 }  // namespace zelvora

@@ -17,7 +17,7 @@ int QtDialogRunner::execModal(QDialog& dialog)
     return dialog.exec();
 }
 
-FileDialogAnswer QtDialogRunner::chooseFile(QWidget* parent, const FileDialogRequest& request)
+FileDialogAnswer QtDialogRunner::askForFile(QWidget* parent, const FileDialogRequest& request)
 {
     const std::unique_ptr<QFileDialog> dialog = MakeFileDialog(parent, request);
     FileDialogAnswer answer;
@@ -30,21 +30,19 @@ FileDialogAnswer QtDialogRunner::chooseFile(QWidget* parent, const FileDialogReq
     return answer;
 }
 
-std::optional<QString> QtDialogRunner::chooseLogPath(QWidget* owner, const QString& folder)
+std::optional<QString> QtDialogRunner::askForLogPath(QWidget* owner, const QString& folder)
 {
-    QFileDialog dialog(owner);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setWindowModality(Qt::ApplicationModal);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
+    FileDialogRequest request;
+    request.save = true;
+    request.filters = QStringList{QStringLiteral("Log File (*.log)")};
+    request.filterIndex = 1;
+    request.folder = folder;
     // The log is appended to, never replaced, so an existing file needs no warning.
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.setNameFilter(QStringLiteral("Log File (*.log)"));
-    if (!folder.isEmpty())
-        dialog.setDirectory(folder);
-    if (execModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    request.confirmOverwrite = false;
+    const std::unique_ptr<QFileDialog> dialog = MakeFileDialog(owner, request);
+    if (execModal(*dialog) != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return std::nullopt;
-    return dialog.selectedFiles().constFirst();
+    return dialog->selectedFiles().constFirst();
 }
 
 int QtDialogRunner::runPrintDialog(QPrinter& printer, QWidget* parent)

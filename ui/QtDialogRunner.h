@@ -7,12 +7,12 @@ namespace zelvora {
 
 class QtDialogRunner : public DialogRunner {
 public:
-    FileDialogAnswer chooseFile(QWidget* parent, const FileDialogRequest& request) override;
-    std::optional<QString> chooseLogPath(QWidget* owner, const QString& folder) override;
     int runPrintDialog(QPrinter& printer, QWidget* parent) override;
 
 protected:
     int execModal(QDialog& dialog) override;
+    FileDialogAnswer askForFile(QWidget* parent, const FileDialogRequest& request) override;
+    std::optional<QString> askForLogPath(QWidget* owner, const QString& folder) override;
 };
 
 }  // namespace zelvora

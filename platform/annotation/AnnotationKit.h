@@ -50,9 +50,11 @@ inline constexpr std::int32_t kClipboardOpenFailed = -1009;   // no clipboard (n
 inline constexpr std::int32_t kClipboardWriteFailed = -1011;  // the clipboard refused the block
 }  // namespace error
 
-// Registers the kit's mark painter with the image library. Every call below does it
-// on first use; the program calls this once at start-up so that a painter another
-// part replaced is put back.
+// Registers the kit's mark painter with the image library, which from then on draws
+// every image with its marks. The program calls this once at start-up, before any
+// image is drawn: a TIFF's marks come with the file, before any call below (each of
+// which also registers the painter on first use). Calling it again puts back a
+// painter another part replaced.
 void LoadAnnotationEngine();
 
 // ---- marks --------------------------------------------------------------------

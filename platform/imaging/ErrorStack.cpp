@@ -60,4 +60,13 @@ int ErrorStackGet(int index, ErrorEntry& entry)
     return libraryState().errors.get(index, entry) ? 0 : 1;
 }
 
+std::vector<ErrorEntry> ErrorStackEntries()
+{
+    const ErrorStack& stack = libraryState().errors;
+    std::vector<ErrorEntry> entries(static_cast<std::size_t>(stack.count()));
+    for (int i = 0; i < stack.count(); ++i)
+        (void)stack.get(i, entries[static_cast<std::size_t>(i)]);  // every index below the count is there
+    return entries;
+}
+
 }  // namespace imaging

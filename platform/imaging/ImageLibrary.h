@@ -7,8 +7,8 @@
 // a failing call it holds exactly that call's entries until the next library call.
 // The calls that answer without a count (ImageIsValid, ImageGetRevision, ImageToQImage,
 // ImageTakeAnnotationTag, DisplayGetTransform, DisplayScrollLimit, DisplayDeviceToImage, DisplayImageToDevice,
-// PrintSetProgressCallback, DisplaySetMarkPainter), ErrorStackCount and
-// ErrorStackGet leave the stack alone. A call on a handle that was never made or has
+// PrintSetProgressCallback, DisplaySetMarkPainter), ErrorStackCount, ErrorStackGet
+// and ErrorStackEntries leave the stack alone. A call on a handle that was never made or has
 // been deleted fails with kInvalidHandle. All calls are for the UI thread.
 
 #include "platform/imaging/ErrorStack.h"
@@ -22,6 +22,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class QImage;
 class QPainter;
@@ -235,6 +236,10 @@ int PaletteSaveFile(const QString& path, const PaletteTable& palette, std::int32
 // Entry index (0 = first pushed); answers 1 without touching the stack for an index
 // past the end.
 [[nodiscard]] int ErrorStackGet(int index, ErrorEntry& entry);
+// A copy of every entry, first pushed first; the stack stays as it is. A caller that
+// must make further library calls before it reports a failure takes this copy first,
+// since those calls clear the stack.
+[[nodiscard]] std::vector<ErrorEntry> ErrorStackEntries();
 
 // ---- display ------------------------------------------------------------------
 // Each image keeps its own display: device rectangle, zoom (100 % at first), scroll

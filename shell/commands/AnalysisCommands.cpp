@@ -233,7 +233,7 @@ void AnalysisCommands::SetUpView(ZelvoraApp& app, ZelvoraView& view)
     view.setImageOpen([&app, guarded](const QString& path) {
         // Not looked at: a failed open has shown the Error Report itself.
         if (guarded)
-            (void)OpenImageInView(app, *guarded, path);
+            (void)OpenImageInCurrentWindow(app, *guarded, path);
     });
 
     // The handlers live in the view's own command table, which goes with the view, so

@@ -35,8 +35,9 @@ constexpr std::array<std::pair<int, ToolCommand>, 12> kImageToolCommands = {{
 void ImageToolCommands::SetUpView(ZelvoraApp& app, ZelvoraView& view)
 {
     for (const auto& [id, command] : kImageToolCommands) {
-        // The tools act on the current window's image, which is this view's: commands
-        // reach the current window's view first.
+        // Each tool takes the host's target when it starts: the current window's
+        // document, which is this view's (commands reach the current window's view
+        // first).
         view.commands().set(id, [&app, command = command] { (app.imageTools().*command)(); });
     }
 }

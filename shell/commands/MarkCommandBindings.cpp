@@ -9,8 +9,9 @@ namespace zelvora {
 
 void MarkCommandBindings::SetUpView(MarkCommands& marks, ZelvoraView& view)
 {
-    // The commands act on the current window's image, which is this view's: commands
-    // reach the current window's view first.
+    // Each command takes the host's target when it starts: the current window's
+    // document, which is this view's (commands reach the current window's view
+    // first).
     for (const int id : MarkCommands::CreateMarkCommands())
         view.commands().set(id, [&marks, id] { marks.OnCreateMark(id); });
     view.commands().set(cmd::MarkPixelsAtLeast, [&marks] { marks.OnMarkPixelsAtLeast(); });

@@ -2,6 +2,7 @@
 
 #include "core/AnalysedView.h"
 #include "core/AnalysisEngine.h"
+#include "core/AnalysisRules.h"
 #include "core/PixelMap.h"
 #include "shell/CommandIds.h"
 #include "shell/ZelvoraDoc.h"
@@ -10,7 +11,6 @@
 #include <QPointer>
 
 #include <optional>
-
 namespace zelvora {
 
 namespace {

@@ -1,6 +1,7 @@
 // Annotation files, the stream an image writes, the TIFF annotation tag and burn-in.
 
 #include "tests/annotation/AnnotationTestSupport.h"
+#include "tests/support/AnnotatedTiff.h"
 
 #include "platform/annotation/AnnotationFiles.h"
 #include "platform/annotation/AnnotationKit.h"
@@ -14,8 +15,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#include <tiffio.h>
 
 #include <cstring>
 #include <limits>
@@ -442,31 +441,12 @@ TEST_F(AnnotationFiles, AStreamCutShortGivesTheMarksBeforeTheCut)
 }
 
 
-// A small RGB TIFF, with the annotation tag when tag is not empty.
+// A small grey RGB TIFF, with the annotation tag when tag is not empty.
 bool writeTiff(const QString& file, int width, int height, const QByteArray& tag)
 {
-    TIFF* tiff = TIFFOpen(QFile::encodeName(file).constData(), "w");
-    if (tiff == nullptr)
-        return false;
-    static const TIFFFieldInfo info[] = {
-        {static_cast<ttag_t>(imaging::kAnnotationTiffTag), TIFF_VARIABLE2, TIFF_VARIABLE2, TIFF_BYTE, FIELD_CUSTOM, 1, 1,
-         const_cast<char*>("Annotation")}};
-    TIFFMergeFieldInfo(tiff, info, 1);
-    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, width);
-    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, height);
-    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3);
-    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
-    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, height);
-    if (!tag.isEmpty())
-        TIFFSetField(tiff, imaging::kAnnotationTiffTag, static_cast<std::uint32_t>(tag.size()), tag.constData());
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * 3, 0x80);
-    bool ok = true;
-    for (int y = 0; y < height && ok; ++y)
-        ok = TIFFWriteScanline(tiff, row.data(), static_cast<std::uint32_t>(y), 0) == 1;
-    TIFFClose(tiff);
-    return ok;
+    QImage pixels(width, height, QImage::Format_RGB888);
+    pixels.fill(QColor(0x80, 0x80, 0x80));
+    return zelvora::test::WriteAnnotatedTiff(file, pixels, tag);
 }
 
 TEST_F(AnnotationFiles, ATiffsAnnotationTagGivesItsImageTheMarks)

@@ -272,7 +272,7 @@ TEST(AnalysisFileRead, AcceptsEveryLengthFormOfThePathTheUtf16OneIncluded)
     }
 }
 
-TEST(AnalysisFileRead, EveryTruncationOfAValidFileIsRefused)
+TEST(AnalysisFileRead, EveryTruncationOfAValidFileIsRefusedAndBytesAfterItsEndAreLeftUnread)
 {
     const QByteArray whole = HandMade{}.bytes();
     ASSERT_TRUE(ReadAnalysisFile(whole));
@@ -280,7 +280,26 @@ TEST(AnalysisFileRead, EveryTruncationOfAValidFileIsRefused)
         SCOPED_TRACE(length);
         EXPECT_FALSE(ReadAnalysisFile(whole.left(length)));
     }
-    EXPECT_FALSE(ReadAnalysisFile(whole + bytesOf({0x00})));
+
+    // A byte a copy or an editor appended, or more: the file reads as it was
+    // written, which writing it again shows byte by byte.
+    const struct {
+        const char* name;
+        QByteArray after;
+    } cases[] = {
+        {"a zero byte", bytesOf({0x00})},
+        {"a line feed", bytesOf({0x0A})},
+        {"the file once more", whole},
+        {"more than the longest file", QByteArray(qsizetype(MaxAnalysisFileSize()), '\xFF')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<AnalysisFile> read = ReadAnalysisFile(whole + c.after);
+        ASSERT_TRUE(read);
+        auto state = AnalysisState::create();
+        read->ApplyTo(*state);
+        EXPECT_EQ(WriteAnalysisFile(*state, read->imagePath), whole);
+    }
 }
 
 TEST(AnalysisFileRead, RefusesCountsCoordinatesThresholdsAndPathsBeyondTheirLimits)

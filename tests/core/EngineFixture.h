@@ -15,6 +15,7 @@
 #include "core/SpotOutlines.h"
 #include "core/Tracing.h"
 #include "core/ViewContext.h"
+#include "core/WholeMapScans.h"
 #include "platform/imaging/ImageLibrary.h"
 #include "tests/support/RecordingHooks.h"
 #include "tests/support/ScriptedPrompts.h"
@@ -117,10 +118,14 @@ struct CellValues {
 // compare two); EngineTest is the GoogleTest fixture over it.
 class EngineFixture {
 public:
-    EngineFixture()
+    // The scans over one nucleus the engine runs: the program's, or the literal
+    // whole-map ones the differential tests compare them with.
+    enum class Scans { Program, WholeMap };
+
+    explicit EngineFixture(Scans scans = Scans::Program)
         : state(AnalysisState::create()),
           hooks(state.get()),
-          engine(std::make_unique<AnalysisEngine>(*state, prompts, hooks.parts()))
+          engine(std::make_unique<AnalysisEngine>(*state, prompts, partsScanning(scans)))
     {
         prompts.engine = engine.get();
     }
@@ -139,14 +144,13 @@ public:
         prompts.engine = engine.get();
     }
 
-    // Scans over the whole map instead of each nucleus' extent (the reference the
-    // differential tests compare against).
-    void setWholeMapScans(bool on)
+    // The hooks' parts with these scans over one nucleus.
+    [[nodiscard]] AnalysisEngine::Parts partsScanning(Scans scans)
     {
-        engine->measurement().setWholeMapScans(on);
-        engine->spots().setWholeMapScans(on);
-        engine->tracing().setWholeMapScans(on);
-        engine->spotOutlines().setWholeMapScans(on);
+        AnalysisEngine::Parts parts = hooks.parts();
+        if (scans == Scans::WholeMap)
+            parts.scans = wholeMapScans();
+        return parts;
     }
 
     // Loads the pixels and builds the pixel map from them.

@@ -15,7 +15,7 @@ namespace {
 
 // One engine scanning each nucleus' extent or the whole map, and the steps it runs.
 struct Session : EngineFixture {
-    explicit Session(bool wholeMap) { setWholeMapScans(wholeMap); }
+    explicit Session(bool wholeMap) : EngineFixture(wholeMap ? Scans::WholeMap : Scans::Program) {}
 
     // The same steps for the same seed: selections into both groups, removals, and
     // spot checks under random offsets with every dialog answer.

@@ -6,6 +6,7 @@
 
 #include "core/PixelMap.h"
 #include "core/SpotOutlines.h"
+#include "core/WholeMapScans.h"
 #include "tests/core/EngineFixture.h"
 #include "tests/support/OwnedImages.h"
 #include "tests/support/SyntheticImage.h"
@@ -671,6 +672,10 @@ TEST_F(SpotOutlineEraseTest, ErasingInsideNucleusRectanglesMatchesWholeImageScan
     state->thresholdGreen = 20.0f;
     state->thresholdRed = 25.0f;
 
+    // A second engine on the same analysis, scanning the whole map for each nucleus.
+    AnalysisEngine::Parts wholeMap;
+    wholeMap.scans = wholeMapScans();
+    AnalysisEngine wholeMapEngine(*state, prompts, wholeMap);
     auto erase = [&](bool rectangles) {
         QImage painted(field.image.size(), QImage::Format_BGR888);
         painted.fill(QColor(1, 2, 3));
@@ -678,9 +683,9 @@ TEST_F(SpotOutlineEraseTest, ErasingInsideNucleusRectanglesMatchesWholeImageScan
         // The map stands for this image now, as a build into it would leave it.
         state->mapImage = document;
         const AnalysedView view = AnalysedOrThrow(*state, ViewContext{document, 0, fields, prompts});
-        outlines().setWholeMapScans(!rectangles);
-        outlines().HideGreenSpotOutlines(view);
-        outlines().HideRedSpotOutlines(view);
+        SpotOutlines& outlines = rectangles ? engine.spotOutlines() : wholeMapEngine.spotOutlines();
+        outlines.HideGreenSpotOutlines(view);
+        outlines.HideRedSpotOutlines(view);
         return imaging::ImageToQImage(document);
     };
     const QImage whole = erase(false);
@@ -726,14 +731,18 @@ TEST_P(SpotOutlinesDifferentialTest, NucleusRectanglesWriteWhatWholeMapScansWrit
 
     QImage base(field.image.size(), QImage::Format_BGR888);
     base.fill(QColor(3, 2, 1));
-    SpotOutlines& outlines = world.engine->spotOutlines();
-    // The document image the operations run on.
+    // A second engine on the same analysis, scanning the whole map for each nucleus.
+    AnalysisEngine::Parts wholeMapParts;
+    wholeMapParts.scans = wholeMapScans();
+    AnalysisEngine wholeMapEngine(s, world.prompts, wholeMapParts);
+    // The outlines the operation runs and the document image it runs on.
+    SpotOutlines* outlines = nullptr;
     imaging::ImageHandle document = world.image;
     auto run = [&](bool wholeMap, const std::function<void()>& operation) {
         const imaging::ImageHandle scratch = createImage(base);
         document = scratch;
         s.mapImage = scratch;
-        outlines.setWholeMapScans(wholeMap);
+        outlines = wholeMap ? &wholeMapEngine.spotOutlines() : &world.engine->spotOutlines();
         operation();
         const QImage result = imaging::ImageToQImage(scratch);
         imaging::ImageDelete(scratch);
@@ -751,9 +760,9 @@ TEST_P(SpotOutlinesDifferentialTest, NucleusRectanglesWriteWhatWholeMapScansWrit
                 for (const int groupCode : {kGroupA, kGroupB}) {
                     const int last = *s.lastIndex(groupCode);
                     if (restoring)
-                        restore(outlines, view, kind, last, s.group(groupCode), groupCode);
+                        restore(*outlines, view, kind, last, s.group(groupCode), groupCode);
                     else
-                        paint(outlines, view, kind, last, s.group(groupCode), groupCode);
+                        paint(*outlines, view, kind, last, s.group(groupCode), groupCode);
                 }
             };
             const QImage whole = run(true, operation);

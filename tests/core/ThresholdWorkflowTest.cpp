@@ -517,6 +517,45 @@ TEST_F(Workflow, SetSpotThresholdsOffersEachStepOnlyForAProbeOfItsColour)
     }
 }
 
+TEST_F(Workflow, TheSpotQuestionIsDueOncePerViewAndAskedEvenWhenItsNucleusWentAgain)
+{
+    struct Case {
+        const char* name;
+        std::int32_t answered, switchedOff;
+        bool otherImage, nucleus;
+        bool due, asks;
+    };
+    const Case cases[] = {
+        {"offered, a nucleus", 0, 0, false, true, true, true},
+        // The double click's second release removed the only nucleus: asked all the same.
+        {"offered, no nucleus left", 0, 0, false, false, false, true},
+        {"answered in this view", 1, 0, false, true, false, false},
+        {"after Set Spot Thresholds", 0, 1, false, true, false, false},
+        {"a window of another image", 0, 0, true, true, false, false},
+    };
+    const imaging::ImageHandle analysed = state->mapImage;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hooks.view.spotPromptDone = c.answered;
+        state->spotPromptOff = c.switchedOff;
+        state->mapImage = c.otherImage ? 0 : analysed;
+        state->lastNucleiA = c.nucleus ? 0 : -1;
+        prompts.messages.clear();
+        prompts.answers = {UserPrompts::Answer::Cancel};
+        EXPECT_EQ(workflow().SpotPromptDue(context()), c.due);
+        // Only the analysed view can be asked.
+        if (const std::optional<AnalysedView> view = AnalysedViewOf(*state, context()))
+            workflow().SpotThresholdPrompt(*view);
+        ASSERT_EQ(prompts.messages.size(), c.asks ? 1u : 0u);
+        // Any answer ends the offer for the view; nothing else changes it.
+        EXPECT_EQ(hooks.view.spotPromptDone, c.asks ? 1 : c.answered);
+        EXPECT_EQ(state->spotPromptOff, c.switchedOff);
+        if (c.asks) {
+            EXPECT_FALSE(workflow().SpotPromptDue(context()));
+        }
+    }
+}
+
 TEST_F(Workflow, KeepingTheRedOffsetCommitsItThenChecksAgain)
 {
     state->centromereColor = kColorRed;

@@ -66,10 +66,7 @@ TEST_P(TracingDifferentialTest, ExtentScansMatchWholeMapScans)
     ASSERT_GE(field.centres.size(), 8u);
 
     EngineFixture fast;
-    EngineFixture full;
-    full.tracing().setWholeMapScans(true);
-    full.engine->measurement().setWholeMapScans(true);
-    full.engine->spotOutlines().setWholeMapScans(true);
+    EngineFixture full(EngineFixture::Scans::WholeMap);
     fast.load(field.image);
     full.load(field.image);
 

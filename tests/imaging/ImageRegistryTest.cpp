@@ -262,10 +262,18 @@ TEST(ErrorStack, ClearedByTheNextCallAndEntriesNameTheSourceFile)
     EXPECT_NE(ErrorStackGet(1, entry), 0);
     EXPECT_NE(ErrorStackGet(-1, entry), 0);
     EXPECT_EQ(ErrorStackCount(), 1);
+    // So does copying it, and the copy outlives the next call.
+    const std::vector<ErrorEntry> kept = ErrorStackEntries();
+    EXPECT_EQ(ErrorStackCount(), 1);
 
     ImageHandle image = 0;
     ASSERT_EQ(ImageCreate(patternImage(2, 2), image), 0);
     EXPECT_EQ(ErrorStackCount(), 0);
+    EXPECT_TRUE(ErrorStackEntries().empty());
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].file, "Pixels.cpp");
+    EXPECT_EQ(kept[0].line, entry.line);
+    EXPECT_EQ(kept[0].code, error::kInvalidHandle);
     (void)ImageDelete(image);
 }
 

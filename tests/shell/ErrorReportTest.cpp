@@ -1,5 +1,6 @@
 #include "tests/support/GuiTestSupport.h"
 #include "shell/ErrorReport.h"
+#include "analysis/HelpDialogs.h"
 #include "tests/support/ScriptedDialogs.h"
 
 #include "platform/imaging/ErrorCodes.h"
@@ -21,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace zelvora {
 namespace {
@@ -222,6 +225,27 @@ TEST_F(ErrorReportTest, AnInterruptionAloneOpensNothing)
     ReportImageError(view);
     ASSERT_NE(ErrorReportWindow::current(), nullptr);
     EXPECT_EQ(ErrorReportWindow::current()->logText(), QStringLiteral("\r\n"));
+}
+
+TEST_F(ErrorReportTest, IsSizedAsItsTemplateInDialogUnitsWhateverItHolds)
+{
+    // 287 x 95 dialog units of the 8-point dialog font, converted as for the other
+    // dialogs; long and many lines scroll inside the text box instead.
+    const QSize designed = HelpPictureDialog::pixelsFor(QSize(287, 95));
+    EXPECT_EQ(designed, QSize(431, 154));
+    imaging::ErrorStack& stack = imaging::errorStack();
+    stack.clear();
+    stack.push(imaging::error::kFileOpenFailed, 3, 4);
+    ReportImageError(view);
+    ErrorReportWindow* window = ErrorReportWindow::current();
+    ASSERT_NE(window, nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(window->size(), designed);
+
+    std::vector<imaging::ErrorEntry> many(40, Entry(std::string(300, 'x').c_str(), 1, -2030, 0, 0));
+    window->appendReport(many);
+    QApplication::processEvents();
+    EXPECT_EQ(window->size(), designed);
 }
 
 TEST_F(ErrorReportTest, ClearAndClipboardButtons)

@@ -160,6 +160,83 @@ TEST(MainFrmMenus, SaveAnalysisAndPrintAreGreyedUntilAnImageIsDrawn)
     EXPECT_TRUE(frame.children().empty());
 }
 
+TEST(MainFrmMenus, AMenuItemShowsACheckWhileCheckedAndNoBoxOtherwiseWhileButtonsStayToggles)
+{
+    StartedApp app;
+    MainFrm& frame = *app->mainFrame();
+    // How an item is drawn: with a box at all, and with a check mark in it.
+    using Look = std::pair<bool, bool>;
+    const Look none{false, false};
+    const Look check{true, true};
+    const auto look = [](const QAction* action) { return Look{action->isCheckable(), action->isChecked()}; };
+
+    // File > Print, checked only while the drawn image's tool is the polyline.
+    QMenu* file = menuBarMenu(frame, QStringLiteral("&File"));
+    QImage pixels(4, 3, QImage::Format_RGB888);
+    pixels.fill(Qt::darkBlue);
+    imaging::ImageHandle image = 0;
+    ASSERT_EQ(imaging::ImageCreate(pixels, image), 0);
+    app->fields().drawnImage = image;
+    const struct {
+        std::int32_t tool;
+        Look print;
+    } tools[] = {{annotation::mark_type::kSelect, none},
+                 {annotation::mark_type::kPolyline, check},
+                 {annotation::mark_type::kFreehandLine, none},
+                 {annotation::mark_type::kPolyline, check}};
+    for (const auto& t : tools) {
+        annotation::MarkAttributes tool;
+        tool.markType = t.tool;
+        ASSERT_EQ(annotation::ANN_GUI_tool_set(image, &tool), 0);
+        emit file->aboutToShow();
+        EXPECT_EQ(look(menuItem(*file, cmd::PrintImage)), t.print) << t.tool;
+        EXPECT_EQ(look(menuItem(*file, cmd::SaveAnalysis)), none);
+    }
+    imaging::ImageDelete(image);
+    emit file->aboutToShow();
+    EXPECT_EQ(look(menuItem(*file, cmd::PrintImage)), none);
+
+    // The Window list marks the current window only.
+    frame.registry().execute(cmd::WindowNew);
+    QMenu* window = menuBarMenu(frame, QStringLiteral("&Window"));
+    emit window->aboutToShow();
+    ASSERT_EQ(window->actions().size(), 7);
+    EXPECT_EQ(look(window->actions().at(5)), none);
+    EXPECT_EQ(look(window->actions().at(6)), check);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(look(window->actions().at(i)), none) << i;
+    window->actions().at(5)->trigger();
+    emit window->aboutToShow();
+    EXPECT_EQ(look(window->actions().at(5)), check);
+    EXPECT_EQ(look(window->actions().at(6)), none);
+
+    // A toggle button keeps its box, pressed or not; its menu item (View > Toolbar)
+    // loses it when clicked off and gets its check back when clicked on.
+    QAction* red = frame.registry().actions(cmd::TurnOnRed, CommandPlace::Toolbar).at(0);
+    frame.refreshCommands();
+    EXPECT_EQ(look(red), check);
+    red->trigger();
+    EXPECT_EQ(look(red), Look(true, false));
+    frame.refreshCommands();
+    EXPECT_EQ(look(red), Look(true, false));
+    red->trigger();
+    EXPECT_EQ(look(red), check);
+
+    closeAllWindows(frame);
+    QMenu* view = menuBarMenu(frame, QStringLiteral("&View"));
+    emit view->aboutToShow();
+    QAction* toolbar = menuItem(*view, cmd::ViewToolbar);
+    EXPECT_EQ(look(toolbar), check);
+    toolbar->trigger();
+    EXPECT_TRUE(frame.toolBar()->isHidden());
+    EXPECT_EQ(look(toolbar), none);
+    emit view->aboutToShow();
+    EXPECT_EQ(look(toolbar), none);
+    toolbar->trigger();
+    EXPECT_FALSE(frame.toolBar()->isHidden());
+    EXPECT_EQ(look(toolbar), check);
+}
+
 TEST(MainFrmMenus, RecentFilesTakeThePlaceOfTheirPlaceholderAndOpenTheirDocument)
 {
     StartedApp app;

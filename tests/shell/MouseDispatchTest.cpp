@@ -3,20 +3,74 @@
 
 #include "tests/shell/ZelvoraViewTestSupport.h"
 
+#include "analysis/QtUserPrompts.h"
 #include "shell/CommandIds.h"
+#include "ui/QtDialogRunner.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
 #include <QScrollBar>
+#include <QTimer>
+#include <QWindow>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
+
+// QtGui's entry for mouse input as the window system hands it in, the one QTest's
+// window functions use: Qt makes the double click and blocks the windows behind a
+// modal box there.
+QT_BEGIN_NAMESPACE
+Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global,
+                                      Qt::MouseButtons state, Qt::MouseButton button, QEvent::Type type,
+                                      Qt::KeyboardModifiers mods, int timestamp);
+QT_END_NAMESPACE
 
 namespace zelvora::test {
 namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+
+// The program's own prompts with a runner of their own: real application-modal
+// message boxes, each running its own loop.
+struct OwnDialogRunner {
+    QtDialogRunner runner;
+};
+class ModalPrompts : private OwnDialogRunner, public QtUserPrompts {
+public:
+    explicit ModalPrompts(QWidget* parent) : QtUserPrompts(runner, parent) {}
+};
+
+// The fixture's prompts, whose answer can come only after a click reached the view.
+// Once realMessageBoxes is set, every message box is the program's own, really modal.
+class ClickingPrompts : public ScriptedPrompts {
+public:
+    explicit ClickingPrompts(ZelvoraApp& app) : app_(app) {}
+    std::function<void()> duringQuestion;
+    bool realMessageBoxes = false;
+    Answer messageBox(const QString& text, const QString& caption, Buttons buttons, Icon icon) override
+    {
+        if (realMessageBoxes) {
+            if (!modal_)
+                modal_ = std::make_unique<ModalPrompts>(app_.mainFrame());
+            return modal_->messageBox(text, caption, buttons, icon);
+        }
+        if (duringQuestion)
+            duringQuestion();
+        return ScriptedPrompts::messageBox(text, caption, buttons, icon);
+    }
+
+private:
+    ZelvoraApp& app_;
+    std::unique_ptr<ModalPrompts> modal_;
+};
 
 class MouseDispatch : public ::testing::Test {
 protected:
@@ -28,7 +82,7 @@ protected:
         f.steps->calls.clear();
     }
 
-    ViewFixture f;
+    ViewFixture f{{}, [](ZelvoraApp& app) { return std::make_unique<ClickingPrompts>(app); }};
     ZelvoraView* view = nullptr;
 };
 
@@ -149,13 +203,13 @@ TEST_F(MouseDispatch, WhileAThresholdIsAdjustedALeftClickCommitsItAndARightClick
 TEST_F(MouseDispatch, TheSpotPromptComesOncePerViewAndOnlyWithANucleus)
 {
     const QPoint device = ViewFixture::deviceOf(*view, QPoint(2, 2));
-    ViewFixture::send(*view, QEvent::MouseButtonDblClick, device, Qt::LeftButton, Qt::LeftButton);
+    ViewFixture::doubleClickAt(*view, device);
     EXPECT_TRUE(f.prompts->messages.empty()) << "no nucleus selected yet";
 
     ViewFixture::click(*view, kNucleus[0], Qt::LeftButton);
     ASSERT_EQ(f.state().lastNucleiA, 0);
     f.prompts->answers = {UserPrompts::Answer::Ok};
-    ViewFixture::send(*view, QEvent::MouseButtonDblClick, device, Qt::LeftButton, Qt::LeftButton);
+    ViewFixture::doubleClickAt(*view, device);
     ASSERT_EQ(f.prompts->messages.size(), 1u);
     EXPECT_EQ(f.prompts->messages[0].text,
               QStringLiteral("Revise Spot Detection Threshold? [Y]/N? ([Y]=Revise; N=Accept default)."));
@@ -165,7 +219,7 @@ TEST_F(MouseDispatch, TheSpotPromptComesOncePerViewAndOnlyWithANucleus)
     EXPECT_THAT(f.steps->steps(), ElementsAre("OnSetSpotThresholds"));
     EXPECT_EQ(view->fields().spotPromptDone, 1);
 
-    ViewFixture::send(*view, QEvent::MouseButtonDblClick, device, Qt::LeftButton, Qt::LeftButton);
+    ViewFixture::doubleClickAt(*view, device);
     EXPECT_EQ(f.prompts->messages.size(), 1u);
 }
 
@@ -173,7 +227,7 @@ TEST_F(MouseDispatch, CancelAtTheSpotPromptRunsNothingButStillEndsTheOffer)
 {
     ViewFixture::click(*view, kNucleus[2], Qt::RightButton);
     f.prompts->answers = {UserPrompts::Answer::Cancel};
-    ViewFixture::send(*view, QEvent::MouseButtonDblClick, QPoint(1, 1), Qt::LeftButton, Qt::LeftButton);
+    ViewFixture::doubleClickAt(*view, QPoint(1, 1));
     EXPECT_EQ(f.prompts->messages.size(), 1u);
     EXPECT_THAT(f.steps->steps(), IsEmpty());
     EXPECT_EQ(view->fields().spotPromptDone, 1);
@@ -202,23 +256,9 @@ TEST_F(MouseDispatch, ADoubleClickIsNoSecondPressInZoomMode)
     EXPECT_EQ(view->zoomPercent(), zoom);
 }
 
-// A prompt whose answer comes only after a click reached the view.
-class ClickingPrompts : public ScriptedPrompts {
-public:
-    std::function<void()> duringQuestion;
-    Answer messageBox(const QString& text, const QString& caption, Buttons buttons, Icon icon) override
-    {
-        if (duringQuestion)
-            duringQuestion();
-        return ScriptedPrompts::messageBox(text, caption, buttons, icon);
-    }
-};
-
 TEST_F(MouseDispatch, AClickWhileAQuestionIsUpDoesNothing)
 {
-    auto owned = std::make_unique<ClickingPrompts>();
-    ClickingPrompts* prompts = owned.get();
-    f.app->setPrompts(std::move(owned));
+    auto* prompts = static_cast<ClickingPrompts*>(f.prompts);
     ViewFixture::click(*view, kNucleus[0], Qt::LeftButton);
     ASSERT_EQ(f.state().lastNucleiA, 0);
 
@@ -230,11 +270,179 @@ TEST_F(MouseDispatch, AClickWhileAQuestionIsUpDoesNothing)
         ViewFixture::click(*view, kNucleus[2], Qt::RightButton);
         ViewFixture::click(*view, kNucleus[0], Qt::LeftButton);
     };
-    ViewFixture::send(*view, QEvent::MouseButtonDblClick, QPoint(1, 1), Qt::LeftButton, Qt::LeftButton);
+    ViewFixture::doubleClickAt(*view, QPoint(1, 1));
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(f.state().lastNucleiA, 0);
     EXPECT_EQ(f.state().lastNucleiB, -1);
     EXPECT_EQ(f.state().cell(kNucleus[1].x(), kNucleus[1].y()).group, kDna);
+}
+
+TEST_F(MouseDispatch, ADoubleClickOnTheFirstNucleusTakesItBackOutAndThenAsks)
+{
+    // The first release selects the nucleus, so the question is due at the double
+    // click; the second release removes it again before the question comes.
+    std::int32_t lastAWhenAsked = 99;
+    auto* prompts = static_cast<ClickingPrompts*>(f.prompts);
+    prompts->answers = {UserPrompts::Answer::Cancel};
+    prompts->duringQuestion = [&] { lastAWhenAsked = f.state().lastNucleiA; };
+    ViewFixture::doubleClickAt(*view, ViewFixture::deviceOf(*view, kNucleus[0]));
+    EXPECT_EQ(prompts->messages.size(), 1u);
+    EXPECT_EQ(lastAWhenAsked, -1);
+    EXPECT_EQ(f.state().lastNucleiA, -1);
+    EXPECT_EQ(f.state().cell(kNucleus[0].x(), kNucleus[0].y()).group, kDna);
+    EXPECT_EQ(view->fields().spotPromptDone, 1);
+}
+
+// Stands in for the user at every modal message box: once one is up and the mouse is
+// done with (ready), it notes what the box asks and the groups at that moment, then
+// clicks the answer.
+class MessageBoxAnswerer {
+public:
+    struct Shown {
+        QString caption;
+        QString text;
+        bool applicationModal;
+        std::int32_t lastNucleiA;
+        std::int32_t lastNucleiB;
+    };
+    std::vector<Shown> shown;
+
+    MessageBoxAnswerer(const AnalysisState& state, QMessageBox::StandardButton answer, std::function<bool()> ready)
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this, &state, answer, ready = std::move(ready)] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr || !box->isVisible() || !ready())
+                return;
+            shown.push_back({box->windowTitle(), box->text(), box->windowModality() == Qt::ApplicationModal,
+                             state.lastNucleiA, state.lastNucleiB});
+            if (QAbstractButton* button = box->button(answer))
+                button->click();
+            else
+                box->reject();
+        });
+        timer_.start(0);
+    }
+
+private:
+    QTimer timer_;
+};
+
+// A double click of button over an image pixel, handed to the view's window the way
+// the window system hands it in: press, release, press, release, the second press
+// close enough in time and place for Qt to make it a double click. One event per
+// turn of the event loop, each turn queuing the next before it hands its event in,
+// so that a box shown on the way meets the events still to come in its own loop, as
+// a user's quick double click does.
+class WindowSystemDoubleClick {
+public:
+    WindowSystemDoubleClick(ZelvoraView& view, QPoint pixel, Qt::MouseButton button)
+        : window_(view.window()->windowHandle()), button_(button)
+    {
+        const QPoint device = ViewFixture::deviceOf(view, pixel);
+        local_ = QPointF(view.mapTo(view.window(), device));
+        global_ = QPointF(view.mapToGlobal(device));
+        // Far from any earlier press, so that only this pair makes a double click.
+        static int clock = 0;
+        clock += 100000;
+        timestamp_ = clock;
+        next(0);
+    }
+    [[nodiscard]] bool delivered() const { return step_ == 4; }
+
+private:
+    void next(int step)
+    {
+        QTimer::singleShot(0, &context_, [this, step] {
+            if (step < 3)
+                next(step + 1);
+            const bool press = step % 2 == 0;
+            qt_handleMouseEvent(window_, local_, global_, press ? Qt::MouseButtons(button_) : Qt::NoButton, button_,
+                                press ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease, Qt::NoModifier,
+                                timestamp_ + 40 * step);
+            // A box shown by an earlier event returns here only after the later ones.
+            step_ = std::max(step_, step + 1);
+        });
+    }
+
+    QObject context_;
+    QWindow* window_;
+    Qt::MouseButton button_;
+    QPointF local_;
+    QPointF global_;
+    int timestamp_ = 0;
+    int step_ = 0;
+};
+
+// Runs the event loop until the double click is handed in and what it queued has run:
+// each further round sends what the one before it posted.
+void runDoubleClick(const WindowSystemDoubleClick& click)
+{
+    for (int round = 0; round < 100 && !click.delivered(); ++round)
+        QCoreApplication::processEvents();
+    for (int round = 0; round < 8; ++round)
+        QCoreApplication::processEvents();
+}
+
+TEST_F(MouseDispatch, ARealDoubleClickLeavesTheGroupsAsTheyWereAndAsksAfterItsLastRelease)
+{
+    AnalysisState& s = f.state();
+    ASSERT_NE(view->window()->windowHandle(), nullptr);
+    static_cast<ClickingPrompts*>(f.prompts)->realMessageBoxes = true;
+    ViewFixture::click(*view, kNucleus[0], Qt::LeftButton);
+    ViewFixture::click(*view, kNucleus[1], Qt::RightButton);
+    ASSERT_EQ(s.lastNucleiA, 0);
+    ASSERT_EQ(s.lastNucleiB, 0);
+    const std::optional<QByteArray> before = view->GetDocument()->analysisFileBytes();
+    ASSERT_TRUE(before.has_value());
+
+    struct Case {
+        const char* name;
+        Qt::MouseButton button;
+        QPoint nucleus;
+        std::int32_t promptDoneBefore;
+        QMessageBox::StandardButton answer;
+        std::size_t shown;
+        std::vector<std::string> steps;
+    };
+    const Case cases[] = {
+        {"left, OK", Qt::LeftButton, kNucleus[2], 0, QMessageBox::Ok, 1, {"OnSetSpotThresholds"}},
+        {"left, Cancel", Qt::LeftButton, kNucleus[2], 0, QMessageBox::Cancel, 1, {}},
+        // Only the left button's double click asks.
+        {"right", Qt::RightButton, kNucleus[3], 0, QMessageBox::Ok, 0, {}},
+        // No question due: the two clicks alone, as ever.
+        {"left, already answered", Qt::LeftButton, kNucleus[2], 1, QMessageBox::Ok, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view->fields().spotPromptDone = c.promptDoneBefore;
+        f.steps->calls.clear();
+        std::unique_ptr<WindowSystemDoubleClick> click;
+        MessageBoxAnswerer user(s, c.answer, [&click] { return click && click->delivered(); });
+        click = std::make_unique<WindowSystemDoubleClick>(*view, c.nucleus, c.button);
+        runDoubleClick(*click);
+        EXPECT_TRUE(click->delivered());
+
+        // The first release selected the nucleus and the second removed it again.
+        EXPECT_EQ(view->GetDocument()->analysisFileBytes(), before);
+        EXPECT_EQ(s.lastNucleiA, 0);
+        EXPECT_EQ(s.lastNucleiB, 0);
+        EXPECT_EQ(s.cell(c.nucleus.x(), c.nucleus.y()).group, kDna);
+        ASSERT_EQ(user.shown.size(), c.shown);
+        if (c.shown != 0) {
+            EXPECT_EQ(user.shown[0].caption, QStringLiteral("Spot Threshold ?"));
+            EXPECT_EQ(user.shown[0].text,
+                      QStringLiteral("Revise Spot Detection Threshold? [Y]/N? ([Y]=Revise; N=Accept default)."));
+            EXPECT_TRUE(user.shown[0].applicationModal);
+            // Asked once both releases had taken the click path.
+            EXPECT_EQ(user.shown[0].lastNucleiA, 0);
+            EXPECT_EQ(user.shown[0].lastNucleiB, 0);
+            EXPECT_EQ(view->fields().spotPromptDone, 1);
+        } else {
+            EXPECT_EQ(view->fields().spotPromptDone, c.promptDoneBefore);
+        }
+        EXPECT_EQ(f.steps->steps(), c.steps);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
 }
 
 TEST_F(MouseDispatch, ANewWindowOntoTheImageKeepsItsNucleiAndEitherWindowRemovesThem)

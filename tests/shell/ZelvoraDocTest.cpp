@@ -18,12 +18,17 @@
 #include "tests/support/ImageWriter.h"
 #include "tests/support/ScriptedPrompts.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
 #include <QMdiArea>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -82,9 +87,11 @@ public:
 
     explicit DocFixture(Views views = Views::Recording, const QStringList& arguments = {}) : app_({}, false)
     {
-        auto prompts = std::make_unique<ScriptedPrompts>();
-        prompts_ = prompts.get();
-        app_->setPrompts(std::move(prompts));
+        app_->hooks().makePrompts = [this] {
+            auto prompts = std::make_unique<ScriptedPrompts>();
+            prompts_ = prompts.get();
+            return prompts;
+        };
         if (views == Views::Recording) {
             app_->hooks().setUpView = [this](ZelvoraView& view) { RecordImageOpens(view, calls, "view"); };
         }
@@ -191,6 +198,15 @@ struct StateSnapshot {
     std::int32_t closePending;
 };
 
+// The one block of a failed load of a file that does not exist: the library's entry
+// with its code and the error table's text, then the empty line that ends a report.
+bool ReportsOnlyFileOpenFailed(const QString& block)
+{
+    static const QRegularExpression entry(
+        QStringLiteral(R"(^\[0\] ImageFile\.cpp \(\d+\) Code=-2030 \(0, -?\d+\)\r\nFile open failed\r\n\r\n$)"));
+    return entry.match(block).hasMatch();
+}
+
 }  // namespace
 
 // ---- reading and writing ---------------------------------------------------------
@@ -224,6 +240,51 @@ TEST(ZelvoraDocAnalysisFile, SaveThenOpenGivesTheSameAnalysisAndOpensItsImage)
     EXPECT_EQ(app->opened().openedFileName, QStringLiteral("saved.zlv"));
     EXPECT_EQ(app->opened().openedDirectory, app.file(QString()));
     EXPECT_THAT(app.messageTexts(), IsEmpty());
+}
+
+TEST(ZelvoraDocAnalysisFile, AFileWithAByteAfterItsAnalysisOpensAsSavedByFileOpenAndTheCommandLine)
+{
+    enum class Road { FileOpen, CommandLine };
+    struct Case {
+        const char* name;
+        Road road;
+        char appended;
+    };
+    const Case cases[] = {
+        {"File Open, a line feed", Road::FileOpen, '\n'},
+        {"File Open, a zero byte", Road::FileOpen, '\0'},
+        {"command line, a line feed", Road::CommandLine, '\n'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto source = AnalysisState::create();
+        fillAnalysis(*source);
+        const QString imagePath = QStringLiteral("/data/cells 1.tif");
+        const QByteArray saved = analysisBytes(*source, imagePath);
+        QTemporaryDir files;
+        const QString zlv = files.path() + QStringLiteral("/cells_1.tif.zlv");
+        ASSERT_TRUE(writeFile(zlv, saved + c.appended));
+
+        DocFixture app(DocFixture::Views::Recording,
+                       c.road == Road::CommandLine ? QStringList{zlv} : QStringList{});
+        ASSERT_TRUE(app.started);  // a command-line file that cannot be read ends the program
+        if (c.road == Road::FileOpen) {
+            app.state().imageOpened = 0;
+            DialogScript dialogs(app.dialogs(), {choose(zlv)});
+            ASSERT_TRUE(app.frame().registry().execute(cmd::FileOpen));
+        }
+
+        EXPECT_THAT(app.messageTexts(), IsEmpty());
+        EXPECT_THAT(app.calls, ElementsAre("view:OpenImage:" + imagePath.toStdString()));
+        // Thresholds, flag and both groups as saved, waiting for their replay.
+        EXPECT_EQ(analysisBytes(app.state(), imagePath), saved);
+        EXPECT_EQ(app.state().lastNucleiA, 1);
+        EXPECT_EQ(app.state().lastNucleiB, 0);
+        EXPECT_EQ(app.state().analysisLoaded, 1);
+        EXPECT_EQ(app.state().closePending, 1);
+        EXPECT_EQ(app->opened().openedFileName, QStringLiteral("cells_1.tif.zlv"));
+        EXPECT_EQ(readFile(zlv), saved + c.appended);  // the file itself is left as it is
+    }
 }
 
 TEST(ZelvoraDocAnalysisFile, AFileThatCannotBeReadIsReportedAndChangesNothing)
@@ -373,7 +434,8 @@ TEST(ZelvoraDocAnalysisFile, AnEmptyFileFromTheRecentListOpensNoImageAndLeavesNo
     // The new document's empty path cannot be loaded: reported, and the waiting
     // analysis is dropped with it.
     ASSERT_NE(ErrorReportWindow::current(), nullptr);
-    EXPECT_GT(ErrorReportWindow::current()->logText().size(), reported);
+    EXPECT_TRUE(ReportsOnlyFileOpenFailed(ErrorReportWindow::current()->logText().mid(reported)))
+        << ErrorReportWindow::current()->logText().toStdString();
     EXPECT_EQ(app.state().analysisLoaded, 0);
     EXPECT_EQ(app.state().lastNucleiA, -1);
     EXPECT_EQ(app.state().lastNucleiB, -1);
@@ -389,6 +451,47 @@ TEST(ZelvoraDocAnalysisFile, AnEmptyFileFromTheRecentListOpensNoImageAndLeavesNo
     for (ChildFrm* child : app.frame().children())
         stillShown = stillShown || child->document()->image == shown;
     EXPECT_TRUE(stillShown);
+    EXPECT_THAT(app.messageTexts(), IsEmpty());
+}
+
+TEST(ZelvoraDocAnalysisFile, AMissingImageFromTheRecentListOverAnImageWindowIsReportedWithItsEntry)
+{
+    DocFixture app(DocFixture::Views::Real);
+    ASSERT_TRUE(app.started);
+    const QString earlier = app.imageFile(QStringLiteral("earlier"));
+    {
+        DialogScript dialogs(app.dialogs(), {choose(earlier)});
+        app.currentDoc().OnFileOpen();
+    }
+    ASSERT_THAT(app.windowTitles(), ElementsAre(earlier.toStdString()));
+    // The analysis of a second image, saved while it was there; then the image goes.
+    const QString second = app.imageFile(QStringLiteral("second"));
+    auto source = AnalysisState::create();
+    fillAnalysis(*source);
+    const QString zlv = app.file(QStringLiteral("second.png.zlv"));
+    ASSERT_TRUE(writeFile(zlv, analysisBytes(*source, second)));
+    ASSERT_TRUE(QFile::remove(second));
+    const qsizetype reported =
+        ErrorReportWindow::current() == nullptr ? 0 : ErrorReportWindow::current()->logText().size();
+
+    app->recentFiles().add(zlv);
+    app->OnOpenRecentFile(0);
+
+    // The image open made a new window for the image (the earlier one shows its own)
+    // before it reported the failed load: the report still holds the load's entry.
+    ASSERT_NE(ErrorReportWindow::current(), nullptr);
+    EXPECT_TRUE(ErrorReportWindow::current()->isVisible());
+    EXPECT_TRUE(ReportsOnlyFileOpenFailed(ErrorReportWindow::current()->logText().mid(reported)))
+        << ErrorReportWindow::current()->logText().toStdString();
+    EXPECT_EQ(app.state().analysisLoaded, 0);
+    EXPECT_EQ(app.state().lastNucleiA, -1);
+    EXPECT_EQ(app.state().lastNucleiB, -1);
+
+    app->OnIdle();
+    processEvents();
+    std::vector<std::string> titles = app.windowTitles();
+    EXPECT_EQ(std::count(titles.begin(), titles.end(), earlier.toStdString()), 1);
+    EXPECT_EQ(std::count(titles.begin(), titles.end(), "second.png.zlv"), 0);
     EXPECT_THAT(app.messageTexts(), IsEmpty());
 }
 
@@ -457,7 +560,6 @@ TEST(ZelvoraDocSaveAnalysis, NamesTheFileAfterTheImageAndNumbersItWhileTheNameIs
     doc.imagePath = QStringLiteral("/data/cells 1.tif");
     fillAnalysis(app.state());
     app.state().mapImage = doc.image;  // the analysis is of this image
-    const QString cwd = QDir::currentPath();
 
     doc.OnSaveAnalysis();
     doc.OnSaveAnalysis();
@@ -471,11 +573,11 @@ TEST(ZelvoraDocSaveAnalysis, NamesTheFileAfterTheImageAndNumbersItWhileTheNameIs
                             folder + QStringLiteral("cells_1.tif.zlv")));
     EXPECT_EQ(app->opened().openedFileName, QStringLiteral("cells 1.tif"));
     EXPECT_EQ(doc.title(), QStringLiteral("Zelvora1"));
-    EXPECT_EQ(QDir::currentPath(), cwd);
+    EXPECT_EQ(QDir::currentPath(), QDir(app.zlvFolder()).canonicalPath());  // the analysis folder stays current
     EXPECT_THAT(app.messageTexts(), IsEmpty());
 }
 
-TEST(ZelvoraDocSaveAnalysis, MakesAnAbsoluteNameWithoutChangingTheCurrentDirectory)
+TEST(ZelvoraDocSaveAnalysis, MakesAnAbsoluteNameInTheAnalysisFolderWhichBecomesTheCurrentDirectory)
 {
     DocFixture app;
     QTemporaryDir work;
@@ -502,11 +604,14 @@ TEST(ZelvoraDocSaveAnalysis, MakesAnAbsoluteNameWithoutChangingTheCurrentDirecto
     IniFile toolkit(IniFile::toolkitPath());
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.setting) + " | " + c.fileName);
+        ASSERT_TRUE(QDir::setCurrent(here));
         ASSERT_TRUE(toolkit.writeString(QStringLiteral("Load Options"), QStringLiteral("InitialZlvDirectory"),
                                         QString::fromLatin1(c.setting)));
         EXPECT_EQ(ZelvoraDoc::MakeAnalysisFileName(QString::fromLatin1(c.fileName)), c.expected);
-        EXPECT_EQ(QDir::currentPath(), here);
+        // The folder the name is in stays the current directory.
+        EXPECT_EQ(QDir::currentPath(), QFileInfo(c.expected).absolutePath());
     }
+    ASSERT_TRUE(QDir::setCurrent(here));
 
     // A name counts as taken when a file of that name exists.
     ASSERT_TRUE(toolkit.writeString(QStringLiteral("Load Options"), QStringLiteral("InitialZlvDirectory"), QString()));
@@ -515,6 +620,85 @@ TEST(ZelvoraDocSaveAnalysis, MakesAnAbsoluteNameWithoutChangingTheCurrentDirecto
     EXPECT_EQ(ZelvoraDoc::MakeAnalysisFileName(QStringLiteral("n.tif")), here + QStringLiteral("/n.tif.1.zlv"));
 
     ASSERT_TRUE(QDir::setCurrent(cwd));
+}
+
+// Until it is dropped, answers the real modal dialogs: the first file dialog gets
+// path chosen, as a click on the file and Open do (none when path is empty); any
+// other dialog is noted and closed.
+class OpenDialogAnswer {
+public:
+    explicit OpenDialogAnswer(QString path) : path_(std::move(path))
+    {
+        poll_.setInterval(10);
+        QObject::connect(&poll_, &QTimer::timeout, [this] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr)
+                return;
+            if (auto* files = qobject_cast<QFileDialog*>(dialog); files != nullptr && !answered && !path_.isEmpty()) {
+                answered = true;
+                files->selectFile(path_);
+                dialog->accept();  // the file dialog's own accept (virtual)
+            } else {
+                others << dialog->windowTitle();
+                dialog->reject();
+            }
+        });
+        poll_.start();
+    }
+
+    bool answered = false;
+    QStringList others;
+
+private:
+    QString path_;
+    QTimer poll_;
+};
+
+TEST(ZelvoraDocSaveAnalysis, AnImageOpenedThroughTheOpenDialogGetsItsFileBesideIt)
+{
+    EnsureApplication();
+    const TempConfig config;  // no analysis folder of its own
+    const QString startedIn = QDir::currentPath();
+    // The test program's current directory comes back however the test ends.
+    const auto restore = qScopeGuard([&startedIn] { (void)QDir::setCurrent(startedIn); });
+    QTemporaryDir start;
+    ImageWriter images;  // a folder of its own
+    QImage pixels(8, 6, QImage::Format_RGB888);
+    pixels.fill(QColor(10, 20, 200));
+    const QString image = images.write(pixels, ImageFileKind::Png24, QStringLiteral("cells"));
+    ASSERT_FALSE(image.isEmpty());
+    const QString imageFolder = QFileInfo(image).canonicalPath();
+    ASSERT_TRUE(QDir::setCurrent(start.path()));
+    {
+        ZelvoraApp app;  // the program's own dialogs
+        ScriptedPrompts* prompts = nullptr;
+        app.hooks().makePrompts = [&prompts] {
+            auto made = std::make_unique<ScriptedPrompts>();
+            prompts = made.get();
+            return made;
+        };
+        {
+            const OpenDialogAnswer startUp{QString()};  // closes the start-up Image Colors dialog
+            ASSERT_TRUE(app.InitInstance({}));
+        }
+        MainFrm& frame = *app.mainFrame();
+        {
+            const OpenDialogAnswer answer(image);
+            ASSERT_TRUE(frame.registry().execute(cmd::FileOpen));
+            EXPECT_TRUE(answer.answered);
+            EXPECT_THAT(answer.others, IsEmpty());
+        }
+        ASSERT_NE(frame.currentChild(), nullptr);
+        ASSERT_EQ(frame.currentChild()->document()->imagePath, image);
+        processEvents();
+        frame.currentView()->repaint();  // Save Analysis is offered once an image is drawn
+
+        ASSERT_TRUE(frame.registry().execute(cmd::SaveAnalysis));
+        EXPECT_TRUE(QFileInfo::exists(imageFolder + QStringLiteral("/cells.png.zlv")));
+        EXPECT_THAT(QDir(start.path()).entryList(QDir::Files | QDir::Hidden), IsEmpty());
+        ASSERT_NE(prompts, nullptr);
+        EXPECT_THAT(prompts->messages, IsEmpty());
+    }
 }
 
 TEST(ZelvoraDocSaveAnalysis, AWindowWithoutTheAnalysedImageIsRefusedByBothSaves)
@@ -570,22 +754,64 @@ TEST(ZelvoraDocSaveAnalysis, AFailedSaveIsReportedLeavesAnEarlierFileAndIsNotLis
         const char* name;
         QString imagePath;
         QString target;
+        QString message;
     };
+    const QString saveFailed = QString::fromLatin1(ZelvoraDoc::kSaveFailedText);
+    // The longest path the file holds is taken; one character more is refused with
+    // the reason.
+    const QString tooLong = QLatin1Char('/') + QString(kMaxAnalysisPathBytes, QLatin1Char('p'));
     const Case cases[] = {
-        {"the folder is a file", QStringLiteral("/img/a.tif"), app.file(QStringLiteral("a-file/a.zlv"))},
-        {"an image path too long to store", QLatin1Char('/') + QString(kMaxAnalysisPathBytes, QLatin1Char('p')),
-         earlier},
+        {"the folder is a file", QStringLiteral("/img/a.tif"), app.file(QStringLiteral("a-file/a.zlv")), saveFailed},
+        {"an image path too long to store", tooLong, earlier,
+         QStringLiteral("Failed to save document.\nThe image's path is too long to be kept in an analysis file, "
+                        "which holds at most 259 characters.")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         app.prompts().messages.clear();
         doc.imagePath = c.imagePath;
         EXPECT_FALSE(doc.SaveAnalysis(c.target));
-        EXPECT_THAT(app.messageTexts(), ElementsAre(QString::fromLatin1(ZelvoraDoc::kSaveFailedText)));
+        EXPECT_THAT(app.messageTexts(), ElementsAre(c.message));
+        EXPECT_EQ(app.prompts().messages.front().caption, QStringLiteral("Zelvora"));
         EXPECT_TRUE(app->recentFiles().entries().isEmpty());
     }
     EXPECT_EQ(readFile(earlier), QByteArray("earlier contents"));
     EXPECT_FALSE(QFileInfo::exists(app.file(QStringLiteral("a-file/a.zlv"))));
+}
+
+TEST(ZelvoraDocSaveAnalysis, AnImageWhosePathIsTooLongForTheFileIsAnalysedButItsSaveSaysWhy)
+{
+    DocFixture app(DocFixture::Views::Real);
+    ASSERT_TRUE(app.started);
+    // A real image under a path one character longer than the file holds.
+    QTemporaryDir deep;
+    const QString folder = deep.path() + QLatin1Char('/') + QString(200, QLatin1Char('d'));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString stem = folder + QLatin1Char('/');
+    const QString image = stem + QString(kMaxAnalysisPathBytes + 1 - stem.size() - 4, QLatin1Char('e')) +
+                          QStringLiteral(".png");
+    ASSERT_EQ(image.size(), kMaxAnalysisPathBytes + 1);
+    ASSERT_TRUE(QFile::copy(app.imageFile(QStringLiteral("cells")), image));
+    {
+        DialogScript dialogs(app.dialogs(), {choose(image)});
+        app.currentDoc().OnFileOpen();
+    }
+    ZelvoraDoc& doc = app.currentDoc();
+    ASSERT_EQ(doc.imagePath, image);
+    ASSERT_EQ(app.state().mapImage, doc.image);  // opened and analysed
+
+    const QString chosen = app.zlvFolder() + QStringLiteral("/chosen.zlv");
+    for (const int command : {int(cmd::SaveAnalysis), int(cmd::FileSave)}) {
+        SCOPED_TRACE(command);
+        app.prompts().messages.clear();
+        DialogScript dialogs(app.dialogs(), {choose(chosen)});
+        ASSERT_TRUE(app.frame().registry().execute(command));
+        EXPECT_THAT(app.messageTexts(), ElementsAre(ZelvoraDoc::PathTooLongText()));
+        EXPECT_TRUE(app.messageTexts().front().startsWith(QStringLiteral("Failed to save document.\n")));
+        EXPECT_THAT(app.zlvFiles(), IsEmpty());
+        EXPECT_TRUE(app->recentFiles().entries().isEmpty());
+        EXPECT_TRUE(doc.pathName().isEmpty());
+    }
 }
 
 // ---- Save (Ctrl+S) --------------------------------------------------------------------

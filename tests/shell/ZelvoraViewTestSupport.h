@@ -152,10 +152,15 @@ private:
 
 class ViewFixture {
 public:
+    using MakePrompts = std::function<std::unique_ptr<ScriptedPrompts>(ZelvoraApp& app)>;
+
     // The engine's threshold workflow records its steps; parts, when given, may
-    // change the engine's parts further before it is made.
-    explicit ViewFixture(const std::function<void(AnalysisEngine::Parts& parts)>& parts = {})
-        : app({}, true, [&parts](ZelvoraApp& started) {
+    // change the engine's parts further before it is made. The questions go to the
+    // script makePrompts makes (ScriptedPrompts when not given), from the start; it
+    // records every view's notifications, which go on to the view's own.
+    explicit ViewFixture(const std::function<void(AnalysisEngine::Parts& parts)>& parts = {},
+                         const MakePrompts& makePrompts = {})
+        : app({}, true, [&](ZelvoraApp& started) {
               AnalysisEngine::Parts made;
               made.thresholds = [](AnalysisEngine& engine) {
                   return std::make_unique<RecordingThresholdSteps>(engine);
@@ -168,11 +173,14 @@ public:
               started.hooks().viewNotifications = [&started](ZelvoraView&, AnalysisNotifications& own) {
                   return std::make_unique<PassedOnNotifications>(started, own);
               };
+              started.hooks().makePrompts = [this, &started, makePrompts]() -> std::unique_ptr<UserPrompts> {
+                  std::unique_ptr<ScriptedPrompts> scripted =
+                      makePrompts ? makePrompts(started) : std::make_unique<ScriptedPrompts>();
+                  prompts = scripted.get();
+                  return scripted;
+              };
           })
     {
-        auto scripted = std::make_unique<ScriptedPrompts>();
-        prompts = scripted.get();
-        app->setPrompts(std::move(scripted));
         steps = dynamic_cast<RecordingThresholdSteps*>(&app->engine()->thresholds());
     }
 
@@ -228,13 +236,26 @@ public:
         send(view, QEvent::MouseButtonPress, device, button, button);
         send(view, QEvent::MouseButtonRelease, device, button);
     }
+    // A double click of button at a drawing-area point as the view gets it: press,
+    // release, double click, release; then what the last release queued (the spot
+    // question) runs.
+    static void doubleClickAt(ZelvoraView& view, QPoint device, Qt::MouseButton button = Qt::LeftButton)
+    {
+        send(view, QEvent::MouseButtonPress, device, button, button);
+        send(view, QEvent::MouseButtonRelease, device, button);
+        send(view, QEvent::MouseButtonDblClick, device, button, button);
+        send(view, QEvent::MouseButtonRelease, device, button);
+        QCoreApplication::processEvents();
+    }
     static void move(ZelvoraView& view, QPoint pixel)
     {
         send(view, QEvent::MouseMove, deviceOf(view, pixel), Qt::NoButton);
     }
 
-    StartedApp app;
+    // Set while the application starts: declared before it, so that its own
+    // initialiser does not run after and clear it.
     ScriptedPrompts* prompts = nullptr;
+    StartedApp app;
     RecordingThresholdSteps* steps = nullptr;
     ImageWriter writer;
 };

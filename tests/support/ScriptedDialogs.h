@@ -6,6 +6,7 @@
 
 #include "ui/DialogRunner.h"
 
+#include <QDir>
 #include <QMessageBox>
 #include <QPageLayout>
 #include <QPrinter>
@@ -20,6 +21,15 @@ namespace zelvora::test {
 
 class ScriptedDialogs : public DialogRunner {
 public:
+    ScriptedDialogs() = default;
+    ~ScriptedDialogs() override
+    {
+        // Not looked at: the folder the test program started in is still there.
+        (void)QDir::setCurrent(startDirectory_);
+    }
+    ScriptedDialogs(const ScriptedDialogs&) = delete;
+    ScriptedDialogs& operator=(const ScriptedDialogs&) = delete;
+
     // A dialog run modally, as it was when it came.
     struct Modal {
         std::string type;  // the dialog's class name
@@ -65,18 +75,6 @@ public:
         return titles;
     }
 
-    FileDialogAnswer chooseFile(QWidget*, const FileDialogRequest& request) override
-    {
-        fileRequests.push_back(request);
-        return next(files);
-    }
-
-    std::optional<QString> chooseLogPath(QWidget*, const QString& folder) override
-    {
-        logFolders << folder;
-        return next(logPaths);
-    }
-
     int runPrintDialog(QPrinter& printer, QWidget*) override
     {
         printDialogs.push_back({printer.pageLayout().orientation(), printer.copyCount()});
@@ -99,6 +97,20 @@ public:
     }
 
 protected:
+    // A scripted choice enters its folder as a real one does (DialogRunner); the
+    // test program's own current directory comes back when the script goes.
+    FileDialogAnswer askForFile(QWidget*, const FileDialogRequest& request) override
+    {
+        fileRequests.push_back(request);
+        return next(files);
+    }
+
+    std::optional<QString> askForLogPath(QWidget*, const QString& folder) override
+    {
+        logFolders << folder;
+        return next(logPaths);
+    }
+
     int execModal(QDialog& dialog) override
     {
         const auto* box = qobject_cast<QMessageBox*>(&dialog);
@@ -111,6 +123,8 @@ protected:
     }
 
 private:
+    QString startDirectory_ = QDir::currentPath();
+
     // The script's next answer, or a default-made one (Cancel) when it has run dry.
     template <typename T>
     T next(std::deque<T>& script)

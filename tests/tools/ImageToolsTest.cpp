@@ -26,6 +26,8 @@
 
 #include <deque>
 #include <functional>
+#include <map>
+#include <utility>
 
 using namespace zelvora;
 using zelvora::test::createDepthImage;
@@ -34,17 +36,31 @@ using ::testing::ElementsAre;
 
 namespace {
 
-// The program side, scripted: the host hands out the image and keeps the repaints
-// and reports the tools asked for.
+// The program side, scripted: the host hands out a target of the image current at
+// the time, which repeats changes on that image's copy (when it has one) and notes
+// the repaints, and keeps the reports the tools asked for.
 class ScriptedToolHost : public ToolHost {
 public:
     imaging::ImageHandle image = 0;
+    std::map<imaging::ImageHandle, imaging::ImageHandle> analysisCopies;  // image -> its copy
     std::vector<std::vector<int>> reportedErrors;  // the error codes of each report
     int repaints = 0;
+    std::vector<imaging::ImageHandle> repainted;  // the target image of each repaint
 
-    imaging::ImageHandle currentImage() override { return image; }
+    ToolTarget target() override
+    {
+        const imaging::ImageHandle made = image;
+        auto repeat = [this, made](const ToolTarget::ImageChange& change) {
+            if (const auto copy = analysisCopies.find(made); copy != analysisCopies.end())
+                (void)change(copy->second);  // the tests read the copy's pixels
+        };
+        auto repaint = [this, made] {
+            ++repaints;
+            repainted.push_back(made);
+        };
+        return ToolTarget(made, {}, std::move(repeat), std::move(repaint));
+    }
     QWidget* dialogParent() override { return nullptr; }
-    void repaintImage() override { ++repaints; }
     void reportErrors() override
     {
         std::vector<int> codes;
@@ -132,6 +148,14 @@ protected:
         std::int32_t count = 0;
         EXPECT_EQ(imaging::ImageGetPalette(image, table, count), 0);
         return table;
+    }
+    // The palette's entries as colours, for comparing whole palettes.
+    [[nodiscard]] static std::vector<QRgb> coloursOf(imaging::ImageHandle image)
+    {
+        std::vector<QRgb> colours;
+        for (const imaging::PaletteEntry& e : paletteOf(image))
+            colours.push_back(qRgb(e.red, e.green, e.blue));
+        return colours;
     }
     [[nodiscard]] QString writeFile(const QString& name, const QByteArray& bytes) const
     {
@@ -490,6 +514,42 @@ TEST_F(ImageToolsTest, PaletteEditorEditsTheImagePaletteThroughTheColourDialog)
     QApplication::sendEvent(editor, &release);
     EXPECT_TRUE(sameColour(paletteOf(image)[5], 1, 2, 3));
     EXPECT_EQ(host.repaints, 1);
+    editor->close();
+    test::processEvents();
+}
+
+TEST_F(ImageToolsTest, PaletteEditorKeepsTheImageItWasOpenedOnWhileAnotherIsCurrent)
+{
+    const auto copyOf = [this](imaging::ImageHandle image) {
+        imaging::ImageHandle copy = 0;
+        EXPECT_EQ(imaging::ImageCopy(image, copy), 0);
+        images.push_back(copy);
+        host.analysisCopies[image] = copy;
+        return copy;
+    };
+    const imaging::ImageHandle other = makeImage(8, 4, 4);
+    const imaging::ImageHandle otherCopy = copyOf(other);
+    const imaging::ImageHandle opened = makeImage(8, 4, 4);
+    const imaging::ImageHandle openedCopy = copyOf(opened);
+    tools.OnPaletteEditor();
+    ImageToolsPaletteEditor* editor = tools.paletteEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->image(), opened);
+
+    // The user goes to the other window, then changes a colour in the editor.
+    host.image = other;
+    const std::vector<QRgb> otherBefore = coloursOf(other);
+    dialogs.dialogScript.push_back(answer<QColorDialog>([](QColorDialog& d) { d.setCurrentColor(QColor(1, 2, 3)); }));
+    const QPoint cell = editor->cellRect(5).center();
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(cell), editor->mapToGlobal(QPointF(cell)), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(editor, &release);
+
+    EXPECT_TRUE(sameColour(paletteOf(opened)[5], 1, 2, 3));
+    EXPECT_TRUE(sameColour(paletteOf(openedCopy)[5], 1, 2, 3));
+    EXPECT_THAT(host.repainted, ElementsAre(opened));
+    EXPECT_EQ(coloursOf(other), otherBefore);
+    EXPECT_EQ(coloursOf(otherCopy), otherBefore);
     editor->close();
     test::processEvents();
 }

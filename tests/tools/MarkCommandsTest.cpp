@@ -47,9 +47,8 @@ public:
     int reports = 0;
     std::vector<int> reportedCodes;  // the error stack's codes at the last report
 
-    imaging::ImageHandle currentImage() override { return image; }
+    ToolTarget target() override { return ToolTarget(image, {}, {}, [this] { ++repaints; }); }
     QWidget* dialogParent() override { return nullptr; }
-    void repaintImage() override { ++repaints; }
     void reportErrors() override
     {
         ++reports;

@@ -44,9 +44,8 @@ public:
 
 class SheetHost : public ToolHost {
 public:
-    imaging::ImageHandle currentImage() override { return 0; }
+    ToolTarget target() override { return {}; }
     QWidget* dialogParent() override { return nullptr; }
-    void repaintImage() override {}
     void reportErrors() override {}
     std::unique_ptr<QPrinter> createPrinter() override { return nullptr; }
 };

@@ -44,16 +44,14 @@ public:
     int printersMade = 0;
     int reports = 0;
 
-    imaging::ImageHandle currentImage() override { return image; }
+    ToolTarget target() override { return ToolTarget(image, path); }
     QWidget* dialogParent() override { return view; }
-    void repaintImage() override {}
     void reportErrors() override { ++reports; }
     std::unique_ptr<QPrinter> createPrinter() override
     {
         ++printersMade;
         return printer ? printer() : nullptr;
     }
-    QString currentImagePath() override { return path; }
 };
 
 // Answers the tools' dialogs from a script and notes what they showed: the print

@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -32,7 +34,10 @@ void whenModalShown(std::function<void(QDialog&)> act)
 class QtDialogRunnerTest : public ::testing::Test {
 protected:
     void SetUp() override { test::EnsureApplication(); }
+    // A choice moves the test program's current directory; it comes back.
+    void TearDown() override { ASSERT_TRUE(QDir::setCurrent(startedIn)); }
 
+    const QString startedIn = QDir::currentPath();
     QtDialogRunner runner;
     QTemporaryDir folder;
 };
@@ -118,6 +123,48 @@ TEST_F(QtDialogRunnerTest, LogDialogAppendsToAnExistingFileWithoutAskingAndCance
 
     whenModalShown([](QDialog& shown) { shown.reject(); });
     EXPECT_EQ(runner.chooseLogPath(nullptr, folder.path()), std::nullopt);
+}
+
+// As the system's file dialogs do on Windows, a choice in any file dialog makes its
+// folder the process's current directory; Cancel leaves it.
+TEST_F(QtDialogRunnerTest, AChosenFilesFolderBecomesTheCurrentDirectory)
+{
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("images")));
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("logs")));
+    const QString images = QDir(folder.filePath(QStringLiteral("images"))).canonicalPath();
+    const QString logs = QDir(folder.filePath(QStringLiteral("logs"))).canonicalPath();
+    {
+        QFile image(images + QStringLiteral("/cells.tif"));
+        ASSERT_TRUE(image.open(QIODevice::WriteOnly));
+    }
+    FileDialogRequest open;
+    open.filters = QStringList{QStringLiteral("All files (*.*)")};
+    open.folder = images;
+
+    struct Case {
+        const char* name;
+        std::function<void()> choose;  // shows the dialog
+        QString chosen;                // the file the user picks
+    };
+    const Case cases[] = {
+        {"open dialog", [&] { (void)runner.chooseFile(nullptr, open); }, images + QStringLiteral("/cells.tif")},
+        {"log dialog", [&] { (void)runner.chooseLogPath(nullptr, logs); }, logs + QStringLiteral("/errors.log")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QDir::setCurrent(folder.path()));
+        const QString before = QDir::currentPath();
+        whenModalShown([](QDialog& shown) { shown.reject(); });
+        c.choose();
+        EXPECT_EQ(QDir::currentPath(), before);
+
+        whenModalShown([&c](QDialog& shown) {
+            qobject_cast<QFileDialog*>(&shown)->selectFile(c.chosen);
+            shown.accept();  // the file dialog's own accept (virtual)
+        });
+        c.choose();
+        EXPECT_EQ(QDir::currentPath(), QFileInfo(c.chosen).absolutePath());
+    }
 }
 
 }  // namespace

@@ -72,10 +72,9 @@ QString ImageTools::PaletteTypeText(int type)
     return QString::fromLatin1(kTexts[static_cast<std::size_t>(type)]);
 }
 
-imaging::ImageHandle ImageTools::image() const
+imaging::ImageHandle ImageTools::validImage(const ToolTarget& target)
 {
-    const imaging::ImageHandle current = host_.currentImage();
-    return imaging::ImageIsValid(current) ? current : 0;
+    return imaging::ImageIsValid(target.image()) ? target.image() : 0;
 }
 
 bool ImageTools::readDimensions(imaging::ImageHandle image)
@@ -95,25 +94,27 @@ void ImageTools::OnCropImage()
 {
     // A view without an image still gets the dialog; its crop then fails, and like
     // every crop result that goes unreported.
-    state_.dialogImage = image();
+    const ToolTarget target = host_.target();
+    state_.dialogImage = validImage(target);
     ImageToolsCropDlg dialog(state_.dialogImage, host_.dialogParent());
     if (dialogs_.runModal(dialog) == QDialog::Accepted) {
         const imaging::PixelRect kept = dialog.rect();
-        host_.repeatOnAnalysisCopy([kept](imaging::ImageHandle copy) { return imaging::ImageCrop(copy, kept); });
-        host_.repaintImage();
+        target.repeatOnAnalysisCopy([kept](imaging::ImageHandle copy) { return imaging::ImageCrop(copy, kept); });
+        target.repaint();
     }
 }
 
 void ImageTools::OnRotateImage()
 {
     // As with crop, a view without an image gets the dialog and an unreported failure.
-    const imaging::ImageHandle current = image();
+    const ToolTarget target = host_.target();
+    const imaging::ImageHandle current = validImage(target);
     ImageToolsRotateDlg dialog(host_.dialogParent());
     if (dialogs_.runModal(dialog) != QDialog::Accepted || dialog.angleCode() == 0)
         return;
     const int angle = dialog.angleCode();
     if (imaging::ImageRotate(current, angle) == 0)
-        host_.repeatOnAnalysisCopy([angle](imaging::ImageHandle copy) { return imaging::ImageRotate(copy, angle); });
+        target.repeatOnAnalysisCopy([angle](imaging::ImageHandle copy) { return imaging::ImageRotate(copy, angle); });
     // The turned image is shown again at its zoom, its scroll position within its
     // new size.
     int zoom = 0;
@@ -122,24 +123,26 @@ void ImageTools::OnRotateImage()
     // image, and a refusal leaves the display as it was.
     if (imaging::DisplayGetZoom(current, zoom) == 0 && imaging::DisplayGetDeviceRect(current, rect) == 0)
         (void)imaging::DisplaySetZoom(current, zoom, rect);
-    host_.repaintImage();
+    target.repaint();
 }
 
 void ImageTools::OnFlipImageMode0()
 {
-    if (const imaging::ImageHandle current = image()) {
+    const ToolTarget target = host_.target();
+    if (const imaging::ImageHandle current = validImage(target)) {
         if (imaging::ImageFlip(current, 0) == 0)
-            host_.repeatOnAnalysisCopy([](imaging::ImageHandle copy) { return imaging::ImageFlip(copy, 0); });
-        host_.repaintImage();
+            target.repeatOnAnalysisCopy([](imaging::ImageHandle copy) { return imaging::ImageFlip(copy, 0); });
+        target.repaint();
     }
 }
 
 void ImageTools::OnFlipImageMode1()
 {
-    if (const imaging::ImageHandle current = image()) {
+    const ToolTarget target = host_.target();
+    if (const imaging::ImageHandle current = validImage(target)) {
         if (imaging::ImageFlip(current, 1) == 0)
-            host_.repeatOnAnalysisCopy([](imaging::ImageHandle copy) { return imaging::ImageFlip(copy, 1); });
-        host_.repaintImage();
+            target.repeatOnAnalysisCopy([](imaging::ImageHandle copy) { return imaging::ImageFlip(copy, 1); });
+        target.repaint();
     }
 }
 
@@ -149,7 +152,8 @@ void ImageTools::OnLoadPalette()
 {
     // A view without an image: the palette is read, then setting it reports
     // "Invalid handle".
-    const imaging::ImageHandle current = image();
+    const ToolTarget target = host_.target();
+    const imaging::ImageHandle current = validImage(target);
     FileDialogRequest request;
     request.filters = PaletteFilters();
     request.filterIndex = 0;
@@ -167,10 +171,10 @@ void ImageTools::OnLoadPalette()
         host_.reportErrors();
         return;
     }
-    host_.repeatOnAnalysisCopy([this](imaging::ImageHandle copy) {
+    target.repeatOnAnalysisCopy([this](imaging::ImageHandle copy) {
         return imaging::ImageSetPalette(copy, state_.palette, state_.paletteCount);
     });
-    host_.repaintImage();
+    target.repaint();
     const QString text = PaletteTypeText(static_cast<int>(type));
     if (!text.isEmpty())
         showMessage(QStringLiteral("Palette Type"), text, nullptr);
@@ -180,7 +184,7 @@ void ImageTools::OnSavePalette()
 {
     // A view without an image: after the dialog, reading its palette reports
     // "Invalid handle".
-    const imaging::ImageHandle current = image();
+    const imaging::ImageHandle current = validImage(host_.target());
     FileDialogRequest request;
     request.save = true;
     request.filters = PaletteFilters();
@@ -203,11 +207,11 @@ void ImageTools::OnPaletteEditor()
 {
     // A view without an image: the editor cannot be made and "Invalid handle" is
     // reported.
-    const imaging::ImageHandle current = image();
+    const ToolTarget target = host_.target();
     ImageToolsPaletteEditor* editor = nullptr;
     state_.lastImageError = ImageToolsPaletteEditor::Create(
-        current, host_.dialogParent(), QStringLiteral("Palette Editor"), ImageToolsPaletteEditor::kDefaultPosition,
-        ImageToolsPaletteEditor::kDefaultPosition, 160, 160, editor);
+        validImage(target) != 0 ? target : ToolTarget(), host_.dialogParent(), QStringLiteral("Palette Editor"),
+        ImageToolsPaletteEditor::kDefaultPosition, ImageToolsPaletteEditor::kDefaultPosition, 160, 160, editor);
     if (state_.lastImageError != 0 || editor == nullptr) {
         // No editor was made: there is nothing to show.
         host_.reportErrors();
@@ -220,15 +224,18 @@ void ImageTools::OnPaletteEditor()
             return std::nullopt;
         return dialog.selectedColor();
     });
-    // Every change is taken; the image is shown again in its new colours.
-    editor->SetCallback([this, current](imaging::ImageHandle, int, int) {
-        host_.repeatOnAnalysisCopy([current](imaging::ImageHandle copy) {
+    // Every change is taken; the image is shown again in its new colours. The
+    // editor's own target, not the window current at the time of the change: the
+    // user may have gone to another window since.
+    editor->SetCallback([editor](imaging::ImageHandle, int, int) {
+        const ToolTarget& edited = editor->target();
+        edited.repeatOnAnalysisCopy([image = edited.image()](imaging::ImageHandle copy) {
             imaging::PaletteTable palette{};
             std::int32_t count = 0;
-            const int errors = imaging::ImageGetPalette(current, palette, count);
+            const int errors = imaging::ImageGetPalette(image, palette, count);
             return errors != 0 ? errors : imaging::ImageSetPalette(copy, palette, count);
         });
-        host_.repaintImage();
+        edited.repaint();
         return 1;
     });
     editor->show();
@@ -238,7 +245,8 @@ void ImageTools::OnPaletteEditor()
 
 void ImageTools::OnTestPattern()
 {
-    const imaging::ImageHandle current = image();
+    const ToolTarget target = host_.target();
+    const imaging::ImageHandle current = validImage(target);
     if (current == 0 || !readDimensions(current))
         return;
     state_.dialogImage = current;
@@ -268,14 +276,14 @@ void ImageTools::OnTestPattern()
         written.insert(written.end(), line.begin(), line.end());
     }
     const int lastX = state_.lineX1;
-    host_.repeatOnAnalysisCopy([&written, &line, rows, lastX, count](imaging::ImageHandle copy) {
+    target.repeatOnAnalysisCopy([&written, &line, rows, lastX, count](imaging::ImageHandle copy) {
         // Not looked at, as on the image: a refused row stays as it was.
         for (int i = 0; i < rows; ++i)
             (void)imaging::PixelWriteLine(copy, 0, i, lastX, i, written.data() + line.size() * static_cast<std::size_t>(i),
                                           count);
         return 0;
     });
-    host_.repaintImage();
+    target.repaint();
 }
 
 // ---- pixel reading ------------------------------------------------------------------------
@@ -284,7 +292,7 @@ void ImageTools::OnReadPixelDemo()
 {
     state_.pixelX = 5;
     state_.pixelY = 10;
-    const imaging::ImageHandle current = host_.currentImage();
+    const imaging::ImageHandle current = host_.target().image();
     if (!readDimensions(current) || state_.pixelX >= state_.imageWidth || state_.pixelY >= state_.imageHeight)
         return;
     imaging::PixelValue pixel{};
@@ -314,7 +322,7 @@ void ImageTools::OnReadPixelDemo()
 
 void ImageTools::OnReadRectDemo()
 {
-    const imaging::ImageHandle current = host_.currentImage();
+    const imaging::ImageHandle current = host_.target().image();
     if (!readDimensions(current))
         return;
     state_.pixelRect = imaging::PixelRect{0, 10, 100, 200};
@@ -340,7 +348,7 @@ void ImageTools::OnReadRectDemo()
 
 void ImageTools::OnAreaStatisticDemo()
 {
-    const imaging::ImageHandle current = host_.currentImage();
+    const imaging::ImageHandle current = host_.target().image();
     if (!readDimensions(current))
         return;
     state_.pixelRect = imaging::PixelRect{0, 0, state_.imageWidth - 1, state_.imageHeight - 1};
@@ -371,7 +379,7 @@ void ImageTools::OnReadLineDemo()
     state_.lineY0 = 2;
     state_.lineX1 = 6;
     state_.lineY1 = 7;
-    const imaging::ImageHandle current = host_.currentImage();
+    const imaging::ImageHandle current = host_.target().image();
     if (!readDimensions(current) || state_.lineX1 >= state_.imageWidth || state_.lineY1 >= state_.imageHeight)
         return;
     const int count = std::max(std::abs(state_.lineX1 - state_.lineX0), std::abs(state_.lineY1 - state_.lineY0)) + 1;

@@ -1,8 +1,9 @@
 #pragma once
 // The image-tool commands of a view: crop, rotate, flip, palette load and save, the
-// palette editor, the test pattern and four pixel-reading commands. They act on the
-// current window's image and reach the program only through ToolHost; their dialogs
-// run through the program's DialogRunner.
+// palette editor, the test pattern and four pixel-reading commands. Each takes its
+// target from ToolHost once, when it starts, and acts on that alone (the palette
+// editor for as long as it is open); they reach the program only through ToolHost,
+// and their dialogs run through the program's DialogRunner.
 
 #include "tools/ToolHost.h"
 #include "tools/imagetools/ImageToolsPaletteEditor.h"
@@ -49,8 +50,8 @@ public:
     [[nodiscard]] static QString PaletteTypeText(int type);
 
 private:
-    // The image of the current window, or 0 when it has none.
-    [[nodiscard]] imaging::ImageHandle image() const;
+    // The target's image, or 0 when it has none (or it has gone).
+    [[nodiscard]] static imaging::ImageHandle validImage(const ToolTarget& target);
     // Reads the image's size and depth into the state; false when it cannot.
     bool readDimensions(imaging::ImageHandle image);
     void showMessage(const QString& caption, const QString& text, QWidget* owner);

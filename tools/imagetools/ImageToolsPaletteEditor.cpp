@@ -7,26 +7,27 @@
 #include <QPainter>
 
 #include <cmath>
+#include <utility>
 
 namespace zelvora {
 
-ImageToolsPaletteEditor::ImageToolsPaletteEditor(imaging::ImageHandle image, QWidget* parent)
-    : QWidget(parent, Qt::Tool), image_(image)
+ImageToolsPaletteEditor::ImageToolsPaletteEditor(ToolTarget target, QWidget* parent)
+    : QWidget(parent, Qt::Tool), target_(std::move(target))
 {
     setAttribute(Qt::WA_DeleteOnClose);
 }
 
-int ImageToolsPaletteEditor::Create(imaging::ImageHandle image, QWidget* parent, const QString& title, int x, int y,
+int ImageToolsPaletteEditor::Create(const ToolTarget& target, QWidget* parent, const QString& title, int x, int y,
                                     int width, int height, ImageToolsPaletteEditor*& editor)
 {
     editor = nullptr;
     imaging::PaletteTable palette{};
     std::int32_t count = 0;
-    if (const int errors = imaging::ImageGetPalette(image, palette, count); errors != 0)
+    if (const int errors = imaging::ImageGetPalette(target.image(), palette, count); errors != 0)
         return errors;
     if (width <= 0 || height <= 0)
         return imaging::errorStack().push(imaging::error::kBadArgument, width, height);
-    editor = new ImageToolsPaletteEditor(image, parent);
+    editor = new ImageToolsPaletteEditor(target, parent);
     editor->setWindowTitle(title);
     editor->resize(width, height);
     if (x != kDefaultPosition && y != kDefaultPosition)
@@ -38,7 +39,7 @@ int ImageToolsPaletteEditor::entryCount() const
 {
     imaging::PaletteTable palette{};
     std::int32_t count = 0;
-    return imaging::ImageGetPalette(image_, palette, count) == 0 ? count : 0;
+    return imaging::ImageGetPalette(image(), palette, count) == 0 ? count : 0;
 }
 
 int ImageToolsPaletteEditor::columns() const
@@ -74,16 +75,16 @@ bool ImageToolsPaletteEditor::setEntry(int index, const QColor& colour)
 {
     imaging::PaletteTable palette{};
     std::int32_t count = 0;
-    if (imaging::ImageGetPalette(image_, palette, count) != 0 || index < 0 || index >= count)
+    if (imaging::ImageGetPalette(image(), palette, count) != 0 || index < 0 || index >= count)
         return false;
     palette[static_cast<std::size_t>(index)] = {static_cast<std::uint8_t>(colour.blue()),
                                                 static_cast<std::uint8_t>(colour.green()),
                                                 static_cast<std::uint8_t>(colour.red())};
-    if (imaging::ImageSetPalette(image_, palette, count) != 0)
+    if (imaging::ImageSetPalette(image(), palette, count) != 0)
         return false;
     update();
     if (notify_)
-        (void)notify_(image_, index, 0);  // its answer asks the editor nothing
+        (void)notify_(image(), index, 0);  // its answer asks the editor nothing
     return true;
 }
 
@@ -93,7 +94,7 @@ void ImageToolsPaletteEditor::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), palette().color(QPalette::Window));
     imaging::PaletteTable entries{};
     std::int32_t count = 0;
-    if (imaging::ImageGetPalette(image_, entries, count) != 0)
+    if (imaging::ImageGetPalette(image(), entries, count) != 0)
         return;
     for (int i = 0; i < count; ++i) {
         const imaging::PaletteEntry& e = entries[static_cast<std::size_t>(i)];
@@ -107,7 +108,7 @@ void ImageToolsPaletteEditor::paintEvent(QPaintEvent*)
 void ImageToolsPaletteEditor::mouseReleaseEvent(QMouseEvent* event)
 {
     // The image went with its window: the editor has nothing left to edit.
-    if (!imaging::ImageIsValid(image_)) {
+    if (!imaging::ImageIsValid(image())) {
         close();
         return;
     }
@@ -115,7 +116,7 @@ void ImageToolsPaletteEditor::mouseReleaseEvent(QMouseEvent* event)
     if (index < 0 || !chooser_)
         return;
     imaging::PaletteEntry entry;
-    if (imaging::PaletteGetEntry(image_, entry, index) != 0)
+    if (imaging::PaletteGetEntry(image(), entry, index) != 0)
         return;
     if (const std::optional<QColor> chosen = chooser_(QColor(entry.red, entry.green, entry.blue)))
         (void)setEntry(index, *chosen);  // a refused colour leaves the entry, and the editor shows it

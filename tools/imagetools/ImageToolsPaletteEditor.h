@@ -1,9 +1,13 @@
 #pragma once
 // The palette editor: a small tool window showing the palette of a 1, 4 or 8-bit
 // image as a grid of colour cells. Clicking a cell asks for a new colour, which
-// goes straight into the image's palette; the owner is told after each change.
+// goes straight into the image's palette; the owner is told after each change. The
+// editor keeps the target it was made for as long as it lives: it edits that image,
+// and the owner repeats each change and redraws through that same target, whichever
+// window is current by then.
 
 #include "platform/imaging/ImageLibrary.h"
+#include "tools/ToolTarget.h"
 
 #include <QColor>
 #include <QWidget>
@@ -26,10 +30,10 @@ public:
     // Asks for a colour, starting from current; nullopt when the user cancels.
     using ColourChooser = std::function<std::optional<QColor>(const QColor& current)>;
 
-    // Makes the editor for image, hidden, as a tool window of parent with the title
-    // and geometry given. Returns the image library's error count: an invalid image
-    // or one without a palette (24 bits) makes no editor.
-    [[nodiscard]] static int Create(imaging::ImageHandle image, QWidget* parent, const QString& title, int x, int y,
+    // Makes the editor for the target's image, hidden, as a tool window of parent
+    // with the title and geometry given. Returns the image library's error count: no
+    // image, an invalid one or one without a palette (24 bits) makes no editor.
+    [[nodiscard]] static int Create(const ToolTarget& target, QWidget* parent, const QString& title, int x, int y,
                                     int width, int height, ImageToolsPaletteEditor*& editor);
 
     void SetCallback(Notify notify) { notify_ = std::move(notify); }
@@ -37,7 +41,9 @@ public:
     // program's dialog runner. Without one a click changes nothing.
     void setColourChooser(ColourChooser chooser) { chooser_ = std::move(chooser); }
 
-    [[nodiscard]] imaging::ImageHandle image() const { return image_; }
+    // The target the editor was made for, kept unchanged while it lives.
+    [[nodiscard]] const ToolTarget& target() const { return target_; }
+    [[nodiscard]] imaging::ImageHandle image() const { return target_.image(); }
     // Entries of the image's palette now; 0 once the image is gone.
     [[nodiscard]] int entryCount() const;
     // The entry whose cell holds point, or -1.
@@ -54,11 +60,11 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    ImageToolsPaletteEditor(imaging::ImageHandle image, QWidget* parent);
+    ImageToolsPaletteEditor(ToolTarget target, QWidget* parent);
     // Cells a row: 2 entries in one row, 16 in 4 x 4, 256 in 16 x 16.
     [[nodiscard]] int columns() const;
 
-    imaging::ImageHandle image_;
+    const ToolTarget target_;
     Notify notify_;
     ColourChooser chooser_;
 };

@@ -136,7 +136,7 @@ void MarkCommands::OnCreateMark(int commandId)
         return;
     // A view without an image still asks for the position; the creation then fails
     // with "Invalid handle" and is reported.
-    const imaging::ImageHandle image = host_.currentImage();
+    const imaging::ImageHandle image = host_.target().image();
 
     markRecord_ = {};
     markRecord_.markType = row->markType;
@@ -211,7 +211,7 @@ int MarkCommands::CreateNumberTextMark(std::int32_t x, std::int32_t y, std::int1
 {
     constexpr std::int32_t kSide = 20;
     constexpr std::int32_t kLargest = std::numeric_limits<std::int32_t>::max();
-    const imaging::ImageHandle image = host_.currentImage();
+    const imaging::ImageHandle image = host_.target().image();
     markRecord_ = {};
     markRecord_.markType = mark_type::kTypedText;
     markRecord_.primaryColor = kRed;
@@ -233,7 +233,8 @@ int MarkCommands::CreateNumberTextMark(std::int32_t x, std::int32_t y, std::int1
 
 void MarkCommands::markPixels(bool atLeast)
 {
-    const imaging::ImageHandle image = host_.currentImage();
+    const ToolTarget target = host_.target();
+    const imaging::ImageHandle image = target.image();
 
     markRecord_ = {};
     markRecord_.markType = mark_type::kFilledRectangle;
@@ -284,7 +285,7 @@ void MarkCommands::markPixels(bool atLeast)
         }
     }
     // All the new marks are drawn in one repaint.
-    host_.repaintImage();
+    target.repaint();
 }
 
 }  // namespace zelvora

@@ -1,8 +1,9 @@
 #pragma once
-// The commands that put one annotation mark of one type on the current image where
+// The commands that put one annotation mark of one type on an image where
 // "Position Mark" says, and the two that put a one-pixel highlight on every pixel
-// of a chosen value. They reach the image and window through ToolHost and run their
-// dialogs through the program's DialogRunner.
+// of a chosen value. Each takes its image from ToolHost's target once, when it
+// starts; they reach the window through ToolHost and run their dialogs through the
+// program's DialogRunner.
 
 #include "platform/annotation/MarkAttributes.h"
 #include "tools/ToolHost.h"
@@ -58,7 +59,7 @@ public:
     void OnMarkPixelsEqual() { markPixels(false); }
 
     // A red text mark of number at x, y, 20 image pixels wide and high, on the
-    // current image. The kit's error count when it cannot be made (not reported),
+    // host's target image. The kit's error count when it cannot be made (not reported),
     // else the result of its paint.
     int CreateNumberTextMark(std::int32_t x, std::int32_t y, std::int16_t number, std::int32_t visible);
 

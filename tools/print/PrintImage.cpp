@@ -219,9 +219,10 @@ private:
 
 PrintResult PrintImage(ToolHost& host, DialogRunner& dialogs)
 {
+    const ToolTarget target = host.target();
     PrintImageRequest request;
-    request.image = host.currentImage();
-    request.imagePath = host.currentImagePath();
+    request.image = target.image();
+    request.imagePath = target.path();
     request.view = host.dialogParent();
     return PrintImage(host, dialogs, std::move(request));
 }

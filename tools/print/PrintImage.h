@@ -49,7 +49,7 @@ enum class PrintResult {
     Refused,       // another job was running
 };
 
-// File > Print and the print button: the host's current view and its document image.
+// A job on the host's target: its image and path, taken when the job starts.
 // The print dialog and the messages run through dialogs.
 PrintResult PrintImage(ToolHost& host, DialogRunner& dialogs);
 PrintResult PrintImage(ToolHost& host, DialogRunner& dialogs, PrintImageRequest request);
