@@ -340,17 +340,10 @@ void Measurement::MeasureDna()
     const ScanRect r = engine_.scans().rect(s, work.extent, s.imageHeight - 2);
     float sum = 0.0f;
     std::int32_t n = 0;
-    prefetchColumn(s, r, r.x0);
-    for (int x = r.x0; x <= r.x1; ++x) {
-        prefetchColumn(s, r, x + 1);
-        for (int y = r.y0; y <= r.y1; ++y) {
-            const PixelInfo& c = s.pixelMap[x][y];
-            if (c.group == s.selectGroup && c.nucleiIndex == idx) {
-                sum += static_cast<float>(c.blue);
-                ++n;
-            }
-        }
-    }
+    forEachNucleusCell(s.pixelMap, r, s.selectGroup, idx, [&](const PixelInfo& c, int, int) {
+        sum += static_cast<float>(c.blue);
+        ++n;
+    });
     const float mean = sum / static_cast<float>(std::max(n, 1)) - s.dnaBackground;
     MethodValues::Row& dna = work.methodValues[Quantity::Dna];
     for (const Method m : kMethods) {

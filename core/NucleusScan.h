@@ -1,12 +1,13 @@
 #pragma once
-// The scan over one nucleus's cells that the measurement, the spot checks, the spot
-// outlines and the removal of a nucleus share: the rectangle it visits and the
-// prefetch of its columns; and the span ends of an outline the measurement fills
+// The walk over one nucleus's cells that the measurement, the spot checks, the spot
+// outlines and the removal and renumbering of a nucleus share: the rectangle it
+// visits and the walk itself; and the span ends of an outline the measurement fills
 // between.
 
 #include "core/AnalysisState.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <vector>
 
 namespace zelvora {
@@ -51,14 +52,56 @@ struct NucleusScans {
 
 // Asks for the cells of column x of the rectangle ahead of its scan: the columns of a
 // nucleus lie a whole map column apart, too short a run for the hardware to foresee.
-inline void prefetchColumn(const AnalysisState& state, const ScanRect& r, int x)
+inline void prefetchColumn(const PixelInfo (*cells)[kMapSize], const ScanRect& r, int x)
 {
     if (x > r.x1)
         return;
-    const PixelInfo* column = state.pixelMap[x];
+    const PixelInfo* column = cells[x];
     for (int y = r.y0; y <= r.y1; y += 4)
         __builtin_prefetch(column + y);
     __builtin_prefetch(column + r.y1);
+}
+
+// The test of a walk that wants every cell of the nucleus.
+struct EveryCell {
+    constexpr bool operator()(const PixelInfo&) const { return true; }
+};
+
+// Calls visit(cell, x, y) for every cell of r (a rectangle of the map cells) with this
+// group code and nucleus index, column by column (x outer, y inner): the order every
+// float sum over a nucleus is made in. Given a test that few cells pass, only the
+// cells that also pass it are visited, and a run of cells none of which passes is
+// passed over in one branch. Cell is PixelInfo or const PixelInfo.
+template <typename Cell, typename Visit, typename Test = EveryCell>
+inline void forEachNucleusCell(Cell (*cells)[kMapSize], const ScanRect& r, int groupCode, int index, Visit&& visit,
+                               Test&& test = {})
+{
+    // Cells tested together for one worth a closer look.
+    constexpr int kRun = 8;
+    const auto visitCell = [&](Cell& cell, int x, int y) {
+        if (!test(cell) || cell.group != groupCode || cell.nucleiIndex != index)
+            return;
+        visit(cell, x, y);
+    };
+    prefetchColumn(cells, r, r.x0);
+    for (int x = r.x0; x <= r.x1; ++x) {
+        prefetchColumn(cells, r, x + 1);
+        Cell* column = cells[x];
+        int y = r.y0;
+        if constexpr (!std::is_same_v<std::remove_cvref_t<Test>, EveryCell>) {
+            for (; y + kRun - 1 <= r.y1; y += kRun) {
+                bool any = false;
+                for (int k = 0; k < kRun; ++k)
+                    any |= test(column[y + k]);
+                if (!any) [[likely]]
+                    continue;
+                for (int k = 0; k < kRun; ++k)
+                    visitCell(column[y + k], x, y + k);
+            }
+        }
+        for (; y <= r.y1; ++y)
+            visitCell(column[y], x, y);
+    }
 }
 
 }  // namespace zelvora

@@ -54,22 +54,15 @@ void SpotAnalysis::MeasureGreenSpots(int groupCode, int last, NucleiRecord* tabl
         std::int32_t positiveCount = 0, negativeCount = 0;
         // The bottom image row is never scanned.
         const ScanRect r = engine_.scans().rect(s, rec.extent, s.imageHeight - 2);
-        prefetchColumn(s, r, r.x0);
-        for (int x = r.x0; x <= r.x1; ++x) {
-            prefetchColumn(s, r, x + 1);
-            for (int y = r.y0; y <= r.y1; ++y) {
-                const PixelInfo& c = s.pixelMap[x][y];
-                if (c.group != groupCode || c.nucleiIndex != idx)
-                    continue;
-                // Without a branch: the sum not taken adds +0, which changes no float.
-                const bool positive = c.green >= gt;
-                const float green = static_cast<float>(c.green);
-                positiveSum += positive ? green : 0.0f;
-                negativeSum += positive ? 0.0f : green;
-                positiveCount += positive ? 1 : 0;
-                negativeCount += positive ? 0 : 1;
-            }
-        }
+        forEachNucleusCell(s.pixelMap, r, groupCode, idx, [&](const PixelInfo& c, int, int) {
+            // Without a branch: the sum not taken adds +0, which changes no float.
+            const bool positive = c.green >= gt;
+            const float green = static_cast<float>(c.green);
+            positiveSum += positive ? green : 0.0f;
+            negativeSum += positive ? 0.0f : green;
+            positiveCount += positive ? 1 : 0;
+            negativeCount += positive ? 0 : 1;
+        });
         if (positiveCount == 0) {
             ++withoutSpot;
             rec.hasPositiveSpot = 0;
@@ -108,16 +101,9 @@ void SpotAnalysis::MeasureRedAndColocalization(int groupCode, int last, NucleiRe
         // By (red positive, green positive): 0 neither, 1 green only, 2 red only, 3 both.
         ClassSums classes[4];
         const ScanRect r = engine_.scans().rect(s, rec.extent, s.imageHeight - 2);
-        prefetchColumn(s, r, r.x0);
-        for (int x = r.x0; x <= r.x1; ++x) {
-            prefetchColumn(s, r, x + 1);
-            for (int y = r.y0; y <= r.y1; ++y) {
-                const PixelInfo& c = s.pixelMap[x][y];
-                if (c.group != groupCode || c.nucleiIndex != idx)
-                    continue;
-                classes[(c.red >= rt ? 2 : 0) | (c.green >= gt ? 1 : 0)].add(c);
-            }
-        }
+        forEachNucleusCell(s.pixelMap, r, groupCode, idx, [&](const PixelInfo& c, int, int) {
+            classes[(c.red >= rt ? 2 : 0) | (c.green >= gt ? 1 : 0)].add(c);
+        });
         const ClassSums& neither = classes[0];
         const ClassSums& greenOnly = classes[1];
         const ClassSums& redOnly = classes[2];

@@ -145,17 +145,13 @@ Bgr ownColour(const PixelInfo& c)
     return Bgr{0, static_cast<std::uint8_t>(c.green), static_cast<std::uint8_t>(c.red)};
 }
 
-// Cells tested together for a pixel worth a closer look.
-constexpr int kRun = 8;
-
-// One nucleus's outline of one kind: scans r column by column for the pixels the
-// kind takes (positive by their channel values, and of the nucleus) and writes the
+// One nucleus's outline of one kind: walks the cells of r that the kind takes
+// (positive by their channel values, few of them, and of the nucleus) and writes the
 // neighbours it paints, with paint or, without one, in their own colour.
-template <typename Positive, typename OfNucleus, typename Paints>
-void outlineNucleus(const AnalysisState& s, const ScanRect& r, bool doublePositive, Positive positive,
-                    OfNucleus ofNucleus, Paints paints, imaging::ImageHandle image, const Bgr* paint)
+template <typename Positive, typename Paints>
+void outlineNucleus(const AnalysisState& s, const ScanRect& r, int groupCode, int owner, bool doublePositive,
+                    Positive positive, Paints paints, imaging::ImageHandle image, const Bgr* paint)
 {
-    auto taken = [&](const PixelInfo& c) { return positive(c) && ofNucleus(c); };
     const int width = std::min<int>(s.imageWidth, kMapSize);
     const int height = std::min<int>(s.imageHeight, kMapSize);
     auto look = [&](int x, int y) {
@@ -163,7 +159,7 @@ void outlineNucleus(const AnalysisState& s, const ScanRect& r, bool doublePositi
         if (paints(n))
             imaging::PixelWrite(image, x, y, paint != nullptr ? *paint : ownColour(n));
     };
-    auto around = [&](int x, int y) {
+    auto around = [&](const PixelInfo&, int x, int y) {
         if (doublePositive) {
             // Order left, right, above, below; only the last column and row have no
             // neighbour beyond them.
@@ -187,27 +183,7 @@ void outlineNucleus(const AnalysisState& s, const ScanRect& r, bool doublePositi
                 look(x, y - 1);
         }
     };
-    prefetchColumn(s, r, r.x0);
-    for (int x = r.x0; x <= r.x1; ++x) {
-        prefetchColumn(s, r, x + 1);
-        const PixelInfo* column = s.pixelMap[x];
-        // Positive pixels are few: a run of cells none of which reaches the thresholds
-        // is passed over in one branch.
-        int y = r.y0;
-        for (; y + kRun - 1 <= r.y1; y += kRun) {
-            bool any = false;
-            for (int k = 0; k < kRun; ++k)
-                any |= positive(column[y + k]);
-            if (!any) [[likely]]
-                continue;
-            for (int k = 0; k < kRun; ++k)
-                if (taken(column[y + k]))
-                    around(x, y + k);
-        }
-        for (; y <= r.y1; ++y)
-            if (taken(column[y]))
-                around(x, y);
-    }
+    forEachNucleusCell(s.pixelMap, r, groupCode, owner, around, positive);
 }
 
 }  // namespace
@@ -255,19 +231,19 @@ void SpotOutlines::writeOutlines(Outline outline, int last, const NucleiRecord* 
         case Outline::Green:
             // Negative pixels of the same nucleus; edge pixels keep the edge paint.
             outlineNucleus(
-                s, r, false, [gt](const PixelInfo& c) { return c.green >= gt; }, ofNucleus,
+                s, r, groupCode, owner, false, [gt](const PixelInfo& c) { return c.green >= gt; },
                 [&](const PixelInfo& n) { return n.green < gt && n.isEdge == 0 && ofNucleus(n); }, image, paint);
             break;
         case Outline::Red:
             outlineNucleus(
-                s, r, false, [rt](const PixelInfo& c) { return c.red >= rt; }, ofNucleus,
+                s, r, groupCode, owner, false, [rt](const PixelInfo& c) { return c.red >= rt; },
                 [&](const PixelInfo& n) { return n.red < rt && n.isEdge == 0 && ofNucleus(n); }, image, paint);
             break;
         case Outline::DoublePositive: {
             auto doublePositive = [gt, rt](const PixelInfo& c) { return c.red >= rt && c.green >= gt; };
             // Any neighbour that is not double positive, whoever owns it.
             outlineNucleus(
-                s, r, true, doublePositive, ofNucleus, [&](const PixelInfo& n) { return !doublePositive(n); },
+                s, r, groupCode, owner, true, doublePositive, [&](const PixelInfo& n) { return !doublePositive(n); },
                 image, paint);
             break;
         }

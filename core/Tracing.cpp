@@ -331,19 +331,11 @@ void Tracing::DeselectNuclei(const AnalysedView& view, int groupCode, int index)
     RemoveNuclei(view, groupCode, index, 1);
 }
 
-template <typename Visit>
-void Tracing::forEachNucleusCell(int groupCode, int index, const CellExtent& extent, Visit visit)
+ScanRect Tracing::nucleusRect(const CellExtent& extent) const
 {
     // Every cell given to a nucleus widened its extent, so outside it none of its
     // cells can be; the order inside is that of a whole-map scan.
-    const ScanRect r = engine_.scans().rect(state_, extent, state_.imageHeight - 1);
-    for (int x = r.x0; x <= r.x1; ++x) {
-        for (int y = r.y0; y <= r.y1; ++y) {
-            PixelInfo& cell = state_.pixelMap[x][y];
-            if (cell.group == groupCode && cell.nucleiIndex == index)
-                visit(cell, x, y);
-        }
-    }
+    return engine_.scans().rect(state_, extent, state_.imageHeight - 1);
 }
 
 void Tracing::RemoveNuclei(const AnalysedView& view, int groupCode, int index, int repaintEdges)
@@ -359,7 +351,7 @@ void Tracing::RemoveNuclei(const AnalysedView& view, int groupCode, int index, i
 
     const imaging::ImageHandle image = view.documentImage;
     const Bgr edgeColor = state_.removedEdgeColor;
-    forEachNucleusCell(groupCode, index, extent, [&](PixelInfo& cell, int x, int y) {
+    forEachNucleusCell(state_.pixelMap, nucleusRect(extent), groupCode, index, [&](PixelInfo& cell, int x, int y) {
         if (cell.isEdge) {
             if (repaintEdges)
                 imaging::PixelWrite(image, x, y, edgeColor);
@@ -393,7 +385,7 @@ void Tracing::CompactGroup(int groupCode, int index)
     const int moved = *last;
     if (moved != index) {
         const auto freed = static_cast<std::int16_t>(index);
-        forEachNucleusCell(groupCode, moved, table[moved].extent,
+        forEachNucleusCell(state_.pixelMap, nucleusRect(table[moved].extent), groupCode, moved,
                            [freed](PixelInfo& cell, int, int) { cell.nucleiIndex = freed; });
         CopyRecord(table[index], table[moved]);
     }

@@ -18,6 +18,7 @@
 namespace zelvora {
 
 class AnalysisEngine;
+struct ScanRect;
 
 class Tracing {
 public:
@@ -90,11 +91,9 @@ private:
 
     void showMessage(const char* text);
     void refuseTrace(const AnalysedView& view, const char* text);
-    // Calls visit(cell, x, y) for every cell of the image with this group code and
-    // nucleus index, column by column, in the rectangle the engine's scans give for
-    // extent.
-    template <typename Visit>
-    void forEachNucleusCell(int groupCode, int index, const CellExtent& extent, Visit visit);
+    // The cells a walk over a nucleus with this extent visits: the extent, unless the
+    // engine's scans say otherwise or the extent is unset.
+    [[nodiscard]] ScanRect nucleusRect(const CellExtent& extent) const;
 
     AnalysisEngine& engine_;
     AnalysisState& state_;
