@@ -67,6 +67,36 @@ struct PixelMap::SourceCopy {
     }
 };
 
+// What one build carries from step to step.
+struct PixelMap::Build {
+    // The background is summed one value at a time in a 32-bit float, column by
+    // column: that order shows in the reports' last decimals. While the total stays
+    // within 2^24 every float partial sum is an exact integer, so an integer sum
+    // gives the same bits without the float adds' serial latency.
+    struct BackgroundSum {
+        static constexpr std::uint32_t kExactFloatIntegers = 1u << 24;
+
+        std::uint32_t exactSum = 0;
+        bool exact = true;  // the sum so far is exactSum
+        float sum = 0.0f;   // the float sum once it is no longer exact
+        std::int32_t count = 0;
+    };
+
+    imaging::ImageHandle source = 0;
+    imaging::ImageHandle display = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::int32_t bits = 0;
+    // A pixel is DNA when its value, compared as a real number, reaches the
+    // threshold: from this byte value up (256: none).
+    int dnaFrom = 0;
+    std::uint64_t revision = 0;  // the source's
+    bool reuse = false;          // the pixels are taken from the source copy
+    bool fill = false;           // the pixels read are kept in the source copy
+    std::array<std::uint32_t, 4 * 256> histograms{};
+    BackgroundSum background;
+};
+
 namespace {
 
 constexpr std::size_t kColumnBytes = 3 * static_cast<std::size_t>(kMapSize);
@@ -239,6 +269,34 @@ bool validChannelOffset(std::int16_t offset)
     return offset >= 0 && offset <= 2;
 }
 
+// The first byte value that is DNA under threshold, compared as a real number (256
+// when none is, as for a NaN threshold).
+int firstDnaValue(float threshold)
+{
+    int dnaFrom = 0;
+    while (dnaFrom < 256 && !IsDna(dnaFrom, threshold))
+        ++dnaFrom;
+    return dnaFrom;
+}
+
+// Paints the edge pixels of column x of the display.
+void drawColumnEdges(imaging::ImageHandle display, int x, const std::uint8_t* edges, int height, const Bgr& colour)
+{
+    for (int y = 0; y < height; ++y) {
+        // Most of a column has no edge: skip it eight rows at a time.
+        if (y + 8 <= height) {
+            std::uint64_t eight;
+            std::memcpy(&eight, edges + y, sizeof eight);
+            if (eight == 0) {
+                y += 7;
+                continue;
+            }
+        }
+        if (edges[y])
+            imaging::PixelWrite(display, x, y, colour);
+    }
+}
+
 }  // namespace
 
 PixelMap::PixelMap(AnalysisState& state)
@@ -258,107 +316,94 @@ bool PixelMap::readPixelsOf(imaging::ImageHandle source) const
 bool PixelMap::BuildPixelMap(imaging::ImageHandle source, imaging::ImageHandle display,
                              ChannelHistogram& channelHistogram)
 {
+    Build build;
+    build.source = source;
+    build.display = display;
+    if (!checkImages(build))
+        return false;
+    takeImage(build);
+    build.dnaFrom = firstDnaValue(state_.thresholdBlue);
+    chooseSourceCopy(build);
+    // The column scan, the edge marks and the edge paint run fused, column by column.
+    scanColumns(build);
+    computeBackground(build);
+    fillChannelHistogram(build, channelHistogram);
+    keepSourceCopy(build);
+    return true;
+}
+
+bool PixelMap::checkImages(Build& build) const
+{
     std::int32_t width = 0;
     std::int32_t height = 0;
     std::int32_t bits = 0;
-    if (!imaging::ImageIsValid(source) || imaging::ImageGetDimensions(source, width, height, bits) != 0)
+    if (!imaging::ImageIsValid(build.source) || imaging::ImageGetDimensions(build.source, width, height, bits) != 0)
         return false;
     if (bits != 24 || width < 1 || height < 1 || width > kMapSize || height > kMapSize)
         return false;
     std::int32_t displayWidth = 0;
     std::int32_t displayHeight = 0;
     std::int32_t displayBits = 0;
-    if (!imaging::ImageIsValid(display)
-        || imaging::ImageGetDimensions(display, displayWidth, displayHeight, displayBits) != 0)
+    if (!imaging::ImageIsValid(build.display)
+        || imaging::ImageGetDimensions(build.display, displayWidth, displayHeight, displayBits) != 0)
         return false;
     if (displayWidth != width || displayHeight != height || displayBits != 24)
         return false;
     if (!validChannelOffset(state_.dnaChannelOffset) || !validChannelOffset(state_.centromereChannelOffset)
         || !validChannelOffset(state_.telomereChannelOffset))
         return false;
+    build.width = width;
+    build.height = height;
+    build.bits = bits;
+    return true;
+}
 
-    clearStaleCells(width, height);
-    state_.imageWidth = width;
-    state_.imageHeight = height;
-    state_.imageBitsPerPixel = bits;
-    state_.mapImage = display;
+void PixelMap::takeImage(const Build& build)
+{
+    clearStaleCells(build.width, build.height);
+    state_.imageWidth = build.width;
+    state_.imageHeight = build.height;
+    state_.imageBitsPerPixel = build.bits;
+    state_.mapImage = build.display;
+}
 
-    // A pixel is DNA when its value, compared as a real number, reaches the
-    // threshold: from the first such byte value up (none for a NaN threshold).
-    int dnaFrom = 0;
-    while (dnaFrom < 256 && !IsDna(dnaFrom, state_.thresholdBlue))
-        ++dnaFrom;
-
-    std::array<std::uint32_t, 4 * 256> histograms{};
-
+void PixelMap::chooseSourceCopy(Build& build)
+{
     // Pixels the copy holds are taken from it (reuse). Otherwise the build reads
     // the source, into the copy when the last build read the same pixels (fill;
     // not without memory for it) and else into the working columns.
     SourceCopy& copy = *sourceCopy_;
-    const std::uint64_t revision = imaging::ImageGetRevision(source);
-    const bool reuse = copy.columns != nullptr && copy.holds(source, revision, width, height);
-    bool fill = !reuse && copy.lastSource == source && copy.lastRevision == revision;
-    copy.lastSource = source;
-    copy.lastRevision = revision;
-    if (fill && copy.columns == nullptr) {
+    build.revision = imaging::ImageGetRevision(build.source);
+    build.reuse = copy.columns != nullptr && copy.holds(build.source, build.revision, build.width, build.height);
+    build.fill = !build.reuse && copy.lastSource == build.source && copy.lastRevision == build.revision;
+    copy.lastSource = build.source;
+    copy.lastRevision = build.revision;
+    if (build.fill && copy.columns == nullptr) {
         try {
             copy.columns = std::make_unique_for_overwrite<SourceCopy::Planes[]>(kMapSize);
         } catch (const std::bad_alloc&) {
-            fill = false;
+            build.fill = false;
         }
     }
-    if (fill)
+    if (build.fill)
         copy.revision = 0;  // holds nothing until it is complete
+}
 
-    // The background is summed one value at a time in a 32-bit float, column by
-    // column: that order shows in the reports' last decimals. While the total stays
-    // within 2^24 every float partial sum is an exact integer, so an integer sum
-    // gives the same bits without the float adds' serial latency.
-    constexpr std::uint32_t kExactFloatIntegers = 1u << 24;
-    std::uint32_t exactSum = 0;
-    bool exact = true;
-    float backgroundSum = 0.0f;
-    std::int32_t backgroundCount = 0;
-    // Reads and classifies column x, counts its histogram and adds its background.
-    auto load = [&](int x, Column& column) {
-        // Every partial sum of a column stays an exact integer when even a column
-        // of 255s would not pass 2^24; from the first column that might, the float
-        // sum goes on one value at a time.
-        if (exact && exactSum + 255u * static_cast<std::uint32_t>(height) > kExactFloatIntegers) {
-            exact = false;
-            backgroundSum = static_cast<float>(exactSum);
-        }
-        float* oneByOneSum = exact ? nullptr : &backgroundSum;
-        SourceCopy::Planes& planes = reuse || fill ? copy.columns[x] : column.bytes;
-        std::uint8_t* const rows[3] = {planes[0].data(), planes[1].data(), planes[2].data()};
-        int count = 0;
-        if (reuse) {
-            count = copy.counts[x];
-            if (oneByOneSum != nullptr)
-                *oneByOneSum = addBackground(*oneByOneSum, rows[state_.dnaChannelOffset], count, dnaFrom);
-        } else {
-            count = loadColumn(source, x, rows, dnaFrom, histograms.data(), oneByOneSum);
-            if (fill)
-                copy.counts[x] = count;
-        }
-        classifyColumn(column, rows, count, dnaFrom);
-        const std::uint8_t* groups = column.groups.data() + 1;
-        backgroundCount += height - countDna(groups, height);
-        if (exact)
-            exactSum += sumBackground(groups, column.blue, height);
-    };
-
+void PixelMap::scanColumns(Build& build)
+{
     // One pass over the columns, each read once: column x is finished (edges,
     // cells, edge paint) once column x+1 is known. A DNA column stands in for the
     // columns beyond the image.
+    const int width = build.width;
+    const int height = build.height;
     Column* left = &columns_[0];
     Column* mid = &columns_[1];
     Column* right = &columns_[2];
     std::fill(left->groups.begin(), left->groups.end(), std::uint8_t{1});
-    load(0, *mid);
+    prepareColumn(build, 0, *mid);
     for (int x = 0; x < width; ++x) {
         if (x + 1 < width) {
-            load(x + 1, *right);
+            prepareColumn(build, x + 1, *right);
         } else {
             std::fill(right->groups.begin(), right->groups.end(), std::uint8_t{1});
         }
@@ -368,46 +413,82 @@ bool PixelMap::BuildPixelMap(imaging::ImageHandle source, imaging::ImageHandle d
 
         storeColumn(state_.pixelMap[x], *mid, height);
 
-        for (int y = 0; y < height; ++y) {
-            // Most of a column has no edge: skip it eight rows at a time.
-            if (y + 8 <= height) {
-                std::uint64_t eight;
-                std::memcpy(&eight, edges + y, sizeof eight);
-                if (eight == 0) {
-                    y += 7;
-                    continue;
-                }
-            }
-            if (edges[y])
-                imaging::PixelWrite(display, x, y, state_.edgeColor);
-        }
+        drawColumnEdges(build.display, x, edges, height, state_.edgeColor);
 
         Column* oldLeft = left;
         left = mid;
         mid = right;
         right = oldLeft;
     }
+}
 
-    if (exact)
-        backgroundSum = static_cast<float>(exactSum);
+void PixelMap::prepareColumn(Build& build, int x, Column& column)
+{
+    // Every partial sum of a column stays an exact integer when even a column
+    // of 255s would not pass 2^24; from the first column that might, the float
+    // sum goes on one value at a time.
+    Build::BackgroundSum& background = build.background;
+    const int height = build.height;
+    if (background.exact
+        && background.exactSum + 255u * static_cast<std::uint32_t>(height) > Build::BackgroundSum::kExactFloatIntegers) {
+        background.exact = false;
+        background.sum = static_cast<float>(background.exactSum);
+    }
+    float* oneByOneSum = background.exact ? nullptr : &background.sum;
+    SourceCopy& copy = *sourceCopy_;
+    SourceCopy::Planes& planes = build.reuse || build.fill ? copy.columns[x] : column.bytes;
+    std::uint8_t* const rows[3] = {planes[0].data(), planes[1].data(), planes[2].data()};
+    int count = 0;
+    if (build.reuse) {
+        count = copy.counts[x];
+        if (oneByOneSum != nullptr)
+            *oneByOneSum = addBackground(*oneByOneSum, rows[state_.dnaChannelOffset], count, build.dnaFrom);
+    } else {
+        count = loadColumn(build.source, x, rows, build.dnaFrom, build.histograms.data(), oneByOneSum);
+        if (build.fill)
+            copy.counts[x] = count;
+    }
+    classifyColumn(column, rows, count, build.dnaFrom);
+    const std::uint8_t* groups = column.groups.data() + 1;
+    background.count += height - countDna(groups, height);
+    if (background.exact)
+        background.exactSum += sumBackground(groups, column.blue, height);
+}
+
+void PixelMap::computeBackground(Build& build)
+{
+    Build::BackgroundSum& background = build.background;
+    if (background.exact)
+        background.sum = static_cast<float>(background.exactSum);
     // With no background pixel there is no mean; nothing is subtracted then.
-    state_.dnaBackground = backgroundCount > 0 ? backgroundSum / static_cast<float>(backgroundCount) : 0.0f;
-    if (reuse) {
+    state_.dnaBackground =
+        background.count > 0 ? background.sum / static_cast<float>(background.count) : 0.0f;
+}
+
+void PixelMap::fillChannelHistogram(const Build& build, ChannelHistogram& channelHistogram) const
+{
+    if (build.reuse) {
         for (int v = 0; v < 256; ++v)
-            channelHistogram[v] = copy.histogram[v];
+            channelHistogram[v] = sourceCopy_->histogram[v];
     } else {
         for (int v = 0; v < 256; ++v)
-            channelHistogram[v] = histograms[v] + histograms[256 + v] + histograms[512 + v] + histograms[768 + v];
+            channelHistogram[v] = build.histograms[v] + build.histograms[256 + v] + build.histograms[512 + v]
+                                  + build.histograms[768 + v];
     }
-    if (fill) {
-        for (int v = 0; v < 256; ++v)
-            copy.histogram[v] = histograms[v] + histograms[256 + v] + histograms[512 + v] + histograms[768 + v];
-        copy.source = source;
-        copy.revision = revision;
-        copy.width = width;
-        copy.height = height;
-    }
-    return true;
+}
+
+void PixelMap::keepSourceCopy(const Build& build)
+{
+    if (!build.fill)
+        return;
+    SourceCopy& copy = *sourceCopy_;
+    for (int v = 0; v < 256; ++v)
+        copy.histogram[v] = build.histograms[v] + build.histograms[256 + v] + build.histograms[512 + v]
+                            + build.histograms[768 + v];
+    copy.source = build.source;
+    copy.revision = build.revision;
+    copy.width = build.width;
+    copy.height = build.height;
 }
 
 bool PixelMap::BuildPixelMap(const ViewContext& view)

@@ -61,6 +61,29 @@ private:
     // three byte planes of a Column, and what they were read from (defined with
     // the build).
     struct SourceCopy;
+    // What one build carries from step to step (defined with the build).
+    struct Build;
+
+    // The steps of a build, in their order:
+
+    // Takes the images' dimensions; false, changing nothing, for images the map
+    // cannot be built from.
+    [[nodiscard]] bool checkImages(Build& build) const;
+    // Makes the image the map's: clears the cells beyond it and keeps its dimensions.
+    void takeImage(const Build& build);
+    // Whether the build takes the pixels from the source copy or keeps them in it.
+    void chooseSourceCopy(Build& build);
+    // Scans every column into the map, marks its edges and paints them, counting the
+    // histogram and the background as it goes.
+    void scanColumns(Build& build);
+    // Reads (or takes from the copy) and classifies column x into column, counts its
+    // histogram and adds its background.
+    void prepareColumn(Build& build, int x, Column& column);
+    // The mean background from the build's sum.
+    void computeBackground(Build& build);
+    void fillChannelHistogram(const Build& build, ChannelHistogram& channelHistogram) const;
+    // Keeps the pixels read as the source copy, when the build filled it.
+    void keepSourceCopy(const Build& build);
 
     void clearStaleCells(int newWidth, int newHeight);
     // Reads column x of source into columnBuffer_; the number of pixels read.
