@@ -119,19 +119,32 @@ int Measurement::AnalyseNuclei(const AnalysedView& view)
     // The small-nucleus question leaves the main window usable: no click may start a
     // second selection meanwhile.
     AnalysisEngine::BusyScope busy(engine_);
-    AnalysisState& s = state_;
-    NucleiRecord& work = s.currentNuclei;
-    const int groupCode = s.selectMode;
-    NucleiRecord* table = s.group(groupCode);
-    const std::int32_t* last = s.lastIndex(groupCode);
+    const int groupCode = state_.selectMode;
+    NucleiRecord* table = state_.group(groupCode);
+    const std::int32_t* last = state_.lastIndex(groupCode);
     if (table == nullptr || last == nullptr)
         return 0;
-    s.analysedIndex = *last;
+    state_.analysedIndex = *last;
+
+    FillHistograms histograms{};
+    findOutlineMarks();
+    fillRows(view, histograms);
+    keepExtent(table, *last);
+    keepHistograms(histograms);
+    const Statuses status = measureNucleus(histograms);
+    return acceptOrReject(view, status, groupCode, table, analysedInGroup(*last));
+}
+
+bool Measurement::analysedInGroup(std::int32_t last) const
+{
     // The record the nucleus was just stored in; it is the one accepted or removed.
-    const bool slotValid = s.analysedIndex >= 0 && s.analysedIndex < kMaxNuclei;
+    return state_.analysedIndex >= 0 && state_.analysedIndex < kMaxNuclei && state_.analysedIndex <= last;
+}
 
-    Histogram dnaCheck{}, centromere{}, telomere{}, dna{};
-
+void Measurement::findOutlineMarks()
+{
+    AnalysisState& s = state_;
+    NucleiRecord& work = s.currentNuclei;
     // The cells given to the nucleus: its outline now, its fill below.
     work.extent = CellExtent{};
     const int lastBlock = std::min<int>(work.lastBlock, kMaxBlocks - 1);
@@ -145,87 +158,114 @@ int Measurement::AnalyseNuclei(const AnalysedView& view)
     // The outline's marks that can start or end a span, row by row, left to right.
     std::vector<PointI32>& marks = marks_;
     engine_.scans().spanEnds(s, work, marks);
+}
 
+void Measurement::fillRows(const AnalysedView& view, FillHistograms& histograms)
+{
+    const std::vector<PointI32>& marks = marks_;
     lastSpanRow_ = -1;
     lastSpanEnd_ = -1;
-    const imaging::ImageHandle image = view.documentImage;
     for (std::size_t first = 0; first < marks.size();) {
         const int y = marks[first].y;
         std::size_t end = first;
         while (end < marks.size() && marks[end].y == y)
             ++end;
-        const std::size_t rowStart = first;
+        fillRow(view, first, end, histograms);
         first = end;
-        // The map is stored by columns, so a row walk meets a new cache line at every
-        // step; a line holds four rows. Ask for the line of four rows down now.
-        if (y + 4 < kMapSize) {
-            for (int x = marks[rowStart].x; x <= marks[end - 1].x; ++x)
-                __builtin_prefetch(&s.pixelMap[x][y + 4]);
-        }
-        int xa = marks[rowStart].x;
-        std::int16_t referenceGroup = s.cell(xa - 1, y).group;
-        bool insideSeen = false;
-        for (std::size_t next = rowStart + 1; next < end; ++next) {
-            const int xb = marks[next].x;
-            if (!s.excludeDonutHoles) {
-                for (int x = xa + 1; x < xb; ++x) {
-                    const PixelInfo& c = s.pixelMap[x][y];
-                    if (c.isEdge)
-                        imaging::PixelWrite(image, x, y,
-                                            {static_cast<std::uint8_t>(c.blue),
-                                             static_cast<std::uint8_t>(c.green),
-                                             static_cast<std::uint8_t>(c.red)});
-                }
-            }
-            int p = xa + 1;
-            while (p < xb && s.pixelMap[p][y].isEdge)
-                ++p;
-            bool inside = false;
-            if (p >= xb) {
-                inside = true;
-            } else if (!insideSeen && s.pixelMap[p][y].group != referenceGroup) {
-                inside = true;
-                referenceGroup = s.pixelMap[xb - 1][y].group;
-                insideSeen = true;
-            } else if (insideSeen && s.pixelMap[p][y].group == referenceGroup) {
-                inside = true;
-                referenceGroup = s.pixelMap[xb - 1][y].group;
-            }
-            AccumulateSpan(view, y, xa, xb, inside ? 1 : 0, dnaCheck, centromere, telomere, dna);
-            xa = xb;
-        }
     }
-    if (slotValid && s.analysedIndex <= *last)
-        table[s.analysedIndex].extent = work.extent;
+}
 
-    std::copy(centromere.begin(), centromere.end(), work.centromereHistogram);
-    std::copy(telomere.begin(), telomere.end(), work.telomereHistogram);
-    std::copy(dna.begin(), dna.end(), work.dnaHistogram);
+void Measurement::fillRow(const AnalysedView& view, std::size_t rowStart, std::size_t end, FillHistograms& histograms)
+{
+    const AnalysisState& s = state_;
+    const std::vector<PointI32>& marks = marks_;
+    const int y = marks[rowStart].y;
+    const imaging::ImageHandle image = view.documentImage;
+    // The map is stored by columns, so a row walk meets a new cache line at every
+    // step; a line holds four rows. Ask for the line of four rows down now.
+    if (y + 4 < kMapSize) {
+        for (int x = marks[rowStart].x; x <= marks[end - 1].x; ++x)
+            __builtin_prefetch(&s.pixelMap[x][y + 4]);
+    }
+    int xa = marks[rowStart].x;
+    std::int16_t referenceGroup = s.cell(xa - 1, y).group;
+    bool insideSeen = false;
+    for (std::size_t next = rowStart + 1; next < end; ++next) {
+        const int xb = marks[next].x;
+        if (!s.excludeDonutHoles) {
+            for (int x = xa + 1; x < xb; ++x) {
+                const PixelInfo& c = s.pixelMap[x][y];
+                if (c.isEdge)
+                    imaging::PixelWrite(image, x, y,
+                                        {static_cast<std::uint8_t>(c.blue), static_cast<std::uint8_t>(c.green),
+                                         static_cast<std::uint8_t>(c.red)});
+            }
+        }
+        int p = xa + 1;
+        while (p < xb && s.pixelMap[p][y].isEdge)
+            ++p;
+        bool inside = false;
+        if (p >= xb) {
+            inside = true;
+        } else if (!insideSeen && s.pixelMap[p][y].group != referenceGroup) {
+            inside = true;
+            referenceGroup = s.pixelMap[xb - 1][y].group;
+            insideSeen = true;
+        } else if (insideSeen && s.pixelMap[p][y].group == referenceGroup) {
+            inside = true;
+            referenceGroup = s.pixelMap[xb - 1][y].group;
+        }
+        AccumulateSpan(view, y, xa, xb, inside ? 1 : 0, histograms.dnaCheck, histograms.centromere,
+                       histograms.telomere, histograms.dna);
+        xa = xb;
+    }
+}
 
+void Measurement::keepExtent(NucleiRecord* table, std::int32_t last)
+{
+    // The removal of a rejected nucleus finds its cells within the slot's extent.
+    if (analysedInGroup(last))
+        table[state_.analysedIndex].extent = state_.currentNuclei.extent;
+}
+
+void Measurement::keepHistograms(const FillHistograms& histograms)
+{
+    NucleiRecord& work = state_.currentNuclei;
+    std::copy(histograms.centromere.begin(), histograms.centromere.end(), work.centromereHistogram);
+    std::copy(histograms.telomere.begin(), histograms.telomere.end(), work.telomereHistogram);
+    std::copy(histograms.dna.begin(), histograms.dna.end(), work.dnaHistogram);
+}
+
+Measurement::Statuses Measurement::measureNucleus(const FillHistograms& histograms)
+{
     MeasureDna();
-    ComputeLevels(centromere, telomere);
-    std::int16_t status[kTopBottomMethods.size()];
+    ComputeLevels(histograms.centromere, histograms.telomere);
+    Statuses status{};
     for (const Method m : kTopBottomMethods)
-        status[indexOf(m)] = TopBottom(m, dnaCheck, centromere, telomere);
+        status[indexOf(m)] = TopBottom(m, histograms.dnaCheck, histograms.centromere, histograms.telomere);
+    return status;
+}
 
+int Measurement::acceptOrReject(const AnalysedView& view, const Statuses& status, int groupCode, NucleiRecord* table,
+                                bool slotInGroup)
+{
     const auto isStatus = [&status](std::int16_t v) {
-        return std::find(std::begin(status), std::end(status), v) != std::end(status);
+        return std::find(status.begin(), status.end(), v) != status.end();
     };
-    const bool slotInGroup = slotValid && s.analysedIndex <= *last;
     const auto accept = [&]() {
         if (!slotInGroup)
             return 0;
         // Only the outline entries in use are copied, not the whole fixed table.
-        CopyRecord(table[s.analysedIndex], work);
+        CopyRecord(table[state_.analysedIndex], state_.currentNuclei);
         return 1;
     };
     const auto reject = [&]() {
         if (slotInGroup)
-            engine_.tracing().DeselectNuclei(view, groupCode, s.analysedIndex);
+            engine_.tracing().DeselectNuclei(view, groupCode, state_.analysedIndex);
         return 0;
     };
 
-    if (std::all_of(std::begin(status), std::end(status), [](std::int16_t v) { return v == kMeasured; }))
+    if (std::all_of(status.begin(), status.end(), [](std::int16_t v) { return v == kMeasured; }))
         return accept();
     if (isStatus(kHollowNucleus) || isStatus(kTinyNucleus)) {
         engine_.prompts().rejectNucleiWarning();

@@ -8,6 +8,7 @@
 #include "core/ViewContext.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -54,6 +55,36 @@ public:
     static const char* const kSmallNucleusCaption;
 
 private:
+    // The four histograms of one fill.
+    struct FillHistograms {
+        Histogram dnaCheck;
+        Histogram centromere;
+        Histogram telomere;
+        Histogram dna;
+    };
+    // The status of each Top-Bottom method, by method index.
+    using Statuses = std::array<std::int16_t, kTopBottomMethods.size()>;
+
+    // The steps of AnalyseNuclei, in their order:
+
+    // Starts the extent from the outline and collects the marks the fill's spans run
+    // between, row by row, left to right.
+    void findOutlineMarks();
+    // Fills the marked rows: each span between two marks counted, and filled when it
+    // lies inside the nucleus.
+    void fillRows(const AnalysedView& view, FillHistograms& histograms);
+    // The row of marks rowStart..end-1.
+    void fillRow(const AnalysedView& view, std::size_t rowStart, std::size_t end, FillHistograms& histograms);
+    void keepExtent(NucleiRecord* table, std::int32_t last);
+    void keepHistograms(const FillHistograms& histograms);
+    // DNA values, levels and the Top-Bottom methods.
+    Statuses measureNucleus(const FillHistograms& histograms);
+    // Stores the measured record, asking about a small one, or removes it; 1: kept.
+    int acceptOrReject(const AnalysedView& view, const Statuses& status, int groupCode, NucleiRecord* table,
+                       bool slotInGroup);
+    // The work record's slot in its group (last its last index) is a record of it.
+    [[nodiscard]] bool analysedInGroup(std::int32_t last) const;
+
     void storeTopBottom(Method m);
 
     AnalysisEngine& engine_;
