@@ -1,6 +1,7 @@
 #include "analysis/HelpDialogs.h"
 
 #include "ui/DialogRunner.h"
+#include "ui/DialogUnits.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,12 +21,6 @@ const char* const SpotAnalysisDlg::kCaption = "About Spot Analysis";
 const char* const SpotAnalysisDlg::kPicture = ":/help/help_spot_analysis.png";
 const char* const AboutColocalization::kCaption = "About Colocalization method:";
 const char* const AboutColocalization::kPicture = ":/help/help_colocalization.png";
-
-QSize HelpPictureDialog::pixelsFor(QSize dialogUnits)
-{
-    // The 8-point dialog font: 6 pixels of average character width, 13 of height.
-    return {(dialogUnits.width() * 6 + 2) / 4, (dialogUnits.height() * 13 + 4) / 8};
-}
 
 HelpPictureDialog::HelpPictureDialog(const char* caption, const char* picturePath, QSize dialogUnits,
                                      QWidget* parent)
@@ -55,7 +50,7 @@ HelpPictureDialog::HelpPictureDialog(const char* caption, const char* picturePat
     layout->addLayout(buttons);
 
     // The designed size, grown if this style needs more room round the picture.
-    const QSize designed = pixelsFor(dialogUnits);
+    const QSize designed = DialogUnitsToPixels(dialogUnits);
     const QSize needed = sizeHint();
     resize(std::max(designed.width(), needed.width()), std::max(designed.height(), needed.height()));
 }

@@ -22,8 +22,6 @@ class HelpPictureDialog : public QDialog {
     Q_OBJECT
 public:
     [[nodiscard]] QLabel* picture() const { return picture_; }
-    // The window's size in pixels for a size in dialog units.
-    [[nodiscard]] static QSize pixelsFor(QSize dialogUnits);
 
 protected:
     HelpPictureDialog(const char* caption, const char* picturePath, QSize dialogUnits, QWidget* parent);

@@ -1,6 +1,6 @@
 #include "analysis/ImageColors.h"
 
-#include "analysis/HelpDialogs.h"
+#include "ui/DialogUnits.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -73,7 +73,7 @@ ImageColors::ImageColors(AnalysisState& state, UserPrompts& prompts, QWidget* pa
     telomereCheck_->setChecked(true);
 
     // 192 x 110 dialog units of its 8-point font, grown if this style needs more room.
-    const QSize designed = HelpPictureDialog::pixelsFor(kDialogUnits);
+    const QSize designed = DialogUnitsToPixels(kDialogUnits);
     const QSize needed = sizeHint();
     resize(std::max(designed.width(), needed.width()), std::max(designed.height(), needed.height()));
 }

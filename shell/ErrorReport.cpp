@@ -1,12 +1,12 @@
 #include "shell/ErrorReport.h"
 
-#include "analysis/HelpDialogs.h"
 #include "platform/imaging/ErrorCodes.h"
 #include "platform/imaging/ErrorTable.h"
 #include "platform/system/IniFile.h"
 #include "platform/system/SplitPath.h"
 #include "shell/MainFrm.h"
 #include "ui/DialogRunner.h"
+#include "ui/DialogUnits.h"
 #include "ui/QtDialogRunner.h"
 
 #include <QApplication>
@@ -95,7 +95,7 @@ ErrorReportWindow::ErrorReportWindow(DialogRunner& dialogs, QWidget* parent) : Q
     layout->addLayout(buttons);
     // 287 x 95 dialog units of its 8-point font, grown only if this style cannot fit
     // the buttons in that (the text box scrolls whatever its size).
-    const QSize designed = HelpPictureDialog::pixelsFor(kDialogUnits);
+    const QSize designed = DialogUnitsToPixels(kDialogUnits);
     const QSize needed = minimumSizeHint();
     resize(std::max(designed.width(), needed.width()), std::max(designed.height(), needed.height()));
 

@@ -1,12 +1,12 @@
 #include "tests/support/GuiTestSupport.h"
 #include "shell/ErrorReport.h"
-#include "analysis/HelpDialogs.h"
 #include "tests/support/ScriptedDialogs.h"
 
 #include "platform/imaging/ErrorCodes.h"
 #include "platform/imaging/ErrorStack.h"
 #include "platform/imaging/ImageLibrary.h"
 #include "platform/system/IniFile.h"
+#include "ui/DialogUnits.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -231,7 +231,7 @@ TEST_F(ErrorReportTest, IsSizedAsItsTemplateInDialogUnitsWhateverItHolds)
 {
     // 287 x 95 dialog units of the 8-point dialog font, converted as for the other
     // dialogs; long and many lines scroll inside the text box instead.
-    const QSize designed = HelpPictureDialog::pixelsFor(QSize(287, 95));
+    const QSize designed = DialogUnitsToPixels(QSize(287, 95));
     EXPECT_EQ(designed, QSize(431, 154));
     imaging::ErrorStack& stack = imaging::errorStack();
     stack.clear();
