@@ -110,6 +110,18 @@ public:
     [[nodiscard]] MainFrm& frame() { return *app_->mainFrame(); }
     [[nodiscard]] ZelvoraDoc& currentDoc() { return *frame().currentChild()->document(); }
 
+    // Opens path through the current document's File Open, the dialog answered.
+    void openThroughFileOpen(const QString& path)
+    {
+        DialogScript dialogs(this->dialogs(), {choose(path)});
+        currentDoc().OnFileOpen();
+    }
+    // How much the Error Report holds so far: what a later report adds starts there.
+    [[nodiscard]] static qsizetype reportedSoFar()
+    {
+        return ErrorReportWindow::current() == nullptr ? 0 : ErrorReportWindow::current()->logText().size();
+    }
+
     [[nodiscard]] QString zlvFolder() const { return files_.path() + QStringLiteral("/analyses"); }
     [[nodiscard]] QString file(const QString& name) const { return files_.path() + QLatin1Char('/') + name; }
     [[nodiscard]] QStringList zlvFiles() const
@@ -416,17 +428,13 @@ TEST(ZelvoraDocAnalysisFile, AnEmptyFileFromTheRecentListOpensNoImageAndLeavesNo
     DocFixture app(DocFixture::Views::Real);
     ASSERT_TRUE(app.started);
     const QString earlier = app.imageFile(QStringLiteral("earlier"));
-    {
-        DialogScript dialogs(app.dialogs(), {choose(earlier)});
-        app.currentDoc().OnFileOpen();
-    }
+    app.openThroughFileOpen(earlier);
     ASSERT_THAT(app.windowTitles(), ElementsAre(earlier.toStdString()));
     const imaging::ImageHandle shown = app.currentDoc().image;
     fillAnalysis(app.state());
     const QString path = app.file(QStringLiteral("empty.zlv"));
     ASSERT_TRUE(writeFile(path, QByteArray()));
-    const qsizetype reported =
-        ErrorReportWindow::current() == nullptr ? 0 : ErrorReportWindow::current()->logText().size();
+    const qsizetype reported = DocFixture::reportedSoFar();
 
     app->recentFiles().add(path);
     app->OnOpenRecentFile(0);
@@ -459,10 +467,7 @@ TEST(ZelvoraDocAnalysisFile, AMissingImageFromTheRecentListOverAnImageWindowIsRe
     DocFixture app(DocFixture::Views::Real);
     ASSERT_TRUE(app.started);
     const QString earlier = app.imageFile(QStringLiteral("earlier"));
-    {
-        DialogScript dialogs(app.dialogs(), {choose(earlier)});
-        app.currentDoc().OnFileOpen();
-    }
+    app.openThroughFileOpen(earlier);
     ASSERT_THAT(app.windowTitles(), ElementsAre(earlier.toStdString()));
     // The analysis of a second image, saved while it was there; then the image goes.
     const QString second = app.imageFile(QStringLiteral("second"));
@@ -471,8 +476,7 @@ TEST(ZelvoraDocAnalysisFile, AMissingImageFromTheRecentListOverAnImageWindowIsRe
     const QString zlv = app.file(QStringLiteral("second.png.zlv"));
     ASSERT_TRUE(writeFile(zlv, analysisBytes(*source, second)));
     ASSERT_TRUE(QFile::remove(second));
-    const qsizetype reported =
-        ErrorReportWindow::current() == nullptr ? 0 : ErrorReportWindow::current()->logText().size();
+    const qsizetype reported = DocFixture::reportedSoFar();
 
     app->recentFiles().add(zlv);
     app->OnOpenRecentFile(0);
