@@ -54,8 +54,8 @@ void DisplayToggles::OnTurnOnBlue(const ViewContext& view)
 void DisplayToggles::RepaintChannels(const AnalysedView& view)
 {
     const AnalysisState& s = engine_.state();
-    const ViewFields& fields = view.fields;
-    const imaging::ImageHandle image = view.documentImage;
+    const ViewFields& fields = view.fields();
+    const imaging::ImageHandle image = view.documentImage();
     const bool red = fields.showRed || s.adjustingRed;
     const bool green = fields.showGreen || s.adjustingGreen;
     const bool blue = fields.showBlue || s.adjustingBlue;
@@ -92,7 +92,7 @@ void DisplayToggles::RepaintChannels(const AnalysedView& view)
             (void)imaging::PixelWriteRow(image, start, y, run.data(), static_cast<int>(run.size()));
         }
     }
-    view.notifications.refreshViews();
+    view.notifications().refreshViews();
 }
 
 void DisplayToggles::OnZoom(const ViewContext& view)

@@ -37,7 +37,7 @@ void SpotOutlines::hide(const AnalysedView& view, Outline outline)
     AnalysisState& s = engine_.state();
     // A DNA step that could not rebuild the map may have dropped it since the view was
     // found analysed.
-    if (!AnalysedViewOf(s, view))
+    if (!AnalysedViewOf(s, view.context()))
         return;
     if (outline == Outline::Green) {
         ClearGreenSpotOutlines(view, kGroupA, s.lastNucleiA, s.nucleiA);
@@ -46,14 +46,14 @@ void SpotOutlines::hide(const AnalysedView& view, Outline outline)
         ClearRedSpotOutlines(view, kGroupA, s.lastNucleiA, s.nucleiA);
         ClearRedSpotOutlines(view, kGroupB, s.lastNucleiB, s.nucleiB);
     }
-    view.notifications.refreshViews();
+    view.notifications().refreshViews();
 }
 
 void SpotOutlines::ClearGreenSpotOutlines(const AnalysedView& view, int groupCode, int last,
                                           const NucleiRecord* table)
 {
     const AnalysisState& s = engine_.state();
-    writeOutlines(Outline::Green, last, table, groupCode, view.documentImage, nullptr,
+    writeOutlines(Outline::Green, last, table, groupCode, view.documentImage(), nullptr,
                   std::min<int>(s.imageHeight, kMapSize) - 1);
 }
 
@@ -61,7 +61,7 @@ void SpotOutlines::ClearRedSpotOutlines(const AnalysedView& view, int groupCode,
                                         const NucleiRecord* table)
 {
     const AnalysisState& s = engine_.state();
-    writeOutlines(Outline::Red, last, table, groupCode, view.documentImage, nullptr,
+    writeOutlines(Outline::Red, last, table, groupCode, view.documentImage(), nullptr,
                   std::min<int>(s.imageHeight, kMapSize) - 1);
 }
 
@@ -197,16 +197,16 @@ void SpotOutlines::draw(const AnalysedView& view, Outline outline, bool restore,
                                                  : ProbeIsGreen(s) && ProbeIsRed(s);
     // The groups' spots are positions in the image the map was built from, which a DNA
     // step that could not rebuild the map may have dropped since.
-    if (!shown || !AnalysedViewOf(s, view))
+    if (!shown || !AnalysedViewOf(s, view.context()))
         return;
 
     const Bgr& colour = outline == Outline::Green ? s.greenSpotOutlineColor
                         : outline == Outline::Red ? s.redSpotOutlineColor
                                                   : s.doublePositiveOutlineColor;
     // The bottom row is never scanned.
-    writeOutlines(outline, last, table, groupCode, view.documentImage, restore ? nullptr : &colour,
+    writeOutlines(outline, last, table, groupCode, view.documentImage(), restore ? nullptr : &colour,
                   std::min<int>(s.imageHeight, kMapSize) - 2);
-    view.notifications.refreshViews();
+    view.notifications().refreshViews();
 }
 
 void SpotOutlines::writeOutlines(Outline outline, int last, const NucleiRecord* table, int groupCode,

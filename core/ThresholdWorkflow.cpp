@@ -101,7 +101,7 @@ void ThresholdWorkflow::OnThresholdDown(const AnalysedView& view)
 void ThresholdWorkflow::RepaintEdges(const AnalysedView& view)
 {
     AnalysisState& s = engine_.state();
-    const imaging::ImageHandle image = view.documentImage;
+    const imaging::ImageHandle image = view.documentImage();
     const imaging::ImageHandle source = view.mapSource();
     // The edge cells hold the channel values as read; writing them back takes the edge
     // colour of the old threshold away, only while the image has the map's size. An
@@ -132,9 +132,9 @@ void ThresholdWorkflow::RepaintEdges(const AnalysedView& view)
     // A build the image no longer allows (one the tools made larger than the map, or a
     // copy that could not follow them) leaves no map of it: nothing is painted or
     // measured there until an image is analysed again.
-    if (!engine_.pixelMap().BuildPixelMap(view))
+    if (!engine_.pixelMap().BuildPixelMap(view.context()))
         s.mapImage = 0;
-    view.notifications.refreshViews();
+    view.notifications().refreshViews();
 }
 
 // ---- dialogs and commits ----------------------------------------------------------------
@@ -193,7 +193,7 @@ void ThresholdWorkflow::CommitRedThreshold(const AnalysedView& view)
         // Not looked at: a green check that fails has already asked the user, and
         // the summary shows nothing it cannot fill.
         (void)engine_.spots().CheckGreenSpots(view);
-        view.notifications.refreshViews();
+        view.notifications().refreshViews();
         (void)RefreshStatistics(view);
     } else {
         // The user lowers the red offset by hand.
@@ -232,7 +232,7 @@ void ThresholdWorkflow::OnSetSpotThresholds(const AnalysedView& view)
 {
     AnalysisState& s = engine_.state();
     AnalysisEngine::BusyScope busy(engine_);
-    view.fields.spotPromptDone = 1;
+    view.fields().spotPromptDone = 1;
     s.spotPromptOff = 1;
     if (ProbeIsGreen(s)) {
         SpotOutlines& outlines = engine_.spotOutlines();
@@ -267,7 +267,7 @@ void ThresholdWorkflow::redSpotStep(const AnalysedView& view)
         // they had to ask, they have asked.
         (void)engine_.spots().CheckRedSpots(view);
         (void)engine_.spots().CheckGreenSpots(view);
-        view.notifications.refreshViews();
+        view.notifications().refreshViews();
     } else {
         s.adjustingRed = 1;
         s.lastSelectionOk = 1;
@@ -317,7 +317,7 @@ void ThresholdWorkflow::SpotThresholdPrompt(const AnalysedView& view)
 {
     // The groups are not looked at again: the release after the double click may
     // have just removed the only nucleus, and the question was due all the same.
-    if (!SpotPromptOffered(engine_.state(), view))
+    if (!SpotPromptOffered(engine_.state(), view.context()))
         return;
     UserPrompts::Answer answer;
     {
@@ -329,7 +329,7 @@ void ThresholdWorkflow::SpotThresholdPrompt(const AnalysedView& view)
     }
     if (answer == UserPrompts::Answer::Ok)
         OnSetSpotThresholds(view);
-    view.fields.spotPromptDone = 1;
+    view.fields().spotPromptDone = 1;
 }
 
 int ThresholdWorkflow::RefreshStatistics(const AnalysedView& view)
@@ -337,7 +337,7 @@ int ThresholdWorkflow::RefreshStatistics(const AnalysedView& view)
     int method = engine_.state().currentMethod;
     StatisticGrid grid;
     const int filled = engine_.statistics().Refresh(view, method, grid);
-    AnalysisNotifications& notifications = view.notifications;
+    AnalysisNotifications& notifications = view.notifications();
     notifications.setStatisticMethod(method);
     if (filled == 0)
         return 0;

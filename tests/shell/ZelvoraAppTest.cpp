@@ -278,7 +278,7 @@ struct ForwarderLog {
         calls.push_back((it == views.end() ? std::string("?") : it->second) + ":" + what);
         last = ranFor;
     }
-    void record(const ViewContext& view, const std::string& what) { record({&view.fields, view.documentImage}, what); }
+    void record(const AnalysedView& view, const std::string& what) { record({&view.fields(), view.documentImage()}, what); }
 };
 
 class LoggedOutlines : public SpotOutlines {
@@ -334,12 +334,12 @@ public:
     LoggedSpots(AnalysisEngine& engine, ForwarderLog& log) : SpotAnalysis(engine), log_(log) {}
     int CheckRedSpots(const AnalysedView& view) override
     {
-        log_.checked = {&view.fields, view.documentImage};
+        log_.checked = {&view.fields(), view.documentImage()};
         return SpotAnalysis::CheckRedSpots(view);
     }
     int CheckGreenSpots(const AnalysedView& view) override
     {
-        log_.checked = {&view.fields, view.documentImage};
+        log_.checked = {&view.fields(), view.documentImage()};
         return SpotAnalysis::CheckGreenSpots(view);
     }
 

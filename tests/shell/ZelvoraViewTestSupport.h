@@ -79,7 +79,7 @@ private:
     // Notes the step; true when it is to run as well.
     bool record(const char* step, const AnalysedView& view)
     {
-        calls.push_back({step, &view.fields, view.documentImage});
+        calls.push_back({step, &view.fields(), view.documentImage()});
         return runSteps;
     }
 };
