@@ -35,10 +35,6 @@ void SpotOutlines::HideRedSpotOutlines(const AnalysedView& view)
 void SpotOutlines::hide(const AnalysedView& view, Outline outline)
 {
     AnalysisState& s = engine_.state();
-    // A DNA step that could not rebuild the map may have dropped it since the view was
-    // found analysed.
-    if (!AnalysedViewOf(s, view.context()))
-        return;
     if (outline == Outline::Green) {
         ClearGreenSpotOutlines(view, kGroupA, s.lastNucleiA, s.nucleiA);
         ClearGreenSpotOutlines(view, kGroupB, s.lastNucleiB, s.nucleiB);
@@ -195,9 +191,7 @@ void SpotOutlines::draw(const AnalysedView& view, Outline outline, bool restore,
     const bool shown = outline == Outline::Green ? ProbeIsGreen(s)
                        : outline == Outline::Red ? ProbeIsRed(s)
                                                  : ProbeIsGreen(s) && ProbeIsRed(s);
-    // The groups' spots are positions in the image the map was built from, which a DNA
-    // step that could not rebuild the map may have dropped since.
-    if (!shown || !AnalysedViewOf(s, view.context()))
+    if (!shown)
         return;
 
     const Bgr& colour = outline == Outline::Green ? s.greenSpotOutlineColor

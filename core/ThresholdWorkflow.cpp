@@ -32,10 +32,19 @@ float ThresholdWorkflow::Lowered(float threshold, float step)
 
 // ---- steps ---------------------------------------------------------------------------
 
+namespace {
+
+float moved(float threshold, bool up, float step)
+{
+    return up ? ThresholdWorkflow::Raised(threshold, step) : ThresholdWorkflow::Lowered(threshold, step);
+}
+
+}  // namespace
+
 void ThresholdWorkflow::stepBlue(const AnalysedView& view, bool up, float step)
 {
     float& t = engine_.state().thresholdBlue;
-    t = up ? Raised(t, step) : Lowered(t, step);
+    t = moved(t, up, step);
     RepaintEdges(view);
 }
 
@@ -44,7 +53,7 @@ void ThresholdWorkflow::stepGreen(const AnalysedView& view, bool up, float step)
     SpotOutlines& outlines = engine_.spotOutlines();
     outlines.HideGreenSpotOutlines(view);
     float& t = engine_.state().thresholdGreen;
-    t = up ? Raised(t, step) : Lowered(t, step);
+    t = moved(t, up, step);
     outlines.ShowGreenSpotOutlines(view);
 }
 
@@ -53,7 +62,7 @@ void ThresholdWorkflow::stepRed(const AnalysedView& view, bool up, float step)
     SpotOutlines& outlines = engine_.spotOutlines();
     outlines.HideRedSpotOutlines(view);
     float& t = engine_.state().thresholdRed;
-    t = up ? Raised(t, step) : Lowered(t, step);
+    t = moved(t, up, step);
     outlines.ShowRedSpotOutlines(view);
 }
 
@@ -72,15 +81,32 @@ void ThresholdWorkflow::LowerRedThresholdBy10(const AnalysedView& view) { stepRe
 
 void ThresholdWorkflow::stepAdjusted(const AnalysedView& view, bool up, float step)
 {
-    const AnalysisState& s = engine_.state();
+    AnalysisState& s = engine_.state();
     // The DNA threshold and a spot offset may both be under adjustment: one event
     // moves both.
-    if (s.adjustingBlue)
-        stepBlue(view, up, step);
-    if (s.adjustingGreen)
-        stepGreen(view, up, step);
-    else if (s.adjustingRed)
-        stepRed(view, up, step);
+    if (!s.adjustingBlue) {
+        if (s.adjustingGreen)
+            stepGreen(view, up, step);
+        else if (s.adjustingRed)
+            stepRed(view, up, step);
+        return;
+    }
+    stepBlue(view, up, step);
+    // The DNA step may have dropped the map (a build the image no longer allows), so
+    // the view is asked for again: the offset then moves without outlines, which
+    // would be drawn from a map of other pixels.
+    const std::optional<AnalysedView> analysed = AnalysedViewOf(s, view.context());
+    if (s.adjustingGreen) {
+        if (analysed)
+            stepGreen(*analysed, up, step);
+        else
+            s.thresholdGreen = moved(s.thresholdGreen, up, step);
+    } else if (s.adjustingRed) {
+        if (analysed)
+            stepRed(*analysed, up, step);
+        else
+            s.thresholdRed = moved(s.thresholdRed, up, step);
+    }
 }
 
 void ThresholdWorkflow::OnMouseWheel(const AnalysedView& view, bool up)
@@ -300,9 +326,9 @@ namespace {
 
 // The offer stands until the view's question has been answered or Set Spot Thresholds
 // has run.
-bool SpotPromptOffered(const AnalysisState& s, const ViewContext& view)
+bool SpotPromptOffered(const AnalysisState& s, const ViewFields& view)
 {
-    return AnalysedViewOf(s, view).has_value() && view.fields.spotPromptDone == 0 && s.spotPromptOff == 0;
+    return view.spotPromptDone == 0 && s.spotPromptOff == 0;
 }
 
 }  // namespace
@@ -310,14 +336,14 @@ bool SpotPromptOffered(const AnalysisState& s, const ViewContext& view)
 bool ThresholdWorkflow::SpotPromptDue(const ViewContext& view) const
 {
     const AnalysisState& s = engine_.state();
-    return SpotPromptOffered(s, view) && GroupsHoldANucleus(s);
+    return AnalysedViewOf(s, view).has_value() && SpotPromptOffered(s, view.fields) && GroupsHoldANucleus(s);
 }
 
 void ThresholdWorkflow::SpotThresholdPrompt(const AnalysedView& view)
 {
     // The groups are not looked at again: the release after the double click may
     // have just removed the only nucleus, and the question was due all the same.
-    if (!SpotPromptOffered(engine_.state(), view.context()))
+    if (!SpotPromptOffered(engine_.state(), view.fields()))
         return;
     UserPrompts::Answer answer;
     {
