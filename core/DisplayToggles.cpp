@@ -102,7 +102,7 @@ void DisplayToggles::OnZoom(const ViewContext& view)
 
 void DisplayToggles::OnShowDoublePositive(const AnalysedView& view)
 {
-    AnalysisState& s = engine_.state();
+    AnalysisState& s = engine_.writableState();
     flip(s.showDoublePositive);
     SpotOutlines& outlines = engine_.spotOutlines();
     if (s.showDoublePositive) {
@@ -118,7 +118,7 @@ void DisplayToggles::OnShowDoublePositive(const AnalysedView& view)
 
 void DisplayToggles::OnTagGreenPositive(const AnalysedView& view)
 {
-    AnalysisState& s = engine_.state();
+    AnalysisState& s = engine_.writableState();
     flip(s.tagGreenPositive);
     SpotOutlines& outlines = engine_.spotOutlines();
     if (s.tagGreenPositive)
@@ -133,7 +133,7 @@ void DisplayToggles::OnTagGreenPositive(const AnalysedView& view)
 
 void DisplayToggles::OnTagRedPositive(const AnalysedView& view)
 {
-    AnalysisState& s = engine_.state();
+    AnalysisState& s = engine_.writableState();
     flip(s.tagRedPositive);
     SpotOutlines& outlines = engine_.spotOutlines();
     if (s.tagRedPositive)

@@ -112,7 +112,7 @@ const char* const Measurement::kSmallNucleusText =
     "as is or Cancel to reject this selection";
 const char* const Measurement::kSmallNucleusCaption = "Warning";
 
-Measurement::Measurement(AnalysisEngine& engine) : engine_(engine), state_(engine.state()) {}
+Measurement::Measurement(AnalysisEngine& engine) : engine_(engine), state_(engine.writableState()) {}
 
 int Measurement::AnalyseNuclei(const AnalysedView& view)
 {

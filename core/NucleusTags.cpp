@@ -45,7 +45,7 @@ QByteArray NucleusTags::TagText(int index)
 std::int32_t NucleusTags::CreateNucleiTag(const AnalysedView& view, int x, int y, int visible)
 {
     const imaging::ImageHandle image = view.documentImage();
-    AnalysisState& state = engine_.state();
+    AnalysisState& state = engine_.writableState();
     annotation::MarkHandle mark = 0;
     // Kept, not reported: a nucleus without its tag is still measured, and the
     // engine has no window to report into. A failed tag gets no handle.
@@ -75,7 +75,7 @@ bool NucleusTags::namesTag(imaging::ImageHandle image, std::int32_t mark)
 
 void NucleusTags::DeleteGroupTags(const AnalysedView& view, int groupCode)
 {
-    AnalysisState& state = engine_.state();
+    AnalysisState& state = engine_.writableState();
     const NucleiRecord* table = state.group(groupCode);
     const std::int32_t* last = state.lastIndex(groupCode);
     if (table == nullptr || last == nullptr)
@@ -91,7 +91,7 @@ void NucleusTags::DeleteGroupTags(const AnalysedView& view, int groupCode)
 
 void NucleusTags::RebuildGroupTags(const AnalysedView& view, int groupCode)
 {
-    AnalysisState& state = engine_.state();
+    AnalysisState& state = engine_.writableState();
     NucleiRecord* table = state.group(groupCode);
     const std::int32_t* last = state.lastIndex(groupCode);
     if (table == nullptr || last == nullptr)
@@ -107,7 +107,7 @@ void NucleusTags::RebuildGroupTags(const AnalysedView& view, int groupCode)
 void NucleusTags::setAllVisible(const AnalysedView& view, int visible)
 {
     const imaging::ImageHandle image = view.documentImage();
-    AnalysisState& state = engine_.state();
+    AnalysisState& state = engine_.writableState();
     for (const int groupCode : {kGroupA, kGroupB}) {
         const NucleiRecord* table = state.group(groupCode);
         const std::int32_t last = *state.lastIndex(groupCode);

@@ -10,14 +10,14 @@ namespace zelvora {
 
 void SpotOutlines::ShowGreenSpotOutlines(const AnalysedView& view)
 {
-    AnalysisState& s = engine_.state();
+    AnalysisState& s = engine_.writableState();
     PaintGreenSpotOutlines(view, s.lastNucleiA, s.nucleiA, kGroupA);
     PaintGreenSpotOutlines(view, s.lastNucleiB, s.nucleiB, kGroupB);
 }
 
 void SpotOutlines::ShowRedSpotOutlines(const AnalysedView& view)
 {
-    AnalysisState& s = engine_.state();
+    AnalysisState& s = engine_.writableState();
     PaintRedSpotOutlines(view, s.lastNucleiA, s.nucleiA, kGroupA);
     PaintRedSpotOutlines(view, s.lastNucleiB, s.nucleiB, kGroupB);
 }
@@ -34,7 +34,7 @@ void SpotOutlines::HideRedSpotOutlines(const AnalysedView& view)
 
 void SpotOutlines::hide(const AnalysedView& view, Outline outline)
 {
-    AnalysisState& s = engine_.state();
+    AnalysisState& s = engine_.writableState();
     if (outline == Outline::Green) {
         ClearGreenSpotOutlines(view, kGroupA, s.lastNucleiA, s.nucleiA);
         ClearGreenSpotOutlines(view, kGroupB, s.lastNucleiB, s.nucleiB);
@@ -126,7 +126,7 @@ void SpotOutlines::RestoreDoublePositiveOutlines(const AnalysedView& view, int g
 void SpotOutlines::forGroup(const AnalysedView& view, int group,
                             void (SpotOutlines::*operation)(const AnalysedView&, int, const NucleiRecord*, int))
 {
-    AnalysisState& s = engine_.state();
+    AnalysisState& s = engine_.writableState();
     if (group == 0)
         (this->*operation)(view, s.lastNucleiA, s.nucleiA, kGroupA);
     else if (group == 1)

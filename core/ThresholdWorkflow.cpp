@@ -43,7 +43,7 @@ float moved(float threshold, bool up, float step)
 
 void ThresholdWorkflow::stepBlue(const AnalysedView& view, bool up, float step)
 {
-    float& t = engine_.state().thresholdBlue;
+    float& t = engine_.writableState().thresholdBlue;
     t = moved(t, up, step);
     RepaintEdges(view);
 }
@@ -52,7 +52,7 @@ void ThresholdWorkflow::stepGreen(const AnalysedView& view, bool up, float step)
 {
     SpotOutlines& outlines = engine_.spotOutlines();
     outlines.HideGreenSpotOutlines(view);
-    float& t = engine_.state().thresholdGreen;
+    float& t = engine_.writableState().thresholdGreen;
     t = moved(t, up, step);
     outlines.ShowGreenSpotOutlines(view);
 }
@@ -61,7 +61,7 @@ void ThresholdWorkflow::stepRed(const AnalysedView& view, bool up, float step)
 {
     SpotOutlines& outlines = engine_.spotOutlines();
     outlines.HideRedSpotOutlines(view);
-    float& t = engine_.state().thresholdRed;
+    float& t = engine_.writableState().thresholdRed;
     t = moved(t, up, step);
     outlines.ShowRedSpotOutlines(view);
 }
@@ -81,7 +81,7 @@ void ThresholdWorkflow::LowerRedThresholdBy10(const AnalysedView& view) { stepRe
 
 void ThresholdWorkflow::stepAdjusted(const AnalysedView& view, bool up, float step)
 {
-    AnalysisState& s = engine_.state();
+    AnalysisState& s = engine_.writableState();
     // The DNA threshold and a spot offset may both be under adjustment: one event
     // moves both.
     if (!s.adjustingBlue) {
@@ -126,7 +126,7 @@ void ThresholdWorkflow::OnThresholdDown(const AnalysedView& view)
 
 void ThresholdWorkflow::RepaintEdges(const AnalysedView& view)
 {
-    AnalysisState& s = engine_.state();
+    AnalysisState& s = engine_.writableState();
     const imaging::ImageHandle image = view.documentImage();
     const imaging::ImageHandle source = view.mapSource();
     // The edge cells hold the channel values as read; writing them back takes the edge
@@ -167,7 +167,7 @@ void ThresholdWorkflow::RepaintEdges(const AnalysedView& view)
 
 void ThresholdWorkflow::DnaThresholdStep(const AnalysedView& /*view*/)
 {
-    AnalysisState& s = engine_.state();
+    AnalysisState& s = engine_.writableState();
     // Clicks that reach the view while a dialog is up change nothing.
     AnalysisEngine::BusyScope busy(engine_);
     if (engine_.prompts().setBlueThreshold(s.thresholdBlue, s.excludeDonutHoles)) {
@@ -181,13 +181,13 @@ void ThresholdWorkflow::DnaThresholdStep(const AnalysedView& /*view*/)
 void ThresholdWorkflow::CommitBlueThreshold(const AnalysedView& /*view*/)
 {
     AnalysisEngine::BusyScope busy(engine_);
-    engine_.state().adjustingBlue = 0;
+    engine_.writableState().adjustingBlue = 0;
     engine_.prompts().selectGroupNuclei();
 }
 
 void ThresholdWorkflow::CommitGreenThreshold(const AnalysedView& view)
 {
-    AnalysisState& s = engine_.state();
+    AnalysisState& s = engine_.writableState();
     if (!s.adjustingGreen)
         return;
     AnalysisEngine::BusyScope busy(engine_);
@@ -209,7 +209,7 @@ void ThresholdWorkflow::CommitGreenThreshold(const AnalysedView& view)
 
 void ThresholdWorkflow::CommitRedThreshold(const AnalysedView& view)
 {
-    AnalysisState& s = engine_.state();
+    AnalysisState& s = engine_.writableState();
     AnalysisEngine::BusyScope busy(engine_);
     SpotOutlines& outlines = engine_.spotOutlines();
     s.adjustingGreen = 0;
@@ -256,7 +256,7 @@ void ThresholdWorkflow::alignSpotOverlays(const AnalysedView& view)
 
 void ThresholdWorkflow::OnSetSpotThresholds(const AnalysedView& view)
 {
-    AnalysisState& s = engine_.state();
+    AnalysisState& s = engine_.writableState();
     AnalysisEngine::BusyScope busy(engine_);
     view.fields().spotPromptDone = 1;
     s.spotPromptOff = 1;
@@ -280,7 +280,7 @@ void ThresholdWorkflow::OnSetSpotThresholds(const AnalysedView& view)
 
 void ThresholdWorkflow::redSpotStep(const AnalysedView& view)
 {
-    AnalysisState& s = engine_.state();
+    AnalysisState& s = engine_.writableState();
     SpotOutlines& outlines = engine_.spotOutlines();
     outlines.ShowRedSpotOutlines(view);
     if (engine_.prompts().setRedThreshold(s.thresholdRed)) {
@@ -316,7 +316,7 @@ bool ThresholdWorkflow::OnCommitThreshold(const AnalysedView& view)
 
 void ThresholdWorkflow::EndAdjustment(const AnalysedView& /*view*/)
 {
-    AnalysisState& s = engine_.state();
+    AnalysisState& s = engine_.writableState();
     s.adjustingBlue = 0;
     s.adjustingGreen = 0;
     s.adjustingRed = 0;

@@ -39,7 +39,7 @@ bool isNone(const PointI32& p)
 
 }  // namespace
 
-Tracing::Tracing(AnalysisEngine& engine) : engine_(engine), state_(engine.state()) {}
+Tracing::Tracing(AnalysisEngine& engine) : engine_(engine), state_(engine.writableState()) {}
 
 Tracing::~Tracing() = default;
 

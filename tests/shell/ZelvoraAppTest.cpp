@@ -103,7 +103,7 @@ TEST(ZelvoraAppStartUp, AnAnalysisFileOnTheCommandLineIsOpenedAndReplayedBeforeI
         EXPECT_EQ(app->mainFrame()->currentChild(), nullptr);
         app->ActiveViewOpenImage(QStringLiteral("/data/cells.tif"));
         app->opened().openedFileName = QStringLiteral("a.zlv");
-        app->state().closePending = 1;
+        app.state().closePending = 1;
         return true;
     };
     app.dialogs().whileShown = [&](QDialog& dialog) {
@@ -525,11 +525,11 @@ TEST(ZelvoraAppIdle, ClosesTheSurplusWindowAfterAnAnalysisFileOpen)
         frame.mdiArea()->setActiveSubWindow(children.back());
         app->opened().openedFileName = QStringLiteral("a.zlv");
         app->opened().surplusDocument = c.surplus < 0 ? nullptr : children[std::size_t(c.surplus)]->document();
-        app->state().closePending = c.closePending;
+        app.state().closePending = c.closePending;
 
         app->OnIdle();
         processEvents();
-        EXPECT_EQ(app->state().closePending, 0);
+        EXPECT_EQ(app.state().closePending, 0);
         std::vector<std::string> remaining = windowTitles(frame);
         std::sort(remaining.begin(), remaining.end());
         std::vector<std::string> expected = c.remaining;
@@ -546,7 +546,7 @@ TEST(ZelvoraAppIdle, DoesNotRunWhileAModalDialogIsUp)
     app->opened().openedFileName = QStringLiteral("Zelvora1");
     ASSERT_EQ(frame.children().size(), 1u);
     app->opened().surplusDocument = frame.children().front()->document();
-    app->state().closePending = 1;
+    app.state().closePending = 1;
 
     // As in the program: the dialog runs its loop inside the main loop.
     QEventLoop mainLoop;
