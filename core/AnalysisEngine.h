@@ -4,7 +4,7 @@
 // the analysis copy of its pixels and its fields) as an argument; the engine keeps no
 // view between calls; what an operation tells the windows goes to the notifications
 // of the view it runs for. The operations put every question to the user prompts.
-// Only the engine's parts write the state: everyone else is handed it read-only.
+// Only the operations write the state: everyone else is handed it read-only.
 
 #include "core/AnalysisNotifications.h"
 #include "core/AnalysisState.h"
@@ -88,7 +88,7 @@ public:
     };
 
 private:
-    // The parts, and nothing else, write the state.
+    // The classes of the operations, and nothing else, write the state.
     friend class DisplayToggles;
     friend class ImageOpenAnalysis;
     friend class Measurement;

@@ -184,8 +184,8 @@ int ZelvoraDoc::OpenAnalysis(const QString& path)
         engine->imageOpen().AcceptAnalysisFile(*read.content);
         imagePath = QString::fromUtf8(read.content->imagePath);
     } else {
-        // An empty file holds nothing to read: this document's image path stays as it
-        // is, and so does the analysis, which waits for the image open like a file's.
+        // An empty file holds nothing to read: the analysis and this document's image
+        // path stay as they are and wait for the image open like a file's.
         engine->imageOpen().AcceptEmptyAnalysisFile();
     }
     read.content.reset();
