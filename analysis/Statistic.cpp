@@ -151,6 +151,11 @@ void Statistic::setMethod(int method)
     combo_->setCurrentIndex(method >= 0 && method < kMethodCount ? method : -1);
 }
 
+void Statistic::takeBackChoice()
+{
+    setMethod(shownBeforeChoice_);
+}
+
 void Statistic::setGrid(const StatisticGrid& grid)
 {
     for (int r = 0; r < kStatisticRows; ++r)
@@ -183,6 +188,7 @@ void Statistic::OnSelchangeMethod(int index)
 {
     if (index < 0)
         return;
+    shownBeforeChoice_ = method_;
     method_ = index;
     emit methodChosen(index);
 }

@@ -35,6 +35,11 @@ public:
     // the list shows no item).
     void setMethod(int method);
 
+    // Puts the combo back to the method shown before the user's last choice, without
+    // reporting it: for an owner that refused the choice, so that the combo, the grid
+    // and its mark name the same method.
+    void takeBackChoice();
+
     // Shows exactly these texts, cell by cell.
     void setGrid(const StatisticGrid& grid);
     [[nodiscard]] StatisticGrid grid() const;
@@ -62,6 +67,8 @@ private:
     void keepOnScreen();
 
     int method_ = 0;
+    // The method the combo showed before the user's last choice.
+    int shownBeforeChoice_ = 0;
     QComboBox* combo_ = nullptr;
     QPushButton* ok_ = nullptr;
     std::array<std::array<QLabel*, kStatisticColumns>, kStatisticRows> cells_{};
