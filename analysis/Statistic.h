@@ -35,9 +35,9 @@ public:
     // the list shows no item).
     void setMethod(int method);
 
-    // Puts the combo back to the method shown before the user's last choice, without
-    // reporting it: for an owner that refused the choice, so that the combo, the grid
-    // and its mark name the same method.
+    // Puts the combo back to the method it showed before the user's last choice,
+    // without reporting it: for an owner that refused the choice and left the grid
+    // as it was.
     void takeBackChoice();
 
     // Shows exactly these texts, cell by cell.

@@ -167,8 +167,8 @@ TEST_F(QtDialogRunnerTest, AChosenFilesFolderBecomesTheCurrentDirectory)
     }
 }
 
-// A dialog given no folder opens in the current directory, which the last choice
-// made, not in the folder the last dialog showed.
+// A dialog given no folder, or one that is gone, opens in the current directory,
+// which the last choice made, not in the folder the last dialog showed.
 TEST_F(QtDialogRunnerTest, ADialogGivenNoFolderOpensWhereTheLastChoiceWasMade)
 {
     ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("shown")));
@@ -184,6 +184,8 @@ TEST_F(QtDialogRunnerTest, ADialogGivenNoFolderOpensWhereTheLastChoiceWasMade)
     open.folder = shown;
     FileDialogRequest unplaced = open;
     unplaced.folder.clear();
+    FileDialogRequest gone = open;
+    gone.folder = folder.filePath(QStringLiteral("removed since"));
 
     struct Case {
         const char* name;
@@ -192,6 +194,7 @@ TEST_F(QtDialogRunnerTest, ADialogGivenNoFolderOpensWhereTheLastChoiceWasMade)
     const Case cases[] = {
         {"open dialog", [&] { (void)runner.chooseFile(nullptr, unplaced); }},
         {"log dialog", [&] { (void)runner.chooseLogPath(nullptr, QString()); }},
+        {"open dialog given a folder that is gone", [&] { (void)runner.chooseFile(nullptr, gone); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
