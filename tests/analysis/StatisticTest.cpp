@@ -17,7 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-
+#include <utility>
 #include <vector>
 
 namespace zelvora {
@@ -156,6 +156,39 @@ TEST_F(StatisticTest, ReportsAMethodOnlyWhenTheUserChoosesOne)
     window.setMethod(static_cast<Method>(11));
     EXPECT_EQ(window.methodCombo()->currentIndex(), -1);
     EXPECT_EQ(chosen.size(), 3u);
+}
+
+TEST_F(StatisticTest, EachItemStandsForItsMethodBothWays)
+{
+    using enum Method;
+    const std::pair<Method, const char*> items[] = {
+        {Top5Bot20, "  1. top  5 - bottom20"},
+        {Top5Bot40, "  2. top  5 - bottom40"},
+        {Top20Bot20, "  3. top20 - bottom20"},
+        {Top20Bot40, "  4. top20 - bottom40"},
+        {Top40Bot40, "  5. top40 - bottom40"},
+        {SpotIntensity, "  6. spot_analysis by intensity"},
+        {SpotArea, "  7. spot_analysis by area"},
+        {SpotIntegral, "  8. spot_analysis by integral"},
+        {ColocalAreaView, "  9. colocalization Area view"},
+        {ColocalRedView, " 10. colocalization Red view"},
+        {ColocalGreenView, " 11. colocalization Green view"},
+    };
+    Statistic window(Top5Bot20);
+    std::vector<Method> chosen;
+    QObject::connect(&window, &Statistic::methodChosen, [&](Method m) { chosen.push_back(m); });
+    for (const auto& [method, text] : items) {
+        SCOPED_TRACE(text);
+        // Shown: the method's item.
+        window.setMethod(method);
+        EXPECT_EQ(window.methodCombo()->currentText(), QString::fromLatin1(text));
+        // Chosen by the user, coming from another item: that item's method, reported once.
+        window.setMethod(method == Top5Bot20 ? ColocalGreenView : Top5Bot20);
+        chosen.clear();
+        window.methodCombo()->setCurrentIndex(window.methodCombo()->findText(QString::fromLatin1(text)));
+        EXPECT_THAT(chosen, ::testing::ElementsAre(method));
+        EXPECT_EQ(window.method(), method);
+    }
 }
 
 TEST_F(StatisticTest, ColumnsLineUpInTheDesignedProportionsAndWideTextsAreNotCut)
