@@ -152,6 +152,11 @@ void Statistic::setMethod(Method method)
     combo_->setCurrentIndex(isMethod(method) ? indexOf(method) : -1);
 }
 
+void Statistic::takeBackChoice()
+{
+    setMethod(shownBeforeChoice_);
+}
+
 void Statistic::setGrid(const StatisticGrid& grid)
 {
     for (int r = 0; r < kStatisticRows; ++r)
@@ -185,6 +190,7 @@ void Statistic::OnSelchangeMethod(int index)
     const std::optional<Method> chosen = methodAt(index);
     if (!chosen)
         return;  // no item
+    shownBeforeChoice_ = method_;
     method_ = *chosen;
     emit methodChosen(*chosen);
 }

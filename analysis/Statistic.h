@@ -37,6 +37,11 @@ public:
     // one of the eleven shows no item).
     void setMethod(Method method);
 
+    // Puts the combo back to the method shown before the user's last choice, without
+    // reporting it: for an owner that refused the choice, so that the combo, the grid
+    // and its mark name the same method.
+    void takeBackChoice();
+
     // Shows exactly these texts, cell by cell.
     void setGrid(const StatisticGrid& grid);
     [[nodiscard]] StatisticGrid grid() const;
@@ -65,6 +70,8 @@ private:
     void keepOnScreen();
 
     Method method_ = Method::Top5Bot20;
+    // The method the combo showed before the user's last choice.
+    Method shownBeforeChoice_ = Method::Top5Bot20;
     QComboBox* combo_ = nullptr;
     QPushButton* ok_ = nullptr;
     std::array<std::array<QLabel*, kStatisticColumns>, kStatisticRows> cells_{};

@@ -77,10 +77,14 @@ void ViewStatisticWindow::OnMethod(Method method)
 void ViewStatisticWindow::OnSelchangeMethod(Method method)
 {
     // The method in force is the analysis' own: the summary of a window whose image is
-    // no longer the analysed one changes nothing.
+    // no longer the analysed one changes nothing, and its combo goes back to the
+    // method its grid shows.
     const std::optional<AnalysedView> analysed = view_.analysedView();
-    if (!analysed)
+    if (!analysed) {
+        if (statistic_)
+            statistic_->takeBackChoice();
         return;
+    }
     engine_.statistics().SetCurrentMethod(*analysed, method);
     StatisticGrid grid = statistic_ ? statistic_->grid() : StatisticGrid{};
     // The summary neither shows itself nor silences the spot checks here.
