@@ -393,7 +393,7 @@ TEST_F(TwoWindows, TheMethodBoxOfASummaryWhoseWindowIsNoLongerAnalysedChangesNot
     ViewFixture::click(*b, kNucleus[1], Qt::RightButton);
     ASSERT_EQ(f.state().lastNucleiA, 0);
     ASSERT_TRUE(f.frame().registry().execute(cmd::Top20Bot40));
-    ASSERT_EQ(f.state().currentMethod, indexOf(Method::Top20Bot40));
+    ASSERT_EQ(f.state().currentMethod, Method::Top20Bot40);
     Statistic* summaryB = b->statisticWindow().statisticDialog();
     ASSERT_NE(summaryB, nullptr);
     ASSERT_TRUE(summaryB->isVisible());
@@ -411,7 +411,7 @@ TEST_F(TwoWindows, TheMethodBoxOfASummaryWhoseWindowIsNoLongerAnalysedChangesNot
     summaryA->methodCombo()->setCurrentIndex(indexOf(Method::SpotArea));
     processEvents();
 
-    EXPECT_EQ(f.state().currentMethod, indexOf(Method::Top20Bot40));
+    EXPECT_EQ(f.state().currentMethod, Method::Top20Bot40);
     f.frame().registry().refresh();
     EXPECT_TRUE(f.frame().registry().state(cmd::Top20Bot40, CommandPlace::Toolbar).checked);
     EXPECT_FALSE(f.frame().registry().state(cmd::SpotArea, CommandPlace::Toolbar).checked);
@@ -420,7 +420,7 @@ TEST_F(TwoWindows, TheMethodBoxOfASummaryWhoseWindowIsNoLongerAnalysedChangesNot
     EXPECT_EQ(summaryB->grid(), gridB);
     // A's combo names the method its grid shows again.
     EXPECT_EQ(summaryA->methodCombo()->currentIndex(), shownA);
-    EXPECT_EQ(summaryA->method(), shownA);
+    EXPECT_EQ(indexOf(summaryA->method()), shownA);
 }
 
 TEST_F(TwoWindows, TheAdjustingCursorShowsOnlyOverTheWindowsThatTakeTheAdjustment)
