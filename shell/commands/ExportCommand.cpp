@@ -28,7 +28,7 @@ namespace {
 int RefreshSummary(ZelvoraView& view, const AnalysedView& analysed)
 {
     QPointer<Statistic> window(&view.statisticWindow().CreateStatisticWindow());
-    int method = window->method();
+    Method method = window->method();
     StatisticGrid grid = window->grid();
     const int filled = view.engine().statistics().Refresh(analysed, method, grid);
     if (!window)
