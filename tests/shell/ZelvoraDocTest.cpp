@@ -628,6 +628,43 @@ TEST(ZelvoraDocSaveAnalysis, MakesAnAbsoluteNameInTheAnalysisFolderWhichBecomesT
     ASSERT_TRUE(QDir::setCurrent(cwd));
 }
 
+// A small blue image named cells.png in the writer's folder.
+QString writeCellsImage(ImageWriter& images)
+{
+    QImage pixels(8, 6, QImage::Format_RGB888);
+    pixels.fill(QColor(10, 20, 200));
+    return images.write(pixels, ImageFileKind::Png24, QStringLiteral("cells"));
+}
+
+// Starts the program with its own dialogs (the start-up Image Colors dialog closed)
+// and scripted prompts, which prompts is pointed at.
+void startWithItsOwnDialogs(ZelvoraApp& app, ScriptedPrompts*& prompts)
+{
+    app.hooks().makePrompts = [&prompts] {
+        auto made = std::make_unique<ScriptedPrompts>();
+        prompts = made.get();
+        return made;
+    };
+    const TypedFileChoice startUp{QString()};
+    ASSERT_TRUE(app.InitInstance({}));
+}
+
+// File Open through the real Open dialog, the image typed in; then the image is
+// drawn, as Save Analysis needs.
+void openThroughTheOpenDialog(MainFrm& frame, const QString& image)
+{
+    {
+        const TypedFileChoice answer(image);
+        ASSERT_TRUE(frame.registry().execute(cmd::FileOpen));
+        EXPECT_TRUE(answer.answered);
+        EXPECT_THAT(answer.others, IsEmpty());
+    }
+    ASSERT_NE(frame.currentChild(), nullptr);
+    ASSERT_EQ(frame.currentChild()->document()->imagePath, image);
+    processEvents();
+    frame.currentView()->repaint();
+}
+
 TEST(ZelvoraDocSaveAnalysis, AnImageOpenedThroughTheOpenDialogGetsItsFileBesideIt)
 {
     EnsureApplication();
@@ -637,35 +674,16 @@ TEST(ZelvoraDocSaveAnalysis, AnImageOpenedThroughTheOpenDialogGetsItsFileBesideI
     const auto restore = qScopeGuard([&startedIn] { (void)QDir::setCurrent(startedIn); });
     QTemporaryDir start;
     ImageWriter images;  // a folder of its own
-    QImage pixels(8, 6, QImage::Format_RGB888);
-    pixels.fill(QColor(10, 20, 200));
-    const QString image = images.write(pixels, ImageFileKind::Png24, QStringLiteral("cells"));
+    const QString image = writeCellsImage(images);
     ASSERT_FALSE(image.isEmpty());
     const QString imageFolder = QFileInfo(image).canonicalPath();
     ASSERT_TRUE(QDir::setCurrent(start.path()));
     {
-        ZelvoraApp app;  // the program's own dialogs
+        ZelvoraApp app;
         ScriptedPrompts* prompts = nullptr;
-        app.hooks().makePrompts = [&prompts] {
-            auto made = std::make_unique<ScriptedPrompts>();
-            prompts = made.get();
-            return made;
-        };
-        {
-            const TypedFileChoice startUp{QString()};  // closes the start-up Image Colors dialog
-            ASSERT_TRUE(app.InitInstance({}));
-        }
+        ASSERT_NO_FATAL_FAILURE(startWithItsOwnDialogs(app, prompts));
         MainFrm& frame = *app.mainFrame();
-        {
-            const TypedFileChoice answer(image);
-            ASSERT_TRUE(frame.registry().execute(cmd::FileOpen));
-            EXPECT_TRUE(answer.answered);
-            EXPECT_THAT(answer.others, IsEmpty());
-        }
-        ASSERT_NE(frame.currentChild(), nullptr);
-        ASSERT_EQ(frame.currentChild()->document()->imagePath, image);
-        processEvents();
-        frame.currentView()->repaint();  // Save Analysis is offered once an image is drawn
+        ASSERT_NO_FATAL_FAILURE(openThroughTheOpenDialog(frame, image));
 
         ASSERT_TRUE(frame.registry().execute(cmd::SaveAnalysis));
         EXPECT_TRUE(QFileInfo::exists(imageFolder + QStringLiteral("/cells.png.zlv")));
@@ -699,28 +717,17 @@ TEST(ZelvoraSettings, ARelativeConfigurationFolderStaysWhereTheProgramStarted)
     ASSERT_EQ(ConfigFolder(), expected);
 
     ImageWriter images;  // a folder of its own
-    QImage pixels(8, 6, QImage::Format_RGB888);
-    pixels.fill(QColor(10, 20, 200));
-    const QString image = images.write(pixels, ImageFileKind::Png24, QStringLiteral("cells"));
+    const QString image = writeCellsImage(images);
     ASSERT_FALSE(image.isEmpty());
     const QString imageFolder = QFileInfo(image).canonicalPath();
     const QString analysisFile = imageFolder + QStringLiteral("/cells.png.zlv");
     {
-        ZelvoraApp app;  // the program's own dialogs
-        app.hooks().makePrompts = [] { return std::make_unique<ScriptedPrompts>(); };
-        {
-            const TypedFileChoice startUp{QString()};  // closes the start-up Image Colors dialog
-            ASSERT_TRUE(app.InitInstance({}));
-        }
+        ZelvoraApp app;
+        ScriptedPrompts* prompts = nullptr;
+        ASSERT_NO_FATAL_FAILURE(startWithItsOwnDialogs(app, prompts));
         MainFrm& frame = *app.mainFrame();
-        {
-            const TypedFileChoice answer(image);
-            ASSERT_TRUE(frame.registry().execute(cmd::FileOpen));
-            ASSERT_TRUE(answer.answered);
-        }
+        ASSERT_NO_FATAL_FAILURE(openThroughTheOpenDialog(frame, image));
         ASSERT_EQ(QDir::currentPath(), imageFolder);
-        processEvents();
-        frame.currentView()->repaint();  // Save Analysis is offered once an image is drawn
         ASSERT_TRUE(frame.registry().execute(cmd::SaveAnalysis));
         ASSERT_TRUE(QFileInfo::exists(analysisFile));
         EXPECT_EQ(ConfigFolder(), expected);
@@ -733,11 +740,8 @@ TEST(ZelvoraSettings, ARelativeConfigurationFolderStaysWhereTheProgramStarted)
 
     // The next start, from wherever, finds the file it saved at the top of the list.
     ZelvoraApp next;
-    next.hooks().makePrompts = [] { return std::make_unique<ScriptedPrompts>(); };
-    {
-        const TypedFileChoice startUp{QString()};
-        ASSERT_TRUE(next.InitInstance({}));
-    }
+    ScriptedPrompts* nextPrompts = nullptr;
+    ASSERT_NO_FATAL_FAILURE(startWithItsOwnDialogs(next, nextPrompts));
     ASSERT_FALSE(next.recentFiles().entries().isEmpty());
     EXPECT_EQ(next.recentFiles().entries().front(), analysisFile);
 }
