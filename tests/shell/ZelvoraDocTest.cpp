@@ -8,6 +8,7 @@
 #include "core/AnalysisState.h"
 #include "shell/ChildFrm.h"
 #include "shell/CommandIds.h"
+#include "shell/commands/AnalysisCommands.h"
 #include "shell/ErrorReport.h"
 #include "platform/system/IniFile.h"
 #include "shell/FileInfoDialog.h"
@@ -93,7 +94,10 @@ public:
             return prompts;
         };
         if (views == Views::Recording) {
-            app_->hooks().setUpView = [this](ZelvoraView& view) { RecordImageOpens(view, calls, "view"); };
+            app_->hooks().setUpView = [this](ZelvoraView& view) {
+                AnalysisCommands::SetUpView(app_.app(), view);
+                RecordImageOpens(view, calls, "view");
+            };
         }
         EXPECT_TRUE(QDir().mkpath(zlvFolder()));
         EXPECT_TRUE(IniFile(IniFile::toolkitPath())
@@ -114,7 +118,7 @@ public:
     void openThroughFileOpen(const QString& path)
     {
         DialogScript dialogs(this->dialogs(), {choose(path)});
-        currentDoc().OnFileOpen();
+        currentDoc().OnFileOpen(*frame().currentView());
     }
     // How much the Error Report holds so far: what a later report adds starts there.
     [[nodiscard]] static qsizetype reportedSoFar()
@@ -798,7 +802,7 @@ TEST(ZelvoraDocSaveAnalysis, AnImageWhosePathIsTooLongForTheFileIsAnalysedButIts
     ASSERT_TRUE(QFile::copy(app.imageFile(QStringLiteral("cells")), image));
     {
         DialogScript dialogs(app.dialogs(), {choose(image)});
-        app.currentDoc().OnFileOpen();
+        app.currentDoc().OnFileOpen(*app.frame().currentView());
     }
     ZelvoraDoc& doc = app.currentDoc();
     ASSERT_EQ(doc.imagePath, image);
@@ -918,7 +922,7 @@ TEST(ZelvoraDocOpenRoads, LeaveExactlyTheImageWindowsAfterTheIdleStep)
         std::vector<std::string> expected;
         if (c.before == Before::ImageWindow) {
             DialogScript dialogs(app.dialogs(), {choose(earlierPath)});
-            app.currentDoc().OnFileOpen();
+            app.currentDoc().OnFileOpen(*app.frame().currentView());
             ASSERT_THAT(app.windowTitles(), ElementsAre(earlierPath.toStdString()));
             expected.push_back(earlierPath.toStdString());
         } else if (c.before == Before::NoWindow && c.road != Road::CommandLine) {
@@ -931,7 +935,7 @@ TEST(ZelvoraDocOpenRoads, LeaveExactlyTheImageWindowsAfterTheIdleStep)
         if (c.road == Road::FileOpen) {
             app.state().imageOpened = 0;
             DialogScript dialogs(app.dialogs(), {choose(zlv)});
-            app.currentDoc().OnFileOpen();
+            app.currentDoc().OnFileOpen(*app.frame().currentView());
         } else if (c.road == Road::RecentFile) {
             app->recentFiles().add(zlv);
             app->OnOpenRecentFile(0);
