@@ -36,6 +36,8 @@ ZelvoraView* OpenImageInCurrentWindow(ZelvoraApp& app, ZelvoraView& from, const 
     std::vector<imaging::ErrorEntry> failure;
     // The wait cursor covers the load and the window's set-up, up to the pixel map.
     std::optional<WaitCursor> wait(std::in_place, engine->prompts());
+    // The image goes into the current window, whichever view asked: the program's
+    // design has every image open (File Open, an analysis file's replay) do so.
     if (frame->currentChild() == nullptr)
         app.NewDocument();
     analysis.BeginImageOpen();

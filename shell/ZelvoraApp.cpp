@@ -270,7 +270,8 @@ ZelvoraDoc* ZelvoraApp::OpenDocumentFile(const QString& path)
         delete frame;  // its view goes, and with it the document
         return nullptr;
     }
-    // An analysis file's own window is surplus once its image is shown elsewhere.
+    // An analysis file's own window is surplus once its image is shown elsewhere:
+    // in the current window, where the file's image open puts it.
     if (state_->closePending) {
         opened_.surplusDocument = doc;
         opened_.analysisWindow = mainFrame_->currentChild();
@@ -384,6 +385,7 @@ void ZelvoraApp::setToolPalette(std::unique_ptr<ToolPalette> palette)
 
 ZelvoraView* ZelvoraApp::activeView() const
 {
+    // The forwarders act on the current window's view: that is what they are for.
     return mainFrame_ && engine_ ? mainFrame_->currentView() : nullptr;
 }
 
