@@ -558,6 +558,26 @@ TEST(ZelvoraDocFileOpen, CancelDoesNothingAndTheCommandIsOfferedOnlyBeforeTheFir
     EXPECT_EQ(dialogs.requests().size(), 1u);
 }
 
+TEST(ZelvoraDocFileOpen, AWindowsOwnFileOpenAsksOverThatWindowWhileAnotherIsCurrent)
+{
+    DocFixture app(DocFixture::Views::Real);
+    ASSERT_TRUE(app.started);
+    // Two windows on one document; the first is the current one.
+    ChildFrm* first = app.frame().currentChild();
+    ASSERT_NE(first, nullptr);
+    ChildFrm* second = app->NewWindow(*first->document());
+    ASSERT_NE(second, nullptr);
+    app.frame().mdiArea()->setActiveSubWindow(first);
+    ASSERT_EQ(app.frame().currentChild(), first);
+
+    const CommandHandler* open = second->view()->commands().find(cmd::FileOpen);
+    ASSERT_TRUE(open != nullptr && open->run);
+    open->run();  // the dialog's script is dry: Cancel
+    ASSERT_EQ(app.dialogs().fileParents.size(), 1u);
+    EXPECT_EQ(app.dialogs().fileParents[0], second->view());
+    EXPECT_EQ(app.frame().currentChild(), first);
+}
+
 // ---- Save Analysis ------------------------------------------------------------------
 
 TEST(ZelvoraDocSaveAnalysis, NamesTheFileAfterTheImageAndNumbersItWhileTheNameIsTaken)
