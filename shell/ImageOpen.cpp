@@ -12,7 +12,7 @@
 #include "shell/ZelvoraApp.h"
 #include "shell/ZelvoraDoc.h"
 #include "shell/ZelvoraView.h"
-#include "tools/marks/ToolPalette.h"
+#include "tools/marks/AnnotationToolPalette.h"
 
 #include <QPointer>
 
@@ -73,11 +73,9 @@ ZelvoraView* OpenImageInCurrentWindow(ZelvoraApp& app, ZelvoraView& from, const 
     document->RefreshViews();
     document->imagePath = path;
 
-    if (ToolPalette* palette = app.toolPalette()) {
-        document->annotationToolbar = palette->CreateToolPalette(*target, image);
-        if (document->annotationToolbar)
-            document->annotationToolbar->setVisible(app.fields().showAnnotationToolbar != 0);
-    }
+    document->annotationToolbar = app.toolPalette().CreateToolPalette(*target, image);
+    if (document->annotationToolbar)
+        document->annotationToolbar->setVisible(app.fields().showAnnotationToolbar != 0);
 
     wait.reset();
     const ImageOpenAnalysis::OpenedImageMap map = analysis.BuildOpenedImageMap(target->context(), copied);

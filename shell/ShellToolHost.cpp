@@ -44,8 +44,8 @@ void ShellToolHost::reportErrors(QWidget* window)
 
 std::unique_ptr<QPrinter> ShellToolHost::createPrinter()
 {
-    if (app_.hooks().createPrinter)
-        return app_.hooks().createPrinter();
+    if (app_.seams().createPrinter)
+        return app_.seams().createPrinter();
     if (PrinterSettings* settings = app_.printerSettings())
         return settings->CreatePrinterDC();
     // The command line prints before start-up has read the printer settings.

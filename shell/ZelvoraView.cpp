@@ -70,8 +70,8 @@ ZelvoraView::ZelvoraView(ZelvoraDoc& document, ZelvoraApp& app, MainFrm& frame, 
     vBar_->hide();
     connect(hBar_, &QScrollBar::valueChanged, this, &ZelvoraView::OnHScroll);
     connect(vBar_, &QScrollBar::valueChanged, this, &ZelvoraView::OnVScroll);
-    if (app.hooks().viewNotifications)
-        wrappedNotifications_ = app.hooks().viewNotifications(*this, ownNotifications_);
+    if (app.seams().viewNotifications)
+        wrappedNotifications_ = app.seams().viewNotifications(*this, ownNotifications_);
     // Every new window starts a fresh analysis, except that an analysis file being
     // opened keeps what it read for its replay, and a further window onto the image
     // being analysed (Window > New Window) shows the same nuclei and goes on with them.

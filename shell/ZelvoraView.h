@@ -59,7 +59,7 @@ public:
     // an input.
     [[nodiscard]] ViewContext context();
     // What the operations run for this view tell its windows: its own notifications,
-    // or what the application's hook wrapped them in.
+    // or what the application's seams wrapped them in.
     [[nodiscard]] AnalysisNotifications& notifications();
 
     // The commands this view handles; they are routed here first.
