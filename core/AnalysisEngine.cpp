@@ -35,7 +35,7 @@ AnalysisEngine::AnalysisEngine(AnalysisState& state, UserPrompts& prompts, const
       pixelMap_(std::make_unique<PixelMap>(state)),
       tracing_(std::make_unique<Tracing>(*this)),
       measurement_(std::make_unique<Measurement>(*this)),
-      spots_(makePart(parts.spots, *this)),
+      spots_(std::make_unique<SpotAnalysis>(*this)),
       imageOpen_(std::make_unique<ImageOpenAnalysis>(*this)),
       selection_(std::make_unique<NucleusSelection>(*this)),
       tags_(makePart(parts.tags, *this)),
