@@ -43,7 +43,7 @@ public:
 
     // app: the application, whose one analysis engine (and through it the shared state
     // and the user prompts) the view uses, and which keeps the image drawn last; frame:
-    // the main window, whose status pane and current window the view uses.
+    // the main window, whose status pane the view writes.
     ZelvoraView(ZelvoraDoc& document, ZelvoraApp& app, MainFrm& frame, QWidget* parent = nullptr);
     ~ZelvoraView() override;
 
