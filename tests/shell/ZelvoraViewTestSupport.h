@@ -65,7 +65,7 @@ public:
         record_.ensureStatisticWindow();
         own_.ensureStatisticWindow();
     }
-    void setStatisticMethod(int method) override
+    void setStatisticMethod(Method method) override
     {
         note();
         record_.setStatisticMethod(method);
