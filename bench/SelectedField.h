@@ -1,8 +1,8 @@
 #pragma once
-// A 1280 x 1280 field of 120 traced nuclei, alternately in groups A and B (60 each),
-// with spot offsets of 30: what the measurement and Statistic Summary benchmarks
-// work on. A second engine on the same field runs the literal whole-map scans over
-// each nucleus, for comparison.
+// A 1280 x 1280 field of 120 traced and tagged nuclei, alternately in groups A and B
+// (60 each), with spot offsets of 30: what the measurement and Statistic Summary
+// benchmarks work on. A second engine on the same field runs the literal whole-map
+// scans over each nucleus, for comparison.
 
 #include "core/AnalysedView.h"
 #include "core/AnalysisEngine.h"
@@ -10,8 +10,8 @@
 #include "core/PixelMap.h"
 #include "core/SpotAnalysis.h"
 #include "core/Tracing.h"
+#include "core/ViewFields.h"
 #include "core/WholeMapScans.h"
-#include "tests/support/RecordingHooks.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/SyntheticImage.h"
 
@@ -24,8 +24,7 @@ struct SelectedField {
     // program: the benchmark's name, for the messages of a field that failed to build.
     explicit SelectedField(const char* program)
         : state(AnalysisState::create()),
-          hooks(state.get()),
-          engine(std::make_unique<AnalysisEngine>(*state, prompts, hooks.parts())),
+          engine(std::make_unique<AnalysisEngine>(*state, prompts)),
           wholeMapEngine(std::make_unique<AnalysisEngine>(*state, prompts, wholeMapParts()))
     {
         const test::NucleusField field = test::makeNucleusField(1280, 1280, 120, 2024);
@@ -51,8 +50,8 @@ struct SelectedField {
     SelectedField(const SelectedField&) = delete;
     SelectedField& operator=(const SelectedField&) = delete;
 
-    // The view the operations run for: the field's image and the hooks' view fields.
-    [[nodiscard]] ViewContext context() { return ViewContext{image, 0, hooks.view, prompts}; }
+    // The view the operations run for: the field's image and the view's fields.
+    [[nodiscard]] ViewContext context() { return ViewContext{image, 0, viewFields, prompts}; }
     // The view once its map is built (a benchmark whose build failed stops here).
     [[nodiscard]] AnalysedView analysedView() { return AnalysedViewOf(*state, context()).value(); }
 
@@ -62,15 +61,15 @@ struct SelectedField {
 
     std::unique_ptr<AnalysisState> state;
     test::ScriptedPrompts prompts;
-    test::RecordingHooks hooks;
+    ViewFields viewFields;
     std::unique_ptr<AnalysisEngine> engine;
     std::unique_ptr<AnalysisEngine> wholeMapEngine;
     imaging::ImageHandle image = 0;
 
 private:
-    [[nodiscard]] AnalysisEngine::Parts wholeMapParts()
+    [[nodiscard]] static AnalysisEngine::Parts wholeMapParts()
     {
-        AnalysisEngine::Parts parts = hooks.parts();
+        AnalysisEngine::Parts parts;
         parts.scans = wholeMapScans();
         return parts;
     }

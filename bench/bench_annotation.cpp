@@ -97,13 +97,10 @@ BENCHMARK(BM_CutAndUndoAllTags)->Unit(benchmark::kMicrosecond);
 
 void BM_RebuildGroupTags(benchmark::State& bench)
 {
+    // The field's tracing made the tags.
     zelvora::bench::SelectedField field("bench_annotation");
-    // An engine with the real tags, over the field's analysis.
-    zelvora::AnalysisEngine engine(*field.state, field.prompts);
-    zelvora::NucleusTags& tags = engine.tags();
+    zelvora::NucleusTags& tags = field.engine->tags();
     const zelvora::AnalysedView view = field.analysedView();
-    tags.RebuildGroupTags(view, zelvora::kGroupA);
-    tags.RebuildGroupTags(view, zelvora::kGroupB);
     std::int32_t marks = 0;
     if (field.state->lastNucleiA != 59 || ANN_mark_count(field.image, marks) != 0 || marks != 120) {
         bench.SkipWithError("the field has not 60 tagged nuclei in each group");

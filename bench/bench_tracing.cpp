@@ -6,7 +6,7 @@
 #include "core/AnalysisState.h"
 #include "core/PixelMap.h"
 #include "core/Tracing.h"
-#include "tests/support/RecordingHooks.h"
+#include "core/ViewFields.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/SyntheticImage.h"
 
@@ -20,7 +20,7 @@ using namespace zelvora;
 
 class Field {
 public:
-    Field() : state(AnalysisState::create()), engine(*state, prompts, hooks.parts())
+    Field() : state(AnalysisState::create()), engine(*state, prompts)
     {
         const test::NucleusField field = test::makeNucleusField(1280, 1280, 120, 2024);
         centres = field.centres;
@@ -48,8 +48,8 @@ public:
         state->selectMode = 1;
         engine.tracing().DeselectNuclei(analysedView(), groupCode, index);
     }
-    // The view the clicks are made in: the field's image and the hooks' view fields.
-    [[nodiscard]] ViewContext context() { return ViewContext{image, 0, hooks.view, prompts}; }
+    // The view the clicks are made in: the field's image and the view's fields.
+    [[nodiscard]] ViewContext context() { return ViewContext{image, 0, viewFields, prompts}; }
     // The view once its map is built (a benchmark whose build failed stops here).
     [[nodiscard]] AnalysedView analysedView() { return AnalysedViewOf(*state, context()).value(); }
 
@@ -57,13 +57,11 @@ public:
     {
         prompts.calls.clear();
         prompts.messages.clear();
-        hooks.calls.clear();
-        hooks.rebuilds.clear();
     }
 
     std::unique_ptr<AnalysisState> state;
     test::ScriptedPrompts prompts;
-    test::RecordingHooks hooks;
+    ViewFields viewFields;
     AnalysisEngine engine;
     imaging::ImageHandle image = 0;
     std::vector<QPoint> centres;

@@ -15,21 +15,6 @@
 
 namespace zelvora {
 
-namespace {
-
-// The part made by its maker when the test gave one, else the engine's own.
-template <typename Part>
-std::unique_ptr<Part> makePart(const std::function<std::unique_ptr<Part>(AnalysisEngine&)>& maker,
-                               AnalysisEngine& engine)
-{
-    if (maker)
-        if (std::unique_ptr<Part> made = maker(engine))
-            return made;
-    return std::make_unique<Part>(engine);
-}
-
-}  // namespace
-
 AnalysisEngine::AnalysisEngine(UserPrompts& prompts, const Parts& parts)
     : AnalysisEngine(AnalysisState::create(), nullptr, prompts, parts)
 {
@@ -52,9 +37,9 @@ AnalysisEngine::AnalysisEngine(std::unique_ptr<AnalysisState> owned, AnalysisSta
       spots_(std::make_unique<SpotAnalysis>(*this)),
       imageOpen_(std::make_unique<ImageOpenAnalysis>(*this)),
       selection_(std::make_unique<NucleusSelection>(*this)),
-      tags_(makePart(parts.tags, *this)),
-      spotOutlines_(makePart(parts.spotOutlines, *this)),
-      thresholds_(makePart(parts.thresholds, *this)),
+      tags_(std::make_unique<NucleusTags>(*this)),
+      spotOutlines_(std::make_unique<SpotOutlines>(*this)),
+      thresholds_(std::make_unique<ThresholdWorkflow>(*this)),
       statistics_(std::make_unique<StatisticSummary>(*this)),
       probeColors_(std::make_unique<ProbeColors>(*this)),
       waitingExport_(std::make_unique<WaitingExport>(*this))

@@ -33,12 +33,8 @@ class WaitingExport;
 
 class AnalysisEngine {
 public:
-    // The parts a test may make itself, to watch their calls: each maker, when set,
-    // makes that part for the engine being built; unset, the engine makes its own.
+    // What the engine is given at construction besides its prompts.
     struct Parts {
-        std::function<std::unique_ptr<NucleusTags>(AnalysisEngine&)> tags;
-        std::function<std::unique_ptr<SpotOutlines>(AnalysisEngine&)> spotOutlines;
-        std::function<std::unique_ptr<ThresholdWorkflow>(AnalysisEngine&)> thresholds;
         // The scans over one nucleus that the measurement, the spot checks, the spot
         // outlines and the removal run: the program's own unless a differential test
         // gives the literal ones it compares them with.

@@ -1,8 +1,7 @@
 #pragma once
 // The number tags of the nuclei on a view's document image: a Typed Text mark of the
 // annotation kit at each stored nucleus' loop start showing its index in its group.
-// The kit owns the marks; each record keeps only its tag's handle. Virtual so that
-// tests can watch the calls.
+// The kit owns the marks; each record keeps only its tag's handle.
 
 #include "core/AnalysedView.h"
 #include "core/ViewContext.h"
@@ -19,20 +18,19 @@ class AnalysisEngine;
 class NucleusTags {
 public:
     explicit NucleusTags(AnalysisEngine& engine) : engine_(engine) {}
-    virtual ~NucleusTags() = default;
     NucleusTags(const NucleusTags&) = delete;
     NucleusTags& operator=(const NucleusTags&) = delete;
 
     // A tag mark at (x, y) of the view's document image, neither numbered nor painted
     // yet; its handle, 0 when none was made.
-    virtual std::int32_t CreateNucleiTag(const AnalysedView& view, int x, int y, int visible);
+    std::int32_t CreateNucleiTag(const AnalysedView& view, int x, int y, int visible);
     // Gives the tag its number. The caller redraws the views.
-    virtual void SetNucleiTagText(const AnalysedView& view, std::int32_t mark, std::int16_t index);
+    void SetNucleiTagText(const AnalysedView& view, std::int32_t mark, std::int16_t index);
     // Deletes the tag of every record of the group, then redraws the views.
-    virtual void DeleteGroupTags(const AnalysedView& view, int groupCode);
+    void DeleteGroupTags(const AnalysedView& view, int groupCode);
     // Makes a new tag for every record of the group, numbered by position, then
     // redraws the views.
-    virtual void RebuildGroupTags(const AnalysedView& view, int groupCode);
+    void RebuildGroupTags(const AnalysedView& view, int groupCode);
 
     // All tags of both groups hidden or shown, then the views redrawn.
     void HideNucleiTags(const AnalysedView& view);
@@ -45,9 +43,6 @@ public:
     [[nodiscard]] static annotation::MarkAttributes TagAttributes(int x, int y, int visible);
     // The "OiAnText" block showing a nucleus number.
     [[nodiscard]] static QByteArray TagText(int index);
-
-protected:
-    [[nodiscard]] AnalysisEngine& engine() { return engine_; }
 
 private:
     // A handle stored as a tag may since name another mark (the tag was cut and its

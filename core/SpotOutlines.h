@@ -4,7 +4,7 @@
 // double-positive areas, each in its own colour, and the restores, erases and hides
 // that take them out again. Only the image's pixels change; the pixel map keeps the
 // channel values they write back. Each runs for the analysed view it is handed and
-// draws only into that view's image. Virtual so that tests can watch the calls.
+// draws only into that view's image.
 
 #include "core/AnalysedView.h"
 #include "core/ViewContext.h"
@@ -20,16 +20,15 @@ struct NucleiRecord;
 class SpotOutlines {
 public:
     explicit SpotOutlines(AnalysisEngine& engine) : engine_(engine) {}
-    virtual ~SpotOutlines() = default;
     SpotOutlines(const SpotOutlines&) = delete;
     SpotOutlines& operator=(const SpotOutlines&) = delete;
 
     // Paint the green (red) spot outlines of group A, then of group B: two redraws.
-    virtual void ShowGreenSpotOutlines(const AnalysedView& view);
-    virtual void ShowRedSpotOutlines(const AnalysedView& view);
+    void ShowGreenSpotOutlines(const AnalysedView& view);
+    void ShowRedSpotOutlines(const AnalysedView& view);
     // Erase them from the view's document image, group A then group B; one redraw.
-    virtual void HideGreenSpotOutlines(const AnalysedView& view);
-    virtual void HideRedSpotOutlines(const AnalysedView& view);
+    void HideGreenSpotOutlines(const AnalysedView& view);
+    void HideRedSpotOutlines(const AnalysedView& view);
 
     // Erase the green (red) spot outlines of one group from the view's document image,
     // whatever probes are shown; no redraw. table holds the group's records 0 to last.
@@ -42,14 +41,14 @@ public:
     // exactly what a paint under the same offsets wrote. Each does nothing, not even a
     // redraw, unless the probes it needs are shown (green, red, or both for the
     // double-positive ones); otherwise it ends with one redraw, also for an empty group.
-    virtual void PaintGreenSpotOutlines(const AnalysedView& view, int last, const NucleiRecord* table, int groupCode);
-    virtual void RestoreGreenSpotOutlines(const AnalysedView& view, int last, const NucleiRecord* table, int groupCode);
-    virtual void PaintRedSpotOutlines(const AnalysedView& view, int last, const NucleiRecord* table, int groupCode);
-    virtual void RestoreRedSpotOutlines(const AnalysedView& view, int last, const NucleiRecord* table, int groupCode);
-    virtual void PaintDoublePositiveOutlines(const AnalysedView& view, int last, const NucleiRecord* table,
-                                             int groupCode);
-    virtual void RestoreDoublePositiveOutlines(const AnalysedView& view, int last, const NucleiRecord* table,
-                                               int groupCode);
+    void PaintGreenSpotOutlines(const AnalysedView& view, int last, const NucleiRecord* table, int groupCode);
+    void RestoreGreenSpotOutlines(const AnalysedView& view, int last, const NucleiRecord* table, int groupCode);
+    void PaintRedSpotOutlines(const AnalysedView& view, int last, const NucleiRecord* table, int groupCode);
+    void RestoreRedSpotOutlines(const AnalysedView& view, int last, const NucleiRecord* table, int groupCode);
+    void PaintDoublePositiveOutlines(const AnalysedView& view, int last, const NucleiRecord* table,
+                                     int groupCode);
+    void RestoreDoublePositiveOutlines(const AnalysedView& view, int last, const NucleiRecord* table,
+                                       int groupCode);
 
     // The same for one whole group: 0 is group A, 1 group B; any other does nothing.
     void PaintGreenSpotOutlines(const AnalysedView& view, int group);
@@ -58,9 +57,6 @@ public:
     void RestoreRedSpotOutlines(const AnalysedView& view, int group);
     void PaintDoublePositiveOutlines(const AnalysedView& view, int group);
     void RestoreDoublePositiveOutlines(const AnalysedView& view, int group);
-
-protected:
-    [[nodiscard]] AnalysisEngine& engine() { return engine_; }
 
 private:
     enum class Outline : std::uint8_t { Green, Red, DoublePositive };

@@ -6,7 +6,7 @@
 // it; Set Spot Thresholds and the double-click question that offers it; and the
 // statistics refresh that ends a finished workflow. Each runs for the analysed view it
 // is handed: the thresholds and flags are the analysis' own. Every dialog goes through
-// the user prompts. Virtual so that tests can watch the steps.
+// the user prompts.
 
 #include "core/AnalysedView.h"
 #include "core/ViewContext.h"
@@ -31,7 +31,6 @@ public:
     [[nodiscard]] static float Lowered(float threshold, float step);
 
     explicit ThresholdWorkflow(AnalysisEngine& engine) : engine_(engine) {}
-    virtual ~ThresholdWorkflow() = default;
     ThresholdWorkflow(const ThresholdWorkflow&) = delete;
     ThresholdWorkflow& operator=(const ThresholdWorkflow&) = delete;
 
@@ -67,19 +66,19 @@ public:
     // ---- dialogs and commits ----------------------------------------------------------
     // Asks for the DNA threshold of the image just opened: kept, the selection
     // instructions follow; otherwise the DNA threshold is adjusted from now on.
-    virtual void DnaThresholdStep(const AnalysedView& view);
-    virtual void CommitBlueThreshold(const AnalysedView& view);
+    void DnaThresholdStep(const AnalysedView& view);
+    void CommitBlueThreshold(const AnalysedView& view);
     // Runs the green spot check: passed, the red offset is adjusted next; otherwise
     // the green one again. Nothing unless the green offset is being adjusted.
-    virtual void CommitGreenThreshold(const AnalysedView& view);
+    void CommitGreenThreshold(const AnalysedView& view);
     // Runs the red spot check: passed, the green check and the statistics follow;
     // otherwise the red offset is adjusted again. Then the spot overlays follow their
     // toggles. Also what a full group runs, so that the user sees the statistics of
     // the nuclei already stored.
-    virtual void CommitRedThreshold(const AnalysedView& view);
+    void CommitRedThreshold(const AnalysedView& view);
     // Set Spot Thresholds: walks through the green and then the red threshold, each
     // only for a probe shown in that colour.
-    virtual void OnSetSpotThresholds(const AnalysedView& view);
+    void OnSetSpotThresholds(const AnalysedView& view);
 
     // Commits the threshold being adjusted: DNA before green before red. False, with
     // nothing done, when none is being adjusted.
@@ -103,9 +102,6 @@ public:
     // succeeds the summary comes up and an export that waited for it runs. Returns
     // the refresh's result (1 filled, 0 nothing shown).
     int RefreshStatistics(const AnalysedView& view);
-
-protected:
-    [[nodiscard]] AnalysisEngine& engine() { return engine_; }
 
 private:
     // The wheel and keys: step (kWheelStep or kKeyStep) up or down.

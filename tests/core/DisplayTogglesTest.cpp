@@ -53,7 +53,7 @@ protected:
     }
 
     DisplayToggles toggles{*engine};
-    ViewFields& view = hooks.view;
+    ViewFields& view = viewFields;
 };
 
 TEST_F(DisplayTogglesTest, RepaintShowsEachChannelWhileItsToggleOrItsAdjustmentIsOn)
@@ -148,50 +148,22 @@ TEST_F(DisplayTogglesTest, ZoomFlipsTheViewsZoomMode)
     EXPECT_THAT(row(), ::testing::Each(kMarker));
 }
 
-// Records the outline operations of one group each as "<operation> <A|B>".
-class RecordingOutlines : public SpotOutlines {
-public:
-    RecordingOutlines(AnalysisEngine& engine, std::vector<std::string>& log) : SpotOutlines(engine), log_(log) {}
-    void PaintGreenSpotOutlines(const AnalysedView&, int, const NucleiRecord*, int groupCode) override
-    {
-        note("PaintGreen", groupCode);
-    }
-    void RestoreGreenSpotOutlines(const AnalysedView&, int, const NucleiRecord*, int groupCode) override
-    {
-        note("RestoreGreen", groupCode);
-    }
-    void PaintRedSpotOutlines(const AnalysedView&, int, const NucleiRecord*, int groupCode) override
-    {
-        note("PaintRed", groupCode);
-    }
-    void RestoreRedSpotOutlines(const AnalysedView&, int, const NucleiRecord*, int groupCode) override
-    {
-        note("RestoreRed", groupCode);
-    }
-    void PaintDoublePositiveOutlines(const AnalysedView&, int, const NucleiRecord*, int groupCode) override
-    {
-        note("PaintDouble", groupCode);
-    }
-    void RestoreDoublePositiveOutlines(const AnalysedView&, int, const NucleiRecord*, int groupCode) override
-    {
-        note("RestoreDouble", groupCode);
-    }
-
-private:
-    void note(const char* what, int groupCode)
-    {
-        log_.push_back(std::string(what) + (groupCode == kGroupA ? " A" : groupCode == kGroupB ? " B" : " ?"));
-    }
-    std::vector<std::string>& log_;
-};
-
 TEST_F(DisplayTogglesTest, OverlayTogglesRestoreThenPaintTheOverlaysStillOnInOrder)
 {
-    std::vector<std::string> log;
-    AnalysisEngine::Parts parts = hooks.parts();
-    parts.spotOutlines = [&log](AnalysisEngine& made) { return std::make_unique<RecordingOutlines>(made, log); };
-    rebuildEngine(parts);
-    DisplayToggles toggles{*engine};
+    // A group-A nucleus with a green positive pixel at (2, 2), a red one at (6, 2) and a
+    // double positive one at (4, 1) on its top row: each outline has pixels no other
+    // paints ((4, 0), outside the nucleus, only the double-positive one), so every
+    // redraw shows which overlays the image holds then.
+    imaging::ImageDelete(image);
+    makeMap(9, 5);
+    state->thresholdGreen = state->thresholdRed = 100.0f;
+    addNucleus(kGroupA, QRect(1, 1, 7, 3), 0.0f, 0.0f, [](int x, int y, CellValues& v) {
+        v.green = (x == 2 && y == 2) || (x == 4 && y == 1) ? 150 : 50;
+        v.red = (x == 6 && y == 2) || (x == 4 && y == 1) ? 150 : 50;
+        return true;
+    });
+    watchOutlines();
+    SpotOutlines& outlines = engine->spotOutlines();
     enum Command { Double, Green, Red };
     struct Case {
         Command command;
@@ -218,14 +190,32 @@ TEST_F(DisplayTogglesTest, OverlayTogglesRestoreThenPaintTheOverlaysStillOnInOrd
         state->showDoublePositive = c.showDoublePositive;
         state->tagGreenPositive = c.tagGreenPositive;
         state->tagRedPositive = c.tagRedPositive;
-        log.clear();
+        // The image shows the overlays that are on.
+        for (int group = 0; group < 2; ++group) {
+            outlines.RestoreDoublePositiveOutlines(analysedView(), group);
+            outlines.RestoreGreenSpotOutlines(analysedView(), group);
+            outlines.RestoreRedSpotOutlines(analysedView(), group);
+        }
+        for (int group = 0; group < 2; ++group) {
+            if (c.showDoublePositive)
+                outlines.PaintDoublePositiveOutlines(analysedView(), group);
+            if (c.tagGreenPositive)
+                outlines.PaintGreenSpotOutlines(analysedView(), group);
+            if (c.tagRedPositive)
+                outlines.PaintRedSpotOutlines(analysedView(), group);
+        }
+        const QString shownBefore = outlinesShown();
+        prompts.calls.clear();
         std::int32_t* flipped = nullptr;
         switch (c.command) {
         case Double: toggles.OnShowDoublePositive(analysedView()); flipped = &state->showDoublePositive; break;
         case Green: toggles.OnTagGreenPositive(analysedView()); flipped = &state->tagGreenPositive; break;
         case Red: toggles.OnTagRedPositive(analysedView()); flipped = &state->tagRedPositive; break;
         }
-        EXPECT_EQ(log, c.calls);
+        QStringList ops;
+        for (const std::string& call : c.calls)
+            ops << QString::fromStdString(call);
+        EXPECT_EQ(prompts.calls, outlineCalls(ops, shownBefore));
         const std::int32_t before = c.command == Double  ? c.showDoublePositive
                                     : c.command == Green ? c.tagGreenPositive
                                                          : c.tagRedPositive;
@@ -236,9 +226,9 @@ TEST_F(DisplayTogglesTest, OverlayTogglesRestoreThenPaintTheOverlaysStillOnInOrd
     // overlay toggles need: nothing is painted there and the flag stays.
     state->mapImage = 0;
     state->tagGreenPositive = 0;
-    log.clear();
+    prompts.calls.clear();
     EXPECT_FALSE(AnalysedViewOf(*state, context()));
-    EXPECT_THAT(log, IsEmpty());
+    EXPECT_THAT(prompts.calls, IsEmpty());
     EXPECT_EQ(state->tagGreenPositive, 0);
 }
 

@@ -1,12 +1,12 @@
 #pragma once
-// A small analysis world made in code: the shared state, scripted prompts, recording
-// hooks (tags and threshold workflow), the engine and a document image with the view
-// context the operations run for. Nuclei come either from pixels (load() builds the
+// A small analysis world made in code: the shared state, scripted prompts, the engine
+// and a document image with the view context (and its fields) the operations run for. Nuclei come either from pixels (load() builds the
 // map from them, click() does what the view does with a mouse-button release) or
 // straight from the helpers that lay them into the pixel map.
 
 #include "core/AnalysedView.h"
 #include "core/AnalysisEngine.h"
+#include "core/AnalysisRules.h"
 #include "core/AnalysisState.h"
 #include "core/Measurement.h"
 #include "core/NucleusSelection.h"
@@ -15,11 +15,12 @@
 #include "core/SpotOutlines.h"
 #include "core/Tracing.h"
 #include "core/ViewContext.h"
+#include "core/ViewFields.h"
 #include "core/WholeMapScans.h"
 #include "platform/imaging/ImageLibrary.h"
-#include "tests/support/RecordingHooks.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/SyntheticImage.h"
+#include "tests/support/TagMarks.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -77,11 +78,23 @@ inline AnalysedView AnalysedOrThrow(const AnalysisState& state, const ViewContex
 }
 
 // Scripted prompts that also note whether the engine was busy (refusing clicks) at
-// every question put to the user.
+// every question put to the user and at every redraw it asks for.
 class ProbingPrompts : public ScriptedPrompts {
 public:
     const AnalysisEngine* engine = nullptr;
     std::vector<bool> busyAtQuestions;
+    std::vector<bool> busyAtRefreshes;
+    // When set, what it says is added to each "refreshViews" call (what the views
+    // would then show).
+    std::function<QString()> atRefresh;
+
+    void refreshViews() override
+    {
+        busyAtRefreshes.push_back(engine != nullptr && engine->busy());
+        ScriptedPrompts::refreshViews();
+        if (atRefresh)
+            calls.last() += atRefresh();
+    }
 
     Answer messageBox(const QString& text, const QString& caption, Buttons buttons, Icon icon) override
     {
@@ -124,7 +137,6 @@ public:
 
     explicit EngineFixture(Scans scans = Scans::Program)
         : state(AnalysisState::create()),
-          hooks(state.get()),
           engine(std::make_unique<AnalysisEngine>(*state, prompts, partsScanning(scans)))
     {
         prompts.engine = engine.get();
@@ -137,17 +149,10 @@ public:
     EngineFixture(const EngineFixture&) = delete;
     EngineFixture& operator=(const EngineFixture&) = delete;
 
-    // Makes the engine anew with these parts (a test watching other calls).
-    void rebuildEngine(const AnalysisEngine::Parts& parts)
+    // The parts with these scans over one nucleus.
+    [[nodiscard]] static AnalysisEngine::Parts partsScanning(Scans scans)
     {
-        engine = std::make_unique<AnalysisEngine>(*state, prompts, parts);
-        prompts.engine = engine.get();
-    }
-
-    // The hooks' parts with these scans over one nucleus.
-    [[nodiscard]] AnalysisEngine::Parts partsScanning(Scans scans)
-    {
-        AnalysisEngine::Parts parts = hooks.parts();
+        AnalysisEngine::Parts parts;
         if (scans == Scans::WholeMap)
             parts.scans = wholeMapScans();
         return parts;
@@ -181,8 +186,8 @@ public:
     }
 
     // The view the operations run for: the document image, its analysis copy, the
-    // hooks' view fields and the scripted prompts as its notifications.
-    [[nodiscard]] ViewContext context() { return ViewContext{image, analysisCopy, hooks.view, prompts}; }
+    // view's fields and the scripted prompts as its notifications.
+    [[nodiscard]] ViewContext context() { return ViewContext{image, analysisCopy, viewFields, prompts}; }
     // The same view as the analysed one, which the operations that write pixels, tags,
     // the groups, the flags or the method take; a test whose view is not (the map was
     // built from another image) fails here.
@@ -343,9 +348,87 @@ public:
         return p;
     }
 
+    // The spot outlines the document image shows, by their colours: " green", " red"
+    // and " double" for each found on it, in that order.
+    [[nodiscard]] QString outlinesShown() const
+    {
+        bool green = false, red = false, both = false;
+        const QImage shown = imaging::ImageToQImage(image);
+        const auto is = [](const std::uint8_t* bgr, const Bgr& c) {
+            return bgr[0] == c[0] && bgr[1] == c[1] && bgr[2] == c[2];
+        };
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const std::uint8_t* p = shown.constScanLine(y) + 3 * x;
+                green = green || is(p, state->greenSpotOutlineColor);
+                red = red || is(p, state->redSpotOutlineColor);
+                both = both || is(p, state->doublePositiveOutlineColor);
+            }
+        return QString(green ? " green" : "") + (red ? " red" : "") + (both ? " double" : "");
+    }
+    // Notes with every redraw the outlines the image then shows.
+    void watchOutlines()
+    {
+        prompts.atRefresh = [this] { return outlinesShown(); };
+    }
+
+    // The calls the spot-outline operations named in ops leave with watchOutlines(),
+    // on a field whose group-A nucleus shows each kind of outline named in paintable
+    // (" green red double") on pixels of its own when painted, and whose group B is
+    // empty. Each operation of one group ("PaintGreen A", "RestoreDouble B") redraws
+    // once when its probes are shown; a show ("ShowRed 50") paints both groups, a hide
+    // ("HideGreen 50") erases both with one redraw, whatever the probes; a
+    // "refreshViews" gets what is shown then; any other name is a call as it stands.
+    // shownBefore is what outlinesShown() said before the operations.
+    [[nodiscard]] QStringList outlineCalls(const QStringList& ops, const QString& shownBefore,
+                                           const QString& paintable = QStringLiteral(" green red double")) const
+    {
+        bool green = shownBefore.contains(QLatin1String(" green"));
+        bool red = shownBefore.contains(QLatin1String(" red"));
+        bool both = shownBefore.contains(QLatin1String(" double"));
+        const bool probeGreen = ProbeIsGreen(*state), probeRed = ProbeIsRed(*state);
+        QStringList calls;
+        const auto redraw = [&] {
+            calls << QStringLiteral("refreshViews") + (green ? " green" : "") + (red ? " red" : "") +
+                         (both ? " double" : "");
+        };
+        for (const QString& op : ops) {
+            const QStringList words = op.split(QLatin1Char(' '));
+            const QString& name = words[0];
+            const bool groupA = words.size() > 1 && words[1] == QLatin1String("A");
+            bool* kind = name.endsWith(QLatin1String("Green"))  ? &green
+                         : name.endsWith(QLatin1String("Red"))  ? &red
+                         : name.endsWith(QLatin1String("Double")) ? &both
+                                                                  : nullptr;
+            const bool shown = kind == &green ? probeGreen : kind == &red ? probeRed : probeGreen && probeRed;
+            const QLatin1String kindName = kind == &green ? QLatin1String(" green")
+                                           : kind == &red ? QLatin1String(" red")
+                                                          : QLatin1String(" double");
+            if (name == QLatin1String("refreshViews")) {
+                redraw();
+            } else if (kind == nullptr) {
+                calls << op;
+            } else if (name.startsWith(QLatin1String("Hide"))) {
+                *kind = false;
+                redraw();
+            } else if (name.startsWith(QLatin1String("Show"))) {
+                if (shown) {
+                    *kind = paintable.contains(kindName);
+                    redraw();
+                    redraw();
+                }
+            } else if (shown) {
+                if (groupA)
+                    *kind = name.startsWith(QLatin1String("Paint")) && paintable.contains(kindName);
+                redraw();
+            }
+        }
+        return calls;
+    }
+
     std::unique_ptr<AnalysisState> state;
     ProbingPrompts prompts;
-    RecordingHooks hooks;
+    ViewFields viewFields;  // the fields of the view the operations run for
     std::unique_ptr<AnalysisEngine> engine;
     imaging::ImageHandle image = 0;
     imaging::ImageHandle analysisCopy = 0;  // 0: builds read the document image

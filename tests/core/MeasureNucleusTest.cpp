@@ -70,8 +70,8 @@ TEST_P(MeasureBySize, AcceptsRejectsOrAsks)
         EXPECT_EQ(state->lastNucleiA, -1);
         EXPECT_EQ(cell(6, 6).group, kDna);
         EXPECT_EQ(cell(5, 5).group, kDna);
-        EXPECT_EQ(hooks.callsStartingWith(QStringLiteral("DeleteGroupTags")),
-                  QStringList{QStringLiteral("DeleteGroupTags 2")});
+        // Its tag went with it.
+        EXPECT_TRUE(TagMarks(image).isEmpty());
     }
 }
 
@@ -199,8 +199,8 @@ class MeasureToggles : public EngineTest, public ::testing::WithParamInterface<T
 TEST_P(MeasureToggles, FillPaintsTheShownChannels)
 {
     const ToggleCase c = GetParam();
-    hooks.view.showRed = c.red ? 1 : 0;
-    hooks.view.showGreen = c.green ? 1 : 0;
+    viewFields.showRed = c.red ? 1 : 0;
+    viewFields.showGreen = c.green ? 1 : 0;
     makeMap(30, 30);
     ASSERT_EQ(measureRect(kGroupA, 5, 5, 12, 12, {70, 90, 200}), 1);
     EXPECT_EQ(pixel(8, 8), c.painted);

@@ -38,7 +38,10 @@ struct Session : EngineFixture {
                 continue;
             engine->tracing().NearestEdgePixel(x, y);
             state->selectGroup = state->selectMode = groupCode;
+            const int before = state->lastNucleiA + state->lastNucleiB;
             engine->tracing().TraceNuclei(analysedView(), x, y);
+            if (state->lastNucleiA + state->lastNucleiB > before)
+                ++stored;
             if (draw(0, 4) == 0) {  // now and then remove a random stored nucleus
                 const int g = draw(0, 1) ? kGroupA : kGroupB;
                 const int last = *state->lastIndex(g);
@@ -46,7 +49,6 @@ struct Session : EngineFixture {
                     engine->tracing().DeselectNuclei(analysedView(), g, draw(0, last));
             }
         }
-        stored = static_cast<int>(hooks.callsStartingWith(QStringLiteral("SetNucleiTagText")).size());
         for (int pass = 0; pass < 4; ++pass) {
             state->thresholdGreen = static_cast<float>(draw(0, 200)) / 2.0f;
             state->thresholdRed = static_cast<float>(draw(0, 200)) / 2.0f;

@@ -29,10 +29,6 @@ class Tags : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // The real tags; the threshold workflow still records.
-        AnalysisEngine::Parts parts = f.hooks.parts();
-        parts.tags = nullptr;
-        f.rebuildEngine(parts);
         SyntheticImage image = canvas(115, 30);
         for (int i = 0; i < 5; ++i)
             image.disc(centreOf(i), 8, kNucleusDna);
@@ -102,7 +98,7 @@ protected:
         EXPECT_EQ(imaging::ImageCopy(f.image, other), 0);
         const imaging::ImageHandle analysed = f.state->mapImage;
         f.state->mapImage = other;
-        const AnalysedView view = AnalysedOrThrow(*f.state, ViewContext{other, 0, f.hooks.view, f.prompts});
+        const AnalysedView view = AnalysedOrThrow(*f.state, ViewContext{other, 0, f.viewFields, f.prompts});
         f.state->mapImage = analysed;
         imaging::ImageDelete(other);
         return view;
@@ -184,9 +180,9 @@ TEST_F(Tags, ATagIsAYellowArialTextMarkWithItsNumberBlock)
 
 TEST_F(Tags, HideAndShowFollowTheViewsFlagAndNewTagsAreVisible)
 {
-    ASSERT_EQ(f.hooks.view.showNucleiTag, 1);
+    ASSERT_EQ(f.viewFields.showNucleiTag, 1);
     tags().OnShowHideNucleiTag(f.analysedView());
-    EXPECT_EQ(f.hooks.view.showNucleiTag, 0);
+    EXPECT_EQ(f.viewFields.showNucleiTag, 0);
     EXPECT_EQ(visibility(kGroupA), (std::vector<int>{0, 0, 0}));
     EXPECT_EQ(visibility(kGroupB), (std::vector<int>{0, 0}));
     EXPECT_EQ(f.prompts.calls.last(), QStringLiteral("refreshViews"));
@@ -198,10 +194,10 @@ TEST_F(Tags, HideAndShowFollowTheViewsFlagAndNewTagsAreVisible)
     f.click(centreOf(0).x(), centreOf(0).y(), kGroupB);  // stored into B
     ASSERT_EQ(f.state->lastNucleiB, 2);
     EXPECT_EQ(visibility(kGroupB), (std::vector<int>{0, 0, 1}));
-    EXPECT_EQ(f.hooks.view.showNucleiTag, 0);
+    EXPECT_EQ(f.viewFields.showNucleiTag, 0);
 
     tags().OnShowHideNucleiTag(f.analysedView());
-    EXPECT_EQ(f.hooks.view.showNucleiTag, 1);
+    EXPECT_EQ(f.viewFields.showNucleiTag, 1);
     EXPECT_EQ(visibility(kGroupA), (std::vector<int>{1, 1}));
     EXPECT_EQ(visibility(kGroupB), (std::vector<int>{1, 1, 1}));
 }

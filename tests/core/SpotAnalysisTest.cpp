@@ -478,9 +478,9 @@ TEST_F(SpotAnalysisTest, RejectionWalksDownSoMovedRecordsStayValid)
     EXPECT_EQ(cell(60, 5).nucleiIndex, 0);
     for (const int x : {10, 20, 40, 50})
         EXPECT_EQ(cell(x, 5).group, kDna) << "x " << x;
-    EXPECT_EQ(hooks.callsStartingWith(QStringLiteral("DeleteGroupTags")),
-              (QStringList{QStringLiteral("DeleteGroupTags 2"), QStringLiteral("DeleteGroupTags 2"),
-                           QStringLiteral("DeleteGroupTags 2"), QStringLiteral("DeleteGroupTags 3")}));
+    // Each group's tags were made anew for the records that stay.
+    EXPECT_EQ(TagMarks(image), TagsOfGroup(*state, kGroupA) + TagsOfGroup(*state, kGroupB));
+    EXPECT_EQ(TagMarks(image).size(), 3);
     // Not measured again after the rejection.
     EXPECT_EQ(prompts.greenMessages.size(), 1);
 }

@@ -756,7 +756,7 @@ TEST_P(SpotOutlinesDifferentialTest, NucleusRectanglesWriteWhatWholeMapScansWrit
                                             << (restoring ? " restore" : " paint"));
             auto operation = [&] {
                 const AnalysedView view =
-                    AnalysedOrThrow(s, ViewContext{document, 0, world.hooks.view, world.prompts});
+                    AnalysedOrThrow(s, ViewContext{document, 0, world.viewFields, world.prompts});
                 for (const int groupCode : {kGroupA, kGroupB}) {
                     const int last = *s.lastIndex(groupCode);
                     if (restoring)

@@ -19,28 +19,10 @@ namespace {
 using Choice = UserPrompts::SpotCheckChoice;
 using Rows = std::vector<std::array<const char*, kStatisticColumns>>;
 
-// Notes the outline redraws the fill asks for.
-class RecordingOutlines : public SpotOutlines {
-public:
-    RecordingOutlines(AnalysisEngine& engine, QStringList& log) : SpotOutlines(engine), log_(log) {}
-    void ShowGreenSpotOutlines(const AnalysedView&) override { log_ << QStringLiteral("ShowGreen"); }
-    void ShowRedSpotOutlines(const AnalysedView&) override { log_ << QStringLiteral("ShowRed"); }
-    void HideGreenSpotOutlines(const AnalysedView&) override { log_ << QStringLiteral("HideGreen"); }
-    void HideRedSpotOutlines(const AnalysedView&) override { log_ << QStringLiteral("HideRed"); }
-
-private:
-    QStringList& log_;
-};
-
 class StatisticSummaryTest : public EngineTest {
 protected:
     StatisticSummaryTest()
     {
-        AnalysisEngine::Parts parts = hooks.parts();
-        parts.spotOutlines = [this](AnalysisEngine& made) {
-            return std::make_unique<RecordingOutlines>(made, outlineCalls);
-        };
-        rebuildEngine(parts);
         makeMap(120, 40);
     }
 
@@ -121,7 +103,10 @@ protected:
             }
     }
 
-    QStringList outlineCalls;
+    // The redraws the fill asked for: the outline operations redraw, the fill itself
+    // does not.
+    [[nodiscard]] QStringList redraws() const { return prompts.calls.filter(QStringLiteral("refreshViews")); }
+
     StatisticGrid grid{};
 };
 
@@ -149,7 +134,7 @@ TEST_F(StatisticSummaryTest, FillMeasuresTheSpotsFirstThenShowsTheirValues)
 
     EXPECT_TRUE(prompts.greenMessages.isEmpty() && prompts.redMessages.isEmpty());
     EXPECT_EQ(state->adjustingGreen + state->adjustingRed, 0);
-    EXPECT_TRUE(outlineCalls.isEmpty());
+    EXPECT_TRUE(redraws().isEmpty());
     expectGrid(grid, {
         {"Group A:", "Red (Area)", "Green (Area)", "Blue (Area)", "Green/Red", "Green/Blue", "Red/Blue"},
         {"#0", "30", "30", "100", " 1.000", " 0.300", " 0.300"},
@@ -187,7 +172,7 @@ TEST_F(StatisticSummaryTest, ASpotCheckAnsweredByHandLeavesTheGridAndGoesBackToA
         state->adjustingGreen = state->adjustingRed = 0;
         state->lastSelectionOk = 1;
         state->groupMean[0][Quantity::Centromere][Method::Top5Bot20] = 7.0f;
-        outlineCalls.clear();
+        prompts.calls.clear();
         prompts.greenMessages.clear();
         prompts.redMessages.clear();
         prompts.greenChoices = {Choice::LowerByHand};
@@ -200,7 +185,9 @@ TEST_F(StatisticSummaryTest, ASpotCheckAnsweredByHandLeavesTheGridAndGoesBackToA
 
         EXPECT_EQ(grid, markedGrid());
         EXPECT_EQ(state->groupMean[0][Quantity::Centromere][Method::Top5Bot20], 7.0f);
-        EXPECT_EQ(outlineCalls, c.outlines);
+        // Uniform nuclei: the outlines of the failed colour have no pixel to show, so
+        // only their redraws tell them (one for the hide, one per group for the show).
+        EXPECT_EQ(redraws().size(), outlineCalls(c.outlines, QString()).size());
         EXPECT_EQ((*state).*(c.adjusting), 1);
         EXPECT_EQ(state->adjustingGreen + state->adjustingRed, 1);
         EXPECT_EQ(prompts.greenMessages.size(), c.greenAsked);
@@ -223,7 +210,10 @@ TEST_F(StatisticSummaryTest, ARejectionThatEmptiesBothGroupsClearsTheGrid)
     EXPECT_EQ(grid, StatisticGrid{});
     EXPECT_EQ(state->statRow, -1);
     EXPECT_EQ(state->groupMean[1][Quantity::Dna][Method::Top20Bot40], 0.0f);
-    EXPECT_TRUE(outlineCalls.isEmpty());
+    // No offset goes back to adjusting, and no outline is drawn or hidden: the only
+    // redraws are the two removals' (their tags deleted, their tags made, their cells).
+    EXPECT_EQ(state->adjustingGreen + state->adjustingRed, 0);
+    EXPECT_EQ(redraws().size(), 6);
 }
 
 TEST_F(StatisticSummaryTest, NothingIsComputedWithoutNucleiOrWhileAReplayWaits)

@@ -52,15 +52,6 @@ TEST(AnalysisRules, FileOpenIsOfferedUntilAnImageOpenBegins)
     EXPECT_TRUE(FileOpenOffered(*state));
 }
 
-class CommitLog : public ThresholdWorkflow {
-public:
-    explicit CommitLog(AnalysisEngine& engine) : ThresholdWorkflow(engine) {}
-    std::vector<std::string> steps;
-    void CommitBlueThreshold(const AnalysedView&) override { steps.push_back("blue"); }
-    void CommitGreenThreshold(const AnalysedView&) override { steps.push_back("green"); }
-    void CommitRedThreshold(const AnalysedView&) override { steps.push_back("red"); }
-};
-
 TEST(ThresholdWorkflow, ACommitTakesTheDnaThresholdBeforeGreenBeforeRed)
 {
     struct Case {
@@ -79,15 +70,7 @@ TEST(ThresholdWorkflow, ACommitTakesTheDnaThresholdBeforeGreenBeforeRed)
         SCOPED_TRACE(testing::Message() << c.blue << c.green << c.red);
         auto state = AnalysisState::create();
         ScriptedPrompts prompts;
-        CommitLog* logged = nullptr;
-        AnalysisEngine::Parts parts;
-        parts.thresholds = [&logged](AnalysisEngine& made) {
-            auto owned = std::make_unique<CommitLog>(made);
-            logged = owned.get();
-            return owned;
-        };
-        AnalysisEngine engine(*state, prompts, parts);
-        CommitLog& log = *logged;
+        AnalysisEngine engine(*state, prompts);
         ViewFields fields;
         const ViewContext view{image, 0, fields, prompts};
         state->mapImage = image;
@@ -95,17 +78,24 @@ TEST(ThresholdWorkflow, ACommitTakesTheDnaThresholdBeforeGreenBeforeRed)
         state->adjustingGreen = c.green;
         state->adjustingRed = c.red;
         EXPECT_EQ(engine.thresholds().OnCommitThreshold(AnalysedOrThrow(*state, view)), c.committed != nullptr);
-        if (c.committed == nullptr) {
-            EXPECT_TRUE(log.steps.empty());
+        // Told apart by what each commit leaves: the DNA one shows the selection
+        // instructions and touches no spot offset; a passed green one goes on to red;
+        // the red one ends the adjusting. With no nucleus every check passes.
+        const std::string committed = c.committed == nullptr ? "" : c.committed;
+        if (committed.empty()) {
+            EXPECT_TRUE(prompts.calls.isEmpty());
         } else {
-            EXPECT_EQ(log.steps, std::vector<std::string>{c.committed});
+            EXPECT_EQ(prompts.calls.contains(QStringLiteral("selectGroupNuclei")), committed == "blue");
         }
+        EXPECT_EQ(state->adjustingBlue, committed == "blue" ? 0 : c.blue);
+        EXPECT_EQ(state->adjustingGreen, committed == "blue" || committed.empty() ? c.green : 0);
+        EXPECT_EQ(state->adjustingRed, committed == "green" ? 1 : committed == "red" ? 0 : c.red);
         // A window showing another image commits nothing: it is no analysed view, which
         // the commit needs.
-        log.steps.clear();
+        prompts.calls.clear();
         state->mapImage = 0;
         EXPECT_FALSE(AnalysedViewOf(*state, view));
-        EXPECT_TRUE(log.steps.empty());
+        EXPECT_TRUE(prompts.calls.isEmpty());
     }
     imaging::ImageDelete(image);
 }
@@ -132,67 +122,30 @@ TEST(ThresholdWorkflow, AStepClampsAtTheEndsAndKeepsAFraction)
     }
 }
 
-// Records the spot-outline operations into the prompts' call list, so that one list
-// shows them in order with the dialogs; a show or hide carries the offset of that
-// moment.
-class LoggedOutlines : public SpotOutlines {
-public:
-    LoggedOutlines(AnalysisEngine& engine, ScriptedPrompts& prompts) : SpotOutlines(engine), prompts_(prompts) {}
-    void ShowGreenSpotOutlines(const AnalysedView&) override { note("ShowGreen", engine().state().thresholdGreen); }
-    void HideGreenSpotOutlines(const AnalysedView&) override { note("HideGreen", engine().state().thresholdGreen); }
-    void ShowRedSpotOutlines(const AnalysedView&) override { note("ShowRed", engine().state().thresholdRed); }
-    void HideRedSpotOutlines(const AnalysedView&) override { note("HideRed", engine().state().thresholdRed); }
-    void PaintGreenSpotOutlines(const AnalysedView&, int, const NucleiRecord*, int groupCode) override
-    {
-        group("PaintGreen", groupCode);
-    }
-    void RestoreGreenSpotOutlines(const AnalysedView&, int, const NucleiRecord*, int groupCode) override
-    {
-        group("RestoreGreen", groupCode);
-    }
-    void PaintRedSpotOutlines(const AnalysedView&, int, const NucleiRecord*, int groupCode) override
-    {
-        group("PaintRed", groupCode);
-    }
-    void RestoreRedSpotOutlines(const AnalysedView&, int, const NucleiRecord*, int groupCode) override
-    {
-        group("RestoreRed", groupCode);
-    }
-    void PaintDoublePositiveOutlines(const AnalysedView&, int, const NucleiRecord*, int groupCode) override
-    {
-        group("PaintDouble", groupCode);
-    }
-    void RestoreDoublePositiveOutlines(const AnalysedView&, int, const NucleiRecord*, int groupCode) override
-    {
-        group("RestoreDouble", groupCode);
-    }
-
-private:
-    void note(const char* what, float offset) { prompts_.calls << QStringLiteral("%1 %2").arg(what).arg(offset); }
-    void group(const char* what, int groupCode)
-    {
-        prompts_.calls << QStringLiteral("%1 %2").arg(what).arg(groupCode == kGroupA ? "A" : "B");
-    }
-    ScriptedPrompts& prompts_;
-};
-
-// The real workflow on a small map with one group-A nucleus whose green and red spot
-// (one pixel of 120 on base levels 0) the default offsets of 50 find.
+// The workflow on a small map with one group-A nucleus whose green spot (one pixel of
+// 120 at (4, 4) on base levels 0) and red spot (the same at (7, 7)) the default
+// offsets of 50 find. Every redraw notes the spot outlines the image then shows, the
+// green and the red ones on pixels of their own.
 class Workflow : public EngineTest {
 protected:
     Workflow()
     {
-        // The real workflow, with the spot outlines noted among the dialogs.
-        AnalysisEngine::Parts parts = hooks.parts();
-        parts.thresholds = nullptr;
-        parts.spotOutlines = [this](AnalysisEngine& made) { return std::make_unique<LoggedOutlines>(made, prompts); };
-        rebuildEngine(parts);
         makeMap(16, 12);
         addNucleus(kGroupA, QRect(3, 3, 6, 6), 0.0f, 0.0f, [](int x, int y, CellValues& v) {
-            v.red = v.green = (x == 5 && y == 5) ? 120 : 0;
+            v.green = (x == 4 && y == 4) ? 120 : 0;
+            v.red = (x == 7 && y == 7) ? 120 : 0;
             return true;
         });
         state->lastSelectionOk = 1;
+        watchOutlines();
+    }
+    // The calls the named outline operations leave from what the image shows now:
+    // a spot of 120 shows under an offset up to 120; no pixel is double positive.
+    [[nodiscard]] QStringList outlineCallsFromNow(const QStringList& ops) const
+    {
+        const QString paintable = QString(state->thresholdGreen <= 120.0f ? " green" : "") +
+                                  (state->thresholdRed <= 120.0f ? " red" : "");
+        return outlineCalls(ops, outlinesShown(), paintable);
     }
     ThresholdWorkflow& workflow() { return engine->thresholds(); }
     // The nucleus has no spot at this offset: a check asks (dialog calls).
@@ -259,12 +212,25 @@ TEST_F(Workflow, TheWheelAndKeysMoveTheThresholdBeingAdjustedWithinItsRange)
 
 TEST_F(Workflow, ASpotStepTakesTheOutlinesAwayBeforeAndDrawsThemAfterTheChange)
 {
+    // A green pixel of 45 at (6, 4) is positive at an offset of 40, not at 50: only
+    // the outline drawn for 40 paints (7, 4).
+    cell(6, 4).green = 45;
+    const QStringList expected = outlineCallsFromNow({"HideGreen 50", "ShowGreen 40", "HideRed 50", "ShowRed 51"});
     state->adjustingGreen = 1;
     workflow().OnThresholdDown(analysedView());
+    EXPECT_EQ(pixel(7, 4), state->greenSpotOutlineColor);
     state->adjustingGreen = 0;
     state->adjustingRed = 1;
     workflow().OnMouseWheel(analysedView(), true);
-    EXPECT_EQ(prompts.calls, QStringList({"HideGreen 50", "ShowGreen 40", "HideRed 50", "ShowRed 51"}));
+    EXPECT_EQ(prompts.calls, expected);
+
+    // Back up to 50: the outline drawn for 40 is taken away before the change.
+    state->adjustingRed = 0;
+    state->adjustingGreen = 1;
+    workflow().OnThresholdUp(analysedView());
+    EXPECT_EQ(state->thresholdGreen, 50.0f);
+    EXPECT_NE(pixel(7, 4), state->greenSpotOutlineColor);
+    EXPECT_EQ(pixel(4, 5), state->greenSpotOutlineColor);
 }
 
 TEST_F(Workflow, OneEventMovesTheDnaThresholdAndOneSpotOffsetGreenFirst)
@@ -298,10 +264,6 @@ TEST_F(Workflow, OneEventMovesTheDnaThresholdAndOneSpotOffsetGreenFirst)
 
 TEST_F(Workflow, AfterADnaStepThatDroppedTheMapTheSpotOffsetMovesWithoutOutlines)
 {
-    // The program's own outlines, which paint from the map into the image they are given.
-    AnalysisEngine::Parts parts = hooks.parts();
-    parts.thresholds = nullptr;
-    rebuildEngine(parts);
     // A copy the image tools could not keep in step: the next build is refused.
     QImage smaller(8, 6, QImage::Format_BGR888);
     smaller.fill(Qt::black);
@@ -373,11 +335,11 @@ TEST_F(Workflow, RepaintEdgesGivesTheOldEdgesTheirCellValuesBackAndPaintsTheNewO
 
         // Back down: the block's edges are painted again and the view's histogram
         // refilled.
-        hooks.view.channelHistogram = {};
+        viewFields.channelHistogram = {};
         state->thresholdBlue = 100.0f;
         workflow().RepaintEdges(analysedView());
         EXPECT_EQ(pixel(8, 6), state->edgeColor);
-        EXPECT_EQ(hooks.view.channelHistogram[9], 12.0 * 9.0 - 6.0 * 5.0);  // the background's blue
+        EXPECT_EQ(viewFields.channelHistogram[9], 12.0 * 9.0 - 6.0 * 5.0);  // the background's blue
     }
 }
 
@@ -524,20 +486,21 @@ TEST_F(Workflow, SetSpotThresholdsOffersEachStepOnlyForAProbeOfItsColour)
         state->lastSelectionOk = 0;
         state->adjustingGreen = state->adjustingRed = 0;
         state->spotPromptOff = 0;
-        hooks.view.spotPromptDone = 0;
+        viewFields.spotPromptDone = 0;
         prompts.calls.clear();
         prompts.greenAnswers = {c.green};
         prompts.redAnswers = {c.red};
         // Were a check to run it would ask: the nucleus has no spot at 200.
         prompts.greenChoices.clear();
         prompts.redChoices.clear();
+        const QStringList expected = outlineCallsFromNow(c.calls);
         workflow().OnSetSpotThresholds(analysedView());
-        EXPECT_EQ(prompts.calls, c.calls);
+        EXPECT_EQ(prompts.calls, expected);
         EXPECT_EQ(state->adjustingGreen, c.adjustingGreen);
         EXPECT_EQ(state->adjustingRed, c.adjustingRed);
         EXPECT_EQ(state->lastSelectionOk, c.lastSelectionOk);
         EXPECT_EQ(state->spotPromptOff, 1);
-        EXPECT_EQ(hooks.view.spotPromptDone, 1);
+        EXPECT_EQ(viewFields.spotPromptDone, 1);
     }
 }
 
@@ -560,7 +523,7 @@ TEST_F(Workflow, TheSpotQuestionIsDueOncePerViewAndAskedEvenWhenItsNucleusWentAg
     const imaging::ImageHandle analysed = state->mapImage;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        hooks.view.spotPromptDone = c.answered;
+        viewFields.spotPromptDone = c.answered;
         state->spotPromptOff = c.switchedOff;
         state->mapImage = c.otherImage ? 0 : analysed;
         state->lastNucleiA = c.nucleus ? 0 : -1;
@@ -572,7 +535,7 @@ TEST_F(Workflow, TheSpotQuestionIsDueOncePerViewAndAskedEvenWhenItsNucleusWentAg
             workflow().SpotThresholdPrompt(*view);
         ASSERT_EQ(prompts.messages.size(), c.asks ? 1u : 0u);
         // Any answer ends the offer for the view; nothing else changes it.
-        EXPECT_EQ(hooks.view.spotPromptDone, c.asks ? 1 : c.answered);
+        EXPECT_EQ(viewFields.spotPromptDone, c.asks ? 1 : c.answered);
         EXPECT_EQ(state->spotPromptOff, c.switchedOff);
         if (c.asks) {
             EXPECT_FALSE(workflow().SpotPromptDue(context()));
@@ -590,11 +553,13 @@ TEST_F(Workflow, KeepingTheRedOffsetCommitsItThenChecksAgain)
     EXPECT_EQ(prompts.statisticShown, 1);
     const QStringList calls = callsFrom(QStringLiteral("setRedThreshold"));
     ASSERT_GE(calls.size(), 3);
+    // The red outlines were up while the dialog asked.
+    EXPECT_EQ(prompts.calls.first(), QStringLiteral("refreshViews red"));
     // The commit comes right after the dialog: its outlines go, the statistics come up.
-    EXPECT_EQ(calls[1], QStringLiteral("HideRed 50"));
+    EXPECT_EQ(calls[1], QStringLiteral("refreshViews"));
     EXPECT_TRUE(calls.contains(QStringLiteral("showStatisticSummary")));
     // After the commit's overlays the red outlines go once more and the view is redrawn.
-    EXPECT_EQ(calls.mid(calls.size() - 2), QStringList({"HideRed 50", "refreshViews"}));
+    EXPECT_EQ(calls.mid(calls.size() - 2), QStringList({"refreshViews", "refreshViews"}));
 }
 
 TEST_F(Workflow, ACommitWhoseCheckIsAnsweredByLoweringByHandGoesBackToAdjusting)
@@ -604,11 +569,12 @@ TEST_F(Workflow, ACommitWhoseCheckIsAnsweredByLoweringByHandGoesBackToAdjusting)
     noGreenSpot();
     state->adjustingGreen = 1;
     prompts.greenChoices = {Choice::LowerByHand};
+    QStringList expected =
+        outlineCallsFromNow({"HideGreen 200", "greenThresholdTooHigh", "HideGreen 200", "ShowGreen 200"});
     EXPECT_TRUE(workflow().OnCommitThreshold(analysedView()));
     EXPECT_EQ(state->adjustingGreen, 1);
     EXPECT_EQ(state->adjustingRed, 0);
-    EXPECT_EQ(prompts.calls,
-              QStringList({"HideGreen 200", "greenThresholdTooHigh", "HideGreen 200", "ShowGreen 200"}));
+    EXPECT_EQ(prompts.calls, expected);
 
     // Red, lowered by hand: red again, no statistics; the overlays follow their
     // toggles all the same.
@@ -620,12 +586,13 @@ TEST_F(Workflow, ACommitWhoseCheckIsAnsweredByLoweringByHandGoesBackToAdjusting)
     state->tagGreenPositive = 0;
     state->tagRedPositive = 1;
     prompts.redChoices = {Choice::LowerByHand};
+    expected = outlineCallsFromNow({"HideRed 200", "redThresholdTooHigh", "HideGreen 200", "ShowRed 200",
+                                    "PaintDouble A", "PaintDouble B", "RestoreGreen A", "RestoreGreen B",
+                                    "PaintRed A", "PaintRed B"});
     EXPECT_TRUE(workflow().OnCommitThreshold(analysedView()));
     EXPECT_EQ(state->adjustingRed, 1);
     EXPECT_EQ(state->adjustingGreen, 0);
-    EXPECT_EQ(prompts.calls,
-              QStringList({"HideRed 200", "redThresholdTooHigh", "HideGreen 200", "ShowRed 200", "PaintDouble A",
-                           "PaintDouble B", "RestoreGreen A", "RestoreGreen B", "PaintRed A", "PaintRed B"}));
+    EXPECT_EQ(prompts.calls, expected);
     EXPECT_EQ(prompts.statisticShown, 0);
 }
 
@@ -634,10 +601,11 @@ TEST_F(Workflow, APassedGreenCommitMovesOnToRedEvenWithoutARedProbe)
     state->centromereColor = kColorAbsent;
     state->telomereColor = kColorGreen;
     state->adjustingGreen = 1;
+    const QStringList expected = outlineCallsFromNow({"HideGreen 50", "HideRed 50", "ShowRed 50"});
     workflow().CommitGreenThreshold(analysedView());
     EXPECT_EQ(state->adjustingGreen, 0);
     EXPECT_EQ(state->adjustingRed, 1);
-    EXPECT_EQ(prompts.calls, QStringList({"HideGreen 50", "HideRed 50", "ShowRed 50"}));
+    EXPECT_EQ(prompts.calls, expected);
 
     // Nothing to commit without green being adjusted.
     prompts.calls.clear();
@@ -646,13 +614,15 @@ TEST_F(Workflow, APassedGreenCommitMovesOnToRedEvenWithoutARedProbe)
     EXPECT_EQ(state->adjustingRed, 1);
 
     // The next Enter commits red and shows the statistics.
+    prompts.calls.clear();
+    const QStringList committed =
+        outlineCallsFromNow({"HideRed 50", "refreshViews", "setStatisticMethod", "showStatisticSummary",
+                             "RestoreDouble A", "RestoreDouble B", "RestoreGreen A", "RestoreGreen B", "RestoreRed A",
+                             "RestoreRed B"});
     EXPECT_TRUE(workflow().OnCommitThreshold(analysedView()));
     EXPECT_EQ(state->adjustingRed, 0);
     EXPECT_EQ(prompts.statisticShown, 1);
-    EXPECT_EQ(callsFrom(QStringLiteral("HideRed")),
-              QStringList({"HideRed 50", "refreshViews", "setStatisticMethod", "showStatisticSummary",
-                           "RestoreDouble A", "RestoreDouble B", "RestoreGreen A", "RestoreGreen B", "RestoreRed A",
-                           "RestoreRed B"}));
+    EXPECT_EQ(prompts.calls, committed);
 }
 
 TEST_F(Workflow, ARefreshShowsTheSummaryAndThenRunsAWaitingExport)

@@ -52,7 +52,7 @@ void expectSameAnalysis(EngineFixture& fast, EngineFixture& full)
                 << "cell " << x << "," << y;
         }
     ASSERT_EQ(imaging::ImageToQImage(fast.image), imaging::ImageToQImage(full.image));
-    ASSERT_EQ(fast.hooks.calls, full.hooks.calls);
+    ASSERT_EQ(TagMarks(fast.image), TagMarks(full.image));
     ASSERT_EQ(fast.prompts.calls, full.prompts.calls);
     EXPECT_EQ(a.lastSelectionOk, b.lastSelectionOk);
 }
@@ -71,6 +71,7 @@ TEST_P(TracingDifferentialTest, ExtentScansMatchWholeMapScans)
     full.load(field.image);
 
     std::mt19937 rng(seed * 7919u + 1u);
+    bool removed = false;
     for (int step = 0; step < 60; ++step) {
         const std::size_t n = rng() % field.centres.size();
         const int r = field.radii[n];
@@ -81,8 +82,10 @@ TEST_P(TracingDifferentialTest, ExtentScansMatchWholeMapScans)
         const UserPrompts::Answer answer = (rng() % 2) ? UserPrompts::Answer::Ok : UserPrompts::Answer::Cancel;
         fast.prompts.answers.push_back(answer);
         full.prompts.answers.push_back(answer);
+        const int storedBefore = fast.state->lastNucleiA + fast.state->lastNucleiB;
         fast.click(x, y, group);
         full.click(x, y, group);
+        removed = removed || fast.state->lastNucleiA + fast.state->lastNucleiB < storedBefore;
         fast.prompts.answers.clear();
         full.prompts.answers.clear();
         SCOPED_TRACE(testing::Message() << "seed " << seed << " step " << step);
@@ -91,8 +94,7 @@ TEST_P(TracingDifferentialTest, ExtentScansMatchWholeMapScans)
             return;
     }
     // The run must have exercised compaction, not only selection.
-    EXPECT_TRUE(fast.hooks.calls.contains(QStringLiteral("RebuildGroupTags 2")) ||
-                fast.hooks.calls.contains(QStringLiteral("RebuildGroupTags 3")));
+    EXPECT_TRUE(removed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, TracingDifferentialTest, ::testing::Values(1u, 2u, 3u, 17u, 99u));

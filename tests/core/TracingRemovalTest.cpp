@@ -2,6 +2,7 @@
 
 #include "tests/core/EngineFixture.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -30,7 +31,6 @@ protected:
         for (int i = 0; i < 5; ++i)
             f.click(centreOf(i).x(), centreOf(i).y(), kGroupA);
         ASSERT_EQ(f.state->lastNucleiA, 4);
-        f.hooks.calls.clear();
         f.prompts.calls.clear();
     }
 
@@ -67,7 +67,6 @@ TEST_F(FiveNuclei, RemovingNumberTwoMovesTheLastIntoItsPlace)
     const NucleiRecord& moved = f.state->nucleiA[2];
     EXPECT_EQ(moved.loopStart.x, loopStart4.x);
     EXPECT_EQ(moved.loopStart.y, loopStart4.y);
-    EXPECT_EQ(moved.tagMark, tag4);
     EXPECT_EQ(moved.extent.minX, extent4.minX);
     EXPECT_EQ(moved.extent.maxX, extent4.maxX);
 
@@ -92,14 +91,13 @@ TEST_F(FiveNuclei, RemovingNumberTwoMovesTheLastIntoItsPlace)
         }
     }
 
-    EXPECT_EQ(f.hooks.calls, QStringList({"DeleteGroupTags 2", "RebuildGroupTags 2"}));
-    ASSERT_EQ(f.hooks.rebuilds.size(), 1u);
-    const auto& tags = f.hooks.rebuilds[0];
-    ASSERT_EQ(tags.size(), 4u);
-    const std::int32_t expectedTags[] = {1, 2, 5, 4};
-    for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(tags[i].tagMark, expectedTags[i]) << i;
-    EXPECT_EQ(tags[3].loopStart.x, loopStart3.x);
+    // The group's tags are made anew, numbered by position: the moved nucleus's tag
+    // at its loop start shows 2; the kit hands out the freed handles 1 to 4 again.
+    const QStringList tags = TagMarks(f.image);
+    EXPECT_EQ(tags, TagsOfGroup(*f.state, kGroupA));
+    ASSERT_EQ(tags.size(), 4);
+    EXPECT_EQ(tags[2], QStringLiteral("3 at %1 %2 visible 1 text 2").arg(loopStart4.x).arg(loopStart4.y));
+    EXPECT_EQ(f.state->nucleiA[3].loopStart.x, loopStart3.x);
     EXPECT_EQ(f.prompts.calls.last(), QStringLiteral("refreshViews"));
     EXPECT_FALSE(f.engine->busy());
 }
@@ -115,8 +113,8 @@ TEST_F(FiveNuclei, RemovingTheLastRenumbersNothing)
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(after.at(i), before.at(i)) << i;
     EXPECT_EQ(after.count(4), 0u);
-    ASSERT_EQ(f.hooks.rebuilds.size(), 1u);
-    EXPECT_EQ(f.hooks.rebuilds[0].size(), 4u);
+    EXPECT_EQ(TagMarks(f.image), TagsOfGroup(*f.state, kGroupA));
+    EXPECT_EQ(TagMarks(f.image).size(), 4);
 }
 
 TEST_F(FiveNuclei, ARemovedNucleusCanBeSelectedAgainIntoTheOtherGroup)
@@ -129,9 +127,9 @@ TEST_F(FiveNuclei, ARemovedNucleusCanBeSelectedAgainIntoTheOtherGroup)
     EXPECT_EQ(f.state->cell(centreOf(1).x(), centreOf(1).y()).group, kGroupB);
     EXPECT_EQ(f.state->cell(centreOf(1).x(), centreOf(1).y()).nucleiIndex, 0);
     // A right click on a group A nucleus does nothing.
-    f.hooks.calls.clear();
+    const QStringList tags = TagMarks(f.image);
     f.click(centreOf(0).x(), centreOf(0).y(), kGroupB);
-    EXPECT_TRUE(f.hooks.calls.isEmpty());
+    EXPECT_EQ(TagMarks(f.image), tags);
     EXPECT_EQ(f.state->lastNucleiA, 3);
 }
 
@@ -143,14 +141,12 @@ TEST(TracingRemovalTest, RemovingTheOnlyNucleusEmptiesTheGroup)
     f.load(image.image());
     f.click(15, 15, kGroupB);
     ASSERT_EQ(f.state->lastNucleiB, 0);
-    f.hooks.calls.clear();
+    ASSERT_EQ(TagMarks(f.image).size(), 1);
 
     f.click(15, 15, kGroupB);
 
     EXPECT_EQ(f.state->lastNucleiB, -1);
-    EXPECT_EQ(f.hooks.calls, QStringList({"DeleteGroupTags 3", "RebuildGroupTags 3"}));
-    ASSERT_EQ(f.hooks.rebuilds.size(), 1u);
-    EXPECT_TRUE(f.hooks.rebuilds[0].empty());
+    EXPECT_TRUE(TagMarks(f.image).isEmpty());
     for (int x = 0; x < 30; ++x)
         for (int y = 0; y < 30; ++y)
             ASSERT_LE(f.state->cell(x, y).group, kDna);
@@ -172,12 +168,12 @@ TEST(TracingRemovalTest, AClickOnCellsOfEmptiedGroupsOnlyGivesThemBack)
     ASSERT_EQ(f.state->lastNucleiB, 0);
     f.state->lastNucleiA = -1;
     f.state->lastNucleiB = -1;
-    f.hooks.calls.clear();
+    const QStringList tags = TagMarks(f.image);
 
     f.click(15, 15, kGroupA);
 
     EXPECT_EQ(f.state->lastNucleiA, -1);
-    EXPECT_TRUE(f.hooks.calls.isEmpty());
+    EXPECT_EQ(TagMarks(f.image), tags);
     const QImage after = imaging::ImageToQImage(f.image);
     for (int x = 0; x < 30; ++x)
         for (int y = 0; y < 30; ++y) {
@@ -214,7 +210,12 @@ TEST(TracingRemovalTest, TheSixtyFirstNucleusIsRefused)
                              "display the statistic"));
     EXPECT_EQ(f.prompts.messages[0].caption, QStringLiteral("Zelvora"));
     EXPECT_EQ(f.prompts.messages[0].buttons, UserPrompts::Buttons::Ok);
-    EXPECT_EQ(f.hooks.calls, QStringList({"CommitRedThreshold"}));
+    // The full group commits the red offset after the message: the spot checks pass
+    // here, and the statistics of the stored nuclei come up.
+    const QStringList afterMessage = f.prompts.calls.mid(f.prompts.calls.indexOf(QStringLiteral("messageBox")));
+    EXPECT_TRUE(afterMessage.contains(QStringLiteral("showStatisticSummary")));
+    EXPECT_EQ(f.prompts.statisticShown, 1);
+    EXPECT_EQ(f.state->adjustingRed, 0);
     EXPECT_EQ(f.state->lastNucleiA, kMaxNuclei - 1);
     EXPECT_EQ(f.state->nucleiA[kMaxNuclei - 1].tagMark, 77);
     EXPECT_EQ(f.state->lastSelectionOk, 0);
@@ -231,21 +232,18 @@ TEST(TracingRemovalTest, TheGroupCountsTheNewNucleusBeforeItsTagIsMade)
     image.disc({15, 15}, kRadius, kNucleusDna);
     image.disc({40, 15}, kRadius, kNucleusDna);
     f.load(image.image());
-    std::vector<int> lastAtCall;
-    f.hooks.probe = [&f, &lastAtCall] {
-        lastAtCall.push_back(f.state->lastNucleiA);
-        return true;
-    };
 
     f.click(15, 15, kGroupA);
     f.click(40, 15, kGroupA);
 
-    ASSERT_EQ(f.hooks.calls.size(), 4);
-    EXPECT_TRUE(f.hooks.calls[0].startsWith("CreateNucleiTag"));
-    EXPECT_EQ(f.hooks.calls[1], QStringLiteral("SetNucleiTagText 1 0"));
-    EXPECT_TRUE(f.hooks.calls[2].startsWith("CreateNucleiTag"));
-    EXPECT_EQ(f.hooks.calls[3], QStringLiteral("SetNucleiTagText 2 1"));
-    EXPECT_EQ(lastAtCall, std::vector<int>({0, 0, 1, 1}));
+    // Each tag shows the number the nucleus got in its group.
+    const QStringList tags = TagMarks(f.image);
+    ASSERT_EQ(tags.size(), 2);
+    EXPECT_TRUE(tags[0].startsWith("1 at ")) << tags[0].toStdString();
+    EXPECT_TRUE(tags[0].endsWith(" text 0")) << tags[0].toStdString();
+    EXPECT_TRUE(tags[1].startsWith("2 at ")) << tags[1].toStdString();
+    EXPECT_TRUE(tags[1].endsWith(" text 1")) << tags[1].toStdString();
+    EXPECT_EQ(tags, TagsOfGroup(*f.state, kGroupA));
 }
 
 TEST(TracingRemovalTest, AStoredNucleusWithAnEmptyOutlineIsRejected)
@@ -265,8 +263,9 @@ TEST(TracingRemovalTest, AStoredNucleusWithAnEmptyOutlineIsRejected)
     EXPECT_EQ(s.lastNucleiA, -1);
     EXPECT_EQ(s.lastSelectionOk, 0);
     EXPECT_EQ(f.prompts.rejectWarningCount, 1);
-    EXPECT_EQ(f.hooks.calls,
-              QStringList({"CreateNucleiTag 3 4 1 -> 1", "DeleteGroupTags 2", "RebuildGroupTags 2"}));
+    // Its tag was made at (3, 4) and went with the refused nucleus.
+    EXPECT_EQ(s.currentNuclei.tagMark, 1);
+    EXPECT_TRUE(TagMarks(f.image).isEmpty());
 }
 
 TEST(TracingRemovalTest, AFailedTraceGivesCrossedCellsBackTheirOwner)
@@ -307,14 +306,14 @@ TEST(TracingRemovalTest, RemovalOfAnIndexPastTheGroupTouchesNoRecord)
     f.load(image.image());
     f.click(15, 15, kGroupA);
     ASSERT_EQ(f.state->lastNucleiA, 0);
-    f.hooks.calls.clear();
+    const QStringList tags = TagMarks(f.image);
 
     f.tracing().DeselectNuclei(f.analysedView(), kGroupA, 5);
     f.tracing().DeselectNuclei(f.analysedView(), kGroupA, -1);
     f.tracing().CompactGroup(kGroupA, 7);
 
     EXPECT_EQ(f.state->lastNucleiA, 0);
-    EXPECT_TRUE(f.hooks.calls.isEmpty());
+    EXPECT_EQ(TagMarks(f.image), tags);
     EXPECT_EQ(f.state->cell(15, 15).group, kGroupA);
 }
 
@@ -324,16 +323,20 @@ TEST(TracingRemovalTest, OperationsHoldTheEngineBusyWhileTheyRun)
     SyntheticImage image = canvas(30, 30);
     image.disc({15, 15}, kRadius, kNucleusDna);
     f.load(image.image());
-    f.hooks.probe = [&f] { return f.engine->busy(); };
 
     f.click(15, 15, kGroupA);  // tag made and labelled inside the trace
+    ASSERT_EQ(TagMarks(f.image).size(), 1);
     f.click(15, 15, kGroupA);  // tags deleted and rebuilt inside the removal
+    ASSERT_TRUE(TagMarks(f.image).isEmpty());
     f.state->lastNucleiA = kMaxNuclei - 1;
     f.state->selectGroup = f.state->selectMode = kGroupA;
     EXPECT_EQ(f.tracing().StoreNuclei(f.analysedView()), 0);  // the commit runs inside the store
 
-    ASSERT_EQ(f.hooks.calls.size(), 5);
-    EXPECT_EQ(f.hooks.probeAtCall, std::vector<bool>(5, true));
+    // Every redraw they ask for, and every question, comes while the engine is busy.
+    ASSERT_FALSE(f.prompts.busyAtRefreshes.empty());
+    EXPECT_THAT(f.prompts.busyAtRefreshes, ::testing::Each(true));
+    ASSERT_FALSE(f.prompts.busyAtQuestions.empty());
+    EXPECT_THAT(f.prompts.busyAtQuestions, ::testing::Each(true));
     EXPECT_FALSE(f.engine->busy());
 }
 

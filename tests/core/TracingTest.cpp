@@ -74,7 +74,7 @@ TEST(TracingTest, DiscIsTracedStoredTaggedAndPainted)
     // Edge pixels at columns 11 and 29 of the clicked row are equally far: the right one.
     EXPECT_EQ(rec.loopStart.x, 29);
     EXPECT_EQ(rec.loopStart.y, 20);
-    EXPECT_EQ(f.hooks.calls, QStringList({"CreateNucleiTag 29 20 1 -> 1", "SetNucleiTagText 1 0"}));
+    EXPECT_EQ(TagMarks(f.image), QStringList{"1 at 29 20 visible 1 text 0"});
     EXPECT_EQ(rec.tagMark, 1);
 
     const CellSet edges = f.edgeCells(QRect(0, 0, 40, 40));
@@ -155,8 +155,10 @@ TEST(TracingTest, RingClickNearTheHoleTracesTheHoleAndIsRejected)
     }
     EXPECT_EQ(f.state->currentNuclei.loopStart.x, 31);
     EXPECT_EQ(outlineCells(f.state->currentNuclei), inner);
-    EXPECT_EQ(f.hooks.calls,
-              QStringList({"CreateNucleiTag 31 25 1 -> 1", "DeleteGroupTags 2", "RebuildGroupTags 2"}));
+    // Its tag was made at the loop start and went with the refused nucleus.
+    EXPECT_EQ(f.state->currentNuclei.tagMark, 1);
+    EXPECT_TRUE(TagMarks(f.image).isEmpty());
+    EXPECT_GE(f.prompts.refreshCount, 1);
     for (int x = 0; x < 50; ++x)
         for (int y = 0; y < 50; ++y)
             ASSERT_LE(f.state->cell(x, y).group, kDna) << x << "," << y;
@@ -264,7 +266,7 @@ TEST_P(RefusedTraceTest, ShowsTheMessageAndLeavesEverythingAsItWas)
     EXPECT_EQ(f.prompts.messages[0].buttons, UserPrompts::Buttons::Ok);
     EXPECT_EQ(f.prompts.messages[0].icon, UserPrompts::Icon::Warning);
     EXPECT_EQ(f.state->lastNucleiA, -1);
-    EXPECT_TRUE(f.hooks.calls.isEmpty());
+    EXPECT_TRUE(TagMarks(f.image).isEmpty());
     EXPECT_EQ(f.state->lastSelectionOk, 1);
     EXPECT_EQ(f.state->branchTop, -1);
     EXPECT_FALSE(f.engine->busy());
