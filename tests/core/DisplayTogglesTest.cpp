@@ -153,7 +153,8 @@ TEST_F(DisplayTogglesTest, OverlayTogglesRestoreThenPaintTheOverlaysStillOnInOrd
     // A group-A nucleus with a green positive pixel at (2, 2), a red one at (6, 2) and a
     // double positive one at (4, 1) on its top row: each outline has pixels no other
     // paints ((4, 0), outside the nucleus, only the double-positive one), so every
-    // redraw shows which overlays the image holds then.
+    // redraw shows which overlays the image holds then; all three paint (5, 1), which
+    // shows the one painted last.
     imaging::ImageDelete(image);
     makeMap(9, 5);
     state->thresholdGreen = state->thresholdRed = 100.0f;
@@ -162,6 +163,7 @@ TEST_F(DisplayTogglesTest, OverlayTogglesRestoreThenPaintTheOverlaysStillOnInOrd
         v.red = (x == 6 && y == 2) || (x == 4 && y == 1) ? 150 : 50;
         return true;
     });
+    sharedOutline = QPoint(5, 1);
     watchOutlines();
     SpotOutlines& outlines = engine->spotOutlines();
     enum Command { Double, Green, Red };

@@ -23,6 +23,7 @@
 #include "tests/support/TagMarks.h"
 
 #include <QImage>
+#include <QPoint>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -349,22 +350,32 @@ public:
     }
 
     // The spot outlines the document image shows, by their colours: " green", " red"
-    // and " double" for each found on it, in that order.
+    // and " double" for each found on it, in that order; then, with a sharedOutline
+    // pixel that several outlines paint, " @" and the colour it shows (the one painted
+    // last), or " @-" when it shows none.
     [[nodiscard]] QString outlinesShown() const
     {
         bool green = false, red = false, both = false;
-        const QImage shown = imaging::ImageToQImage(image);
+        const QImage pixels = imaging::ImageToQImage(image);
         const auto is = [](const std::uint8_t* bgr, const Bgr& c) {
             return bgr[0] == c[0] && bgr[1] == c[1] && bgr[2] == c[2];
         };
-        for (int y = 0; y < shown.height(); ++y)
-            for (int x = 0; x < shown.width(); ++x) {
-                const std::uint8_t* p = shown.constScanLine(y) + 3 * x;
+        for (int y = 0; y < pixels.height(); ++y)
+            for (int x = 0; x < pixels.width(); ++x) {
+                const std::uint8_t* p = pixels.constScanLine(y) + 3 * x;
                 green = green || is(p, state->greenSpotOutlineColor);
                 red = red || is(p, state->redSpotOutlineColor);
                 both = both || is(p, state->doublePositiveOutlineColor);
             }
-        return QString(green ? " green" : "") + (red ? " red" : "") + (both ? " double" : "");
+        QString shown = QString(green ? " green" : "") + (red ? " red" : "") + (both ? " double" : "");
+        if (sharedOutline) {
+            const imaging::PixelValue p = pixel(sharedOutline->x(), sharedOutline->y());
+            shown += p == state->greenSpotOutlineColor        ? QStringLiteral(" @green")
+                     : p == state->redSpotOutlineColor        ? QStringLiteral(" @red")
+                     : p == state->doublePositiveOutlineColor ? QStringLiteral(" @double")
+                                                              : QStringLiteral(" @-");
+        }
+        return shown;
     }
     // Notes with every redraw the outlines the image then shows.
     void watchOutlines()
@@ -386,11 +397,12 @@ public:
         bool green = shownBefore.contains(QLatin1String(" green"));
         bool red = shownBefore.contains(QLatin1String(" red"));
         bool both = shownBefore.contains(QLatin1String(" double"));
+        QString last = shownBefore.mid(shownBefore.indexOf(QLatin1String(" @")));
         const bool probeGreen = ProbeIsGreen(*state), probeRed = ProbeIsRed(*state);
         QStringList calls;
         const auto redraw = [&] {
             calls << QStringLiteral("refreshViews") + (green ? " green" : "") + (red ? " red" : "") +
-                         (both ? " double" : "");
+                         (both ? " double" : "") + (sharedOutline ? last : QString());
         };
         for (const QString& op : ops) {
             const QStringList words = op.split(QLatin1Char(' '));
@@ -410,16 +422,21 @@ public:
                 calls << op;
             } else if (name.startsWith(QLatin1String("Hide"))) {
                 *kind = false;
+                last = QStringLiteral(" @-");
                 redraw();
             } else if (name.startsWith(QLatin1String("Show"))) {
                 if (shown) {
                     *kind = paintable.contains(kindName);
+                    if (*kind)
+                        last = QStringLiteral(" @") + QString(kindName).mid(1);
                     redraw();
                     redraw();
                 }
             } else if (shown) {
-                if (groupA)
+                if (groupA) {
                     *kind = name.startsWith(QLatin1String("Paint")) && paintable.contains(kindName);
+                    last = *kind ? QStringLiteral(" @") + QString(kindName).mid(1) : QStringLiteral(" @-");
+                }
                 redraw();
             }
         }
@@ -428,6 +445,7 @@ public:
 
     std::unique_ptr<AnalysisState> state;
     ProbingPrompts prompts;
+    std::optional<QPoint> sharedOutline;  // see outlinesShown()
     ViewFields viewFields;  // the fields of the view the operations run for
     std::unique_ptr<AnalysisEngine> engine;
     imaging::ImageHandle image = 0;
