@@ -397,7 +397,8 @@ public:
         bool green = shownBefore.contains(QLatin1String(" green"));
         bool red = shownBefore.contains(QLatin1String(" red"));
         bool both = shownBefore.contains(QLatin1String(" double"));
-        QString last = shownBefore.mid(shownBefore.indexOf(QLatin1String(" @")));
+        const qsizetype at = shownBefore.indexOf(QLatin1String(" @"));
+        QString last = at < 0 ? QString() : shownBefore.mid(at);
         const bool probeGreen = ProbeIsGreen(*state), probeRed = ProbeIsRed(*state);
         QStringList calls;
         const auto redraw = [&] {
