@@ -91,6 +91,75 @@ QString pair(float a, float b)
     return CFormat("(%d,%d)", truncateToInt(a), truncateToInt(b));
 }
 
+// The methods of areas and integrals: a table shows their channel values as whole
+// numbers and their ratios to three places (the others' all to two).
+bool showsWholeNumbers(Method m)
+{
+    return m == Method::SpotArea || m == Method::SpotIntegral;
+}
+
+// The header of a group table, from row on: one row, or two for a colocalization
+// method with both probes (none written without a probe this table knows). Returns
+// the last row it takes.
+int showGroupHeader(StatisticGrid& grid, int row, Method m, ProbeConfiguration config, const QString& groupLabel)
+{
+    switch (config) {
+    case ProbeConfiguration::RedAndGreen:
+        if (isColocalization(m)) {
+            put(grid, row, 0, groupLabel);
+            putRow(grid, row, {nullptr, "(R+,G+,B+)", "(R++, G++)", "% Colocalization", "% Colocalization",
+                               "% Colocalization", "% Colocalization"});
+            ++row;
+            const char* view = m == Method::ColocalAreaView  ? "Area (in Pix)"
+                               : m == Method::ColocalRedView ? "Red Integral"
+                                                             : "Green Integral";
+            putRow(grid, row, {"Nuclei ID", view, view, "Full Area", "All Red Positive", "All Green Positive",
+                               "Exclude RG(- -)"});
+        } else {
+            const char* kind = m == Method::SpotArea ? "Area" : m == Method::SpotIntegral ? "Integrate" : "Intensity";
+            put(grid, row, 0, groupLabel);
+            put(grid, row, 1, CFormat("Red (%s)", kind));
+            put(grid, row, 2, CFormat("Green (%s)", kind));
+            put(grid, row, 3, CFormat("Blue (%s)", kind));
+            putRow(grid, row, {nullptr, nullptr, nullptr, nullptr, "Green/Red", "Green/Blue", "Red/Blue"});
+        }
+        break;
+    case ProbeConfiguration::RedOnly:
+        put(grid, row, 0, groupLabel);
+        putRow(grid, row, {nullptr, "Red (Intensity)", "Blue (Intensity)", "Red/Blue"});
+        break;
+    case ProbeConfiguration::GreenOnly:
+        put(grid, row, 0, groupLabel);
+        putRow(grid, row, {nullptr, "Green (Intensity)", "Blue (Intensity)", "Green/Blue"});
+        break;
+    case ProbeConfiguration::Other:
+        break;  // the row stays empty
+    }
+    return row;
+}
+
+// The "Avg.=" row of a group table: the group's mean and deviation of each quantity
+// the records' rows show.
+void showAverageRow(StatisticGrid& grid, int row, Method m, const std::vector<int>& shown,
+                    const StatisticSummary::QuantityByMethod& mean, const StatisticSummary::QuantityByMethod& deviation)
+{
+    const int method = indexOf(m);
+    const bool wholeNumbers = showsWholeNumbers(m);
+    put(grid, row, 0, QStringLiteral("Avg.="));
+    if (isColocalization(m)) {
+        put(grid, row, 1, triple(mean[6][method], mean[7][method], mean[8][method]));
+        put(grid, row, 2, pair(mean[9][method], mean[10][method]));
+        for (int k = 11; k <= 14; ++k)
+            put(grid, row, k - 8, f62pm(mean[k][method], deviation[k][method]));
+    } else {
+        for (std::size_t c = 0; c < shown.size(); ++c) {
+            const int k = shown[c];
+            const float a = mean[k][method], sd = deviation[k][method];
+            put(grid, row, static_cast<int>(c) + 1, !wholeNumbers ? f62pm(a, sd) : k < 3 ? dpm(a, sd) : f63pm(a, sd));
+        }
+    }
+}
+
 }  // namespace
 
 
@@ -246,46 +315,19 @@ void StatisticSummary::ShowGroupTable(int method, const char* label, int last, c
     last = std::min(last, kMaxNuclei - 1);
     const Method m = *named;
     const ProbeConfiguration config = probeConfiguration(state_.centromereColor, state_.telomereColor);
-    const QString groupLabel = QString::fromLatin1(label);
-    int row = runningRow;
-
-    // Header rows.
-    ++row;
-    switch (config) {
-    case ProbeConfiguration::RedAndGreen:
-        if (isColocalization(m)) {
-            put(grid, row, 0, groupLabel);
-            putRow(grid, row, {nullptr, "(R+,G+,B+)", "(R++, G++)", "% Colocalization", "% Colocalization",
-                               "% Colocalization", "% Colocalization"});
-            ++row;
-            const char* view = m == Method::ColocalAreaView  ? "Area (in Pix)"
-                               : m == Method::ColocalRedView ? "Red Integral"
-                                                             : "Green Integral";
-            putRow(grid, row, {"Nuclei ID", view, view, "Full Area", "All Red Positive", "All Green Positive",
-                               "Exclude RG(- -)"});
-        } else {
-            const char* kind = m == Method::SpotArea ? "Area" : m == Method::SpotIntegral ? "Integrate" : "Intensity";
-            put(grid, row, 0, groupLabel);
-            put(grid, row, 1, CFormat("Red (%s)", kind));
-            put(grid, row, 2, CFormat("Green (%s)", kind));
-            put(grid, row, 3, CFormat("Blue (%s)", kind));
-            putRow(grid, row, {nullptr, nullptr, nullptr, nullptr, "Green/Red", "Green/Blue", "Red/Blue"});
-        }
-        break;
-    case ProbeConfiguration::RedOnly:
-        put(grid, row, 0, groupLabel);
-        putRow(grid, row, {nullptr, "Red (Intensity)", "Blue (Intensity)", "Red/Blue"});
-        break;
-    case ProbeConfiguration::GreenOnly:
-        put(grid, row, 0, groupLabel);
-        putRow(grid, row, {nullptr, "Green (Intensity)", "Blue (Intensity)", "Green/Blue"});
-        break;
-    case ProbeConfiguration::Other:
-        break;  // the row stays empty
-    }
-
     const std::vector<int> shown = shownQuantities(config);
-    const bool wholeNumbers = m == Method::SpotArea || m == Method::SpotIntegral;  // areas and integrals
+    int row = showGroupHeader(grid, runningRow + 1, m, config, QString::fromLatin1(label));
+    row = showRecordRows(grid, row, m, shown, last, table, firstShown);
+    showAverageRow(grid, ++row, m, shown, mean, deviation);
+    ++row;  // blank: the grid was cleared
+    runningRow = row;
+}
+
+int StatisticSummary::showRecordRows(StatisticGrid& grid, int row, Method m, const std::vector<int>& shown, int last,
+                                     const NucleiRecord* table, int firstShown) const
+{
+    const int method = indexOf(m);
+    const bool wholeNumbers = showsWholeNumbers(m);
     for (int i = std::max(firstShown, 0); i <= last; ++i) {
         ++row;
         const int j = recordAt(i, last, table);
@@ -304,24 +346,7 @@ void StatisticSummary::ShowGroupTable(int method, const char* label, int last, c
             put(grid, row, static_cast<int>(c) + 1, !wholeNumbers ? f62(value) : k < 3 ? d(value) : f63(value));
         }
     }
-
-    ++row;
-    put(grid, row, 0, QStringLiteral("Avg.="));
-    if (isColocalization(m)) {
-        put(grid, row, 1, triple(mean[6][method], mean[7][method], mean[8][method]));
-        put(grid, row, 2, pair(mean[9][method], mean[10][method]));
-        for (int k = 11; k <= 14; ++k)
-            put(grid, row, k - 8, f62pm(mean[k][method], deviation[k][method]));
-    } else {
-        for (std::size_t c = 0; c < shown.size(); ++c) {
-            const int k = shown[c];
-            const float a = mean[k][method], sd = deviation[k][method];
-            put(grid, row, static_cast<int>(c) + 1, !wholeNumbers ? f62pm(a, sd) : k < 3 ? dpm(a, sd) : f63pm(a, sd));
-        }
-    }
-
-    ++row;  // blank: the grid was cleared
-    runningRow = row;
+    return row;
 }
 
 void StatisticSummary::computeRatio(int m, int k)
