@@ -60,9 +60,10 @@ struct EveryCell {
 
 // Calls visit(cell, x, y) for every cell of r (a rectangle of the map cells) with this
 // group code and nucleus index, column by column (x outer, y inner): the order every
-// float sum over a nucleus is made in, that of the whole-map scans. Given a test that few cells pass, only the
-// cells that also pass it are visited, and a run of cells none of which passes is
-// passed over in one branch. Cell is PixelInfo or const PixelInfo.
+// float sum over a nucleus is made in, that of the whole-map scans. Given a test that
+// few cells pass, only the cells that also pass it are visited, and a run of cells
+// none of which passes is passed over in one branch. Cell is PixelInfo or const
+// PixelInfo.
 template <typename Cell, typename Visit, typename Test = EveryCell>
 inline void forEachNucleusCell(Cell (*cells)[kMapSize], const ScanRect& r, int groupCode, int index, Visit&& visit,
                                Test&& test = {})
@@ -95,31 +96,17 @@ inline void forEachNucleusCell(Cell (*cells)[kMapSize], const ScanRect& r, int g
     }
 }
 
-// What a walk that finds a nucleus's cells itself calls for each of them, (x, y):
-// a callable borrowed for the walk's length, never stored.
-class CellVisitRef {
-public:
-    template <typename F>
-    explicit CellVisitRef(F& f)
-        : object_(&f), call_([](void* object, int x, int y) { (*static_cast<F*>(object))(x, y); })
-    {
-    }
-    void operator()(int x, int y) const { call_(object_, x, y); }
-
-private:
-    void* object_;
-    void (*call_)(void* object, int x, int y);
-};
-
 // How the scans over one nucleus find its cells and the span ends the measurement
 // fills between. An engine runs the program's own unless it was given others; the
 // differential tests and the benchmarks give it the literal whole-map ones
 // (WholeMapScans.h), which find everything themselves and must come out the same.
 struct NucleusScans {
-    // Finds the cells of nucleus `index` of group `groupCode` in rows 0..lastRow of
-    // the map, column by column, and calls visit(x, y) for each. Unset: the program's
-    // walk over the nucleus's rectangle (forEachNucleusCell).
-    using Walk = void (*)(const AnalysisState& state, int lastRow, int groupCode, int index, CellVisitRef visit);
+    // Lists the cells of nucleus `index` of group `groupCode` in rows 0..lastRow of the
+    // map, in the order they are visited. Unset: the program's walk over the nucleus's
+    // rectangle (forEachNucleusCell). A list rather than a callback, so that the sums
+    // of the program's walk stay in registers: no address of them reaches a call.
+    using Walk = void (*)(const AnalysisState& state, int lastRow, int groupCode, int index,
+                          std::vector<PointI32>& cells);
     Walk walk = nullptr;
     void (*spanEnds)(const AnalysisState& state, const NucleiRecord& outline,
                      std::vector<PointI32>& ends) = outlineSpanEnds;
@@ -136,12 +123,13 @@ struct NucleusScans {
             forEachNucleusCell(state.pixelMap, nucleusScanRect(state, extent, lastRow), groupCode, index, visit, test);
             return;
         }
-        auto found = [&](int x, int y) {
-            auto& cell = state.pixelMap[x][y];
+        std::vector<PointI32> cells;
+        walk(state, lastRow, groupCode, index, cells);
+        for (const PointI32& p : cells) {
+            auto& cell = state.pixelMap[p.x][p.y];
             if (test(cell))
-                visit(cell, x, y);
-        };
-        walk(state, lastRow, groupCode, index, CellVisitRef(found));
+                visit(cell, p.x, p.y);
+        }
     }
 };
 

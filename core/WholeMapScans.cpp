@@ -4,15 +4,16 @@
 
 namespace zelvora {
 
-void wholeMapWalk(const AnalysisState& state, int lastRow, int groupCode, int index, CellVisitRef visit)
+void wholeMapWalk(const AnalysisState& state, int lastRow, int groupCode, int index, std::vector<PointI32>& cells)
 {
+    cells.clear();
     const int width = std::min<int>(state.imageWidth, kMapSize);
     const int lastY = std::min({lastRow, static_cast<int>(state.imageHeight) - 1, kMapSize - 1});
     for (int x = 0; x < width; ++x)
         for (int y = 0; y <= lastY; ++y) {
             const PixelInfo& cell = state.pixelMap[x][y];
             if (cell.group == groupCode && cell.nucleiIndex == index)
-                visit(x, y);
+                cells.push_back({x, y});
         }
 }
 

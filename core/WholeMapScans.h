@@ -12,9 +12,9 @@
 
 namespace zelvora {
 
-// Every cell of columns 0..W-1 and rows 0..lastRow, x outer and y inner; visit(x, y)
-// for those of nucleus `index` of group `groupCode`.
-void wholeMapWalk(const AnalysisState& state, int lastRow, int groupCode, int index, CellVisitRef visit);
+// Looks at every cell of columns 0..W-1 and rows 0..lastRow, x outer and y inner, and
+// lists those of nucleus `index` of group `groupCode`.
+void wholeMapWalk(const AnalysisState& state, int lastRow, int groupCode, int index, std::vector<PointI32>& cells);
 
 // The span ends of outlineSpanEnds, found by flagging the outline's rows and, for
 // each of them, walking every column of the image.
