@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 
 namespace zelvora {
 
@@ -71,7 +72,7 @@ constexpr int kTop = 20;
 
 }  // namespace
 
-Statistic::Statistic(int method, QWidget* parent) : QDialog(parent), method_(method)
+Statistic::Statistic(Method method, QWidget* parent) : QDialog(parent), method_(method)
 {
     setWindowTitle(QString::fromLatin1(kCaption));
     setModal(false);
@@ -144,11 +145,16 @@ Statistic::Statistic(int method, QWidget* parent) : QDialog(parent), method_(met
     }
 }
 
-void Statistic::setMethod(int method)
+void Statistic::setMethod(Method method)
 {
     method_ = method;
     const QSignalBlocker quiet(combo_);
-    combo_->setCurrentIndex(method >= 0 && method < kMethodCount ? method : -1);
+    combo_->setCurrentIndex(isMethod(method) ? indexOf(method) : -1);
+}
+
+void Statistic::takeBackChoice()
+{
+    setMethod(shownBeforeChoice_);
 }
 
 void Statistic::setGrid(const StatisticGrid& grid)
@@ -181,10 +187,12 @@ void Statistic::OnOkButton()
 
 void Statistic::OnSelchangeMethod(int index)
 {
-    if (index < 0)
-        return;
-    method_ = index;
-    emit methodChosen(index);
+    const std::optional<Method> chosen = methodAt(index);
+    if (!chosen)
+        return;  // no item
+    shownBeforeChoice_ = method_;
+    method_ = *chosen;
+    emit methodChosen(*chosen);
 }
 
 void Statistic::keyPressEvent(QKeyEvent* event)

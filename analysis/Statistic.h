@@ -2,7 +2,9 @@
 // The Statistic Summary: a modeless window, one per view, that shows the 36 x 7
 // texts the analysis computed for one method, with the method combo above them.
 // It only shows texts: choosing a method in the combo is reported (methodChosen),
-// and the owner fills the grid. "OK", Enter, Esc and the close box hide it.
+// and the owner fills the grid. "OK", Enter, Esc and the close box hide it. The
+// combo's items are the methods in their order: an item's index and its method are
+// converted here and nowhere else.
 
 #include "core/Methods.h"
 #include "core/StatisticGrid.h"
@@ -23,17 +25,22 @@ public:
     static const char* const kCaption;
     static const char* const kMethodLabel;
     static const char* const kOkButton;
-    // The combo's items; the list index is the method index.
+    // The combo's items, one per method, in the order of kMethods.
     static const std::array<const char*, kMethodCount> kMethodItems;
 
     // method: the method the combo shows first. The window starts hidden.
-    explicit Statistic(int method, QWidget* parent = nullptr);
+    explicit Statistic(Method method, QWidget* parent = nullptr);
 
     // The method the combo shows.
-    [[nodiscard]] int method() const { return method_; }
-    // Puts method into the combo without reporting it as chosen (an index outside
-    // the list shows no item).
-    void setMethod(int method);
+    [[nodiscard]] Method method() const { return method_; }
+    // Puts method into the combo without reporting it as chosen (a value that is not
+    // one of the eleven shows no item).
+    void setMethod(Method method);
+
+    // Puts the combo back to the method it showed before the user's last choice,
+    // without reporting it: for an owner that refused the choice and left the grid
+    // as it was.
+    void takeBackChoice();
 
     // Shows exactly these texts, cell by cell.
     void setGrid(const StatisticGrid& grid);
@@ -48,7 +55,7 @@ public:
 
 signals:
     // The user chose another method in the combo.
-    void methodChosen(int method);
+    void methodChosen(Method method);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -56,12 +63,15 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The combo's index: the method of that item, reported as chosen.
     void OnSelchangeMethod(int index);
     // Moves the window back onto its screen where it reaches past it (it grows when
     // its texts are wider than its columns).
     void keepOnScreen();
 
-    int method_ = 0;
+    Method method_ = Method::Top5Bot20;
+    // The method the combo showed before the user's last choice.
+    Method shownBeforeChoice_ = Method::Top5Bot20;
     QComboBox* combo_ = nullptr;
     QPushButton* ok_ = nullptr;
     std::array<std::array<QLabel*, kStatisticColumns>, kStatisticRows> cells_{};

@@ -25,7 +25,7 @@ Field& field()
         // The statistics the export writes: one refresh, as the export runs first.
         f.state->lastSelectionOk = 0;
         StatisticGrid grid;
-        int comboMethod = 0;
+        Method comboMethod = Method::Top5Bot20;
         if (f.engine->statistics().Refresh(f.analysedView(), comboMethod, grid) != 1)
             std::fprintf(stderr, "bench_export: the statistics were not computed\n");
         return true;

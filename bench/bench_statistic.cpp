@@ -24,7 +24,7 @@ Field& field()
         // As after the first refresh: the checks measure, no dialog comes up.
         f.state->lastSelectionOk = 0;
         // The method with the most rows: the colocalization tables as well.
-        f.state->currentMethod = indexOf(Method::ColocalAreaView);
+        f.state->currentMethod = Method::ColocalAreaView;
         return true;
     }();
     (void)prepared;
@@ -36,7 +36,7 @@ void BM_StatisticRefresh(benchmark::State& bench)
     Field& f = field();
     AnalysisEngine& engine = f.scanning(bench.range(0) != 0);
     StatisticGrid grid;
-    int comboMethod = 0;
+    Method comboMethod = Method::Top5Bot20;
     for (auto _ : bench) {
         if (engine.statistics().Refresh(f.analysedView(), comboMethod, grid) != 1) {
             bench.SkipWithError("the refresh did not fill the grid");

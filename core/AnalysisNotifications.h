@@ -4,6 +4,7 @@
 // by the context the operation is handed; the shell answers with that view's windows,
 // tests record the calls.
 
+#include "core/Methods.h"
 #include "core/StatisticGrid.h"
 
 namespace zelvora {
@@ -19,7 +20,7 @@ public:
 
     // ---- the view's Statistic Summary ----------------------------------------------
     // Its combo box shows method (no fill follows).
-    virtual void setStatisticMethod(int method) = 0;
+    virtual void setStatisticMethod(Method method) = 0;
     // It shows these texts and comes up.
     virtual void showStatisticSummary(const StatisticGrid& grid) = 0;
     // The export that waited for a successful refresh: the view's Write Data to Excel.

@@ -75,7 +75,7 @@ void AnalysisState::resetForNewView(bool keepAnalysis)
     spotPromptOff = 0;
     groupAColor = {255, 0, 255};
     groupBColor = {255, 255, 0};
-    currentMethod = 0;
+    currentMethod = Method::Top5Bot20;
     setMethodNames();
     showDoublePositive = 0;
     tagGreenPositive = 0;

@@ -163,16 +163,16 @@ public:
     NucleiRecord currentNuclei;
 
     // ---- methods ---------------------------------------------------------------
-    std::int32_t currentMethod = 0;
+    Method currentMethod = Method::Top5Bot20;
     char methodNames[kMethodCount][kMethodNameSize];
 
     // ---- group statistics ----------------------------------------------------------
     // Written only by a successful fill of the Statistic Summary; the export writes what
     // the last one left. Group 0 is A, 1 is B.
-    float groupMean[2][kQuantityCount][kMethodCount];    // [group][quantity][method]
-    float groupStd[2][kQuantityCount][kMethodCount];     // [group][quantity][method]
-    float ratioAB[kMethodCount][kQuantityCount];         // [method][quantity]
-    float ratioErrorAB[kMethodCount][kQuantityCount];    // [method][quantity]
+    MethodValues groupMean[2];    // [group][quantity][method]
+    MethodValues groupStd[2];     // [group][quantity][method]
+    QuantityValues ratioAB;       // [method][quantity]
+    QuantityValues ratioErrorAB;  // [method][quantity]
     std::int32_t statRow = -1;  // last grid row used by the fill under way
 
     // ---- thresholds --------------------------------------------------------------

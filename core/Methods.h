@@ -1,7 +1,8 @@
 #pragma once
 // The eleven measurement methods, the fifteen quantities a nucleus holds for each of
-// them, and the kinds of method the measurement rules tell apart. A record's values
-// are read and written as values[Quantity::Dna][Method::SpotArea].
+// them, and the kinds of method and quantity the measurement and statistics rules tell
+// apart. A record's values are read and written as values[Quantity::Dna][Method::SpotArea];
+// a number becomes a method only through methodAt, where it is read or chosen.
 
 #include <array>
 #include <cstddef>
@@ -64,13 +65,19 @@ static_assert(static_cast<int>(Quantity::ColocalizationExcludingDoubleNegative) 
     return static_cast<int>(q);
 }
 
-// The method a stored number names (the current method, a dialog's choice); none
-// outside 0..10.
+// The method a number names (a combo box's index, a stored number); none outside
+// 0..10.
 [[nodiscard]] constexpr std::optional<Method> methodAt(int index)
 {
     if (index < 0 || index >= kMethodCount)
         return std::nullopt;
     return static_cast<Method>(index);
+}
+// One of the eleven: a Method cast from a number outside 0..10 is not, and indexes no
+// table.
+[[nodiscard]] constexpr bool isMethod(Method m)
+{
+    return methodAt(indexOf(m)).has_value();
 }
 
 [[nodiscard]] constexpr bool isTopBottom(Method m)
@@ -84,6 +91,21 @@ static_assert(static_cast<int>(Quantity::ColocalizationExcludingDoubleNegative) 
 [[nodiscard]] constexpr bool isColocalization(Method m)
 {
     return m >= Method::ColocalAreaView && m <= Method::ColocalGreenView;
+}
+
+// The kinds of quantity: a channel's own value, a ratio of two channel values, and the
+// colocalization counts and percentages.
+[[nodiscard]] constexpr bool isChannelValue(Quantity q)
+{
+    return q >= Quantity::Centromere && q <= Quantity::Dna;
+}
+[[nodiscard]] constexpr bool isChannelRatio(Quantity q)
+{
+    return q >= Quantity::TelomereOverCentromere && q <= Quantity::CentromereOverDna;
+}
+[[nodiscard]] constexpr bool isColocalizationQuantity(Quantity q)
+{
+    return q >= Quantity::RedPositive && q <= Quantity::ColocalizationExcludingDoubleNegative;
 }
 
 // What a method's DNA value is: the nucleus' mean DNA value less the background, its
@@ -131,6 +153,11 @@ inline constexpr std::array<Quantity, kQuantityCount> kQuantities{
     Quantity::ColocalizationOfGreenPositive,
     Quantity::ColocalizationExcludingDoubleNegative};
 
+// The four colocalization percentages, in the order the tables show them.
+inline constexpr std::array<Quantity, 4> kColocalizationPercentages{
+    Quantity::ColocalizationOfAll, Quantity::ColocalizationOfRedPositive, Quantity::ColocalizationOfGreenPositive,
+    Quantity::ColocalizationExcludingDoubleNegative};
+
 // The method names, as the status bar, the Statistic Summary and the reports show them.
 inline constexpr std::array<const char*, kMethodCount> kMethodNames{
     "Top5-Bot20",       "Top5-Bot40",      "Top20-Bot20",      "Top20-Bot40",
@@ -160,7 +187,26 @@ static_assert(sizeof(MethodValues) == sizeof(float[kQuantityCount][kMethodCount]
 static_assert(alignof(MethodValues) == alignof(float));
 static_assert(std::is_trivially_copyable_v<MethodValues> && std::is_standard_layout_v<MethodValues>);
 
-// Every method has one kind, and the method tables list each method once, in order.
+// A value of every quantity of every method, method by quantity (the A/B ratios and
+// their errors). Laid out exactly as float[kMethodCount][kQuantityCount].
+struct QuantityValues {
+    struct Row {
+        float byQuantity[kQuantityCount];
+
+        [[nodiscard]] constexpr float& operator[](Quantity q) { return byQuantity[indexOf(q)]; }
+        [[nodiscard]] constexpr const float& operator[](Quantity q) const { return byQuantity[indexOf(q)]; }
+    };
+    Row byMethod[kMethodCount];
+
+    [[nodiscard]] constexpr Row& operator[](Method m) { return byMethod[indexOf(m)]; }
+    [[nodiscard]] constexpr const Row& operator[](Method m) const { return byMethod[indexOf(m)]; }
+};
+
+static_assert(sizeof(QuantityValues) == sizeof(float[kMethodCount][kQuantityCount]));
+static_assert(std::is_trivially_copyable_v<QuantityValues> && std::is_standard_layout_v<QuantityValues>);
+
+// Every method and every quantity has one kind, and the method tables list each method
+// once, in order.
 static_assert([] {
     for (int i = 0; i < kMethodCount; ++i) {
         const Method m = kMethods[static_cast<std::size_t>(i)];
@@ -178,6 +224,12 @@ static_assert([] {
             return false;
     for (const Method m : kColocalizationMethods)
         if (!isColocalization(m))
+            return false;
+    for (const Quantity q : kQuantities)
+        if (int(isChannelValue(q)) + int(isChannelRatio(q)) + int(isColocalizationQuantity(q)) != 1)
+            return false;
+    for (const Quantity q : kColocalizationPercentages)
+        if (!isColocalizationQuantity(q))
             return false;
     return kTopBottomMethods.size() + kSpotMethods.size() + kColocalizationMethods.size() == kMethods.size();
 }());

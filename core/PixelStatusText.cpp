@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <optional>
 #include <string>
 
 namespace zelvora {
@@ -68,12 +67,12 @@ QString mapText(const AnalysisState& state, int x, int y)
 {
     const PixelInfo& cell = state.cell(x, y);
     const int n = cell.nucleiIndex;
-    const std::optional<Method> method = methodAt(state.currentMethod);
-    if (method && n >= 0 && n < kMaxNuclei) {
+    const Method method = state.currentMethod;
+    if (isMethod(method) && n >= 0 && n < kMaxNuclei) {
         if (cell.group == kGroupA)
-            return nucleusText(state, *method, cell, state.nucleiA[n], 'A', x, y);
+            return nucleusText(state, method, cell, state.nucleiA[n], 'A', x, y);
         if (cell.group == kGroupB)
-            return nucleusText(state, *method, cell, state.nucleiB[n], 'B', x, y);
+            return nucleusText(state, method, cell, state.nucleiB[n], 'B', x, y);
     }
     return CFormat("RGB(%ld,%ld)=(%d,%d,%d), T(r,g,b)=(%6.2f, %6.2f, %6.2f)", long(x), long(y),
                              cell.red, cell.green, cell.blue, double(state.thresholdRed),

@@ -13,7 +13,6 @@
 #include <cstring>
 #include <initializer_list>
 #include <limits>
-#include <optional>
 #include <vector>
 
 namespace zelvora {
@@ -22,17 +21,18 @@ namespace {
 
 constexpr int kGroupTableRows = 12;  // nucleus rows of both groups together
 
-// The quantities the group tables and the ratio summary show for methods 0 to 7: the
-// probes the image has, and the DNA.
-std::vector<int> shownQuantities(ProbeConfiguration config)
+// The quantities the group tables and the ratio summary show for the Top-Bottom and
+// spot methods: the probes the image has, and the DNA.
+std::vector<Quantity> shownQuantities(ProbeConfiguration config)
 {
+    using enum Quantity;
     switch (config) {
     case ProbeConfiguration::RedAndGreen:
-        return {0, 1, 2, 3, 4, 5};
+        return {Centromere, Telomere, Dna, TelomereOverCentromere, TelomereOverDna, CentromereOverDna};
     case ProbeConfiguration::RedOnly:
-        return {0, 2, 5};
+        return {Centromere, Dna, CentromereOverDna};
     case ProbeConfiguration::GreenOnly:
-        return {1, 2, 4};
+        return {Telomere, Dna, TelomereOverDna};
     case ProbeConfiguration::Other:
         break;
     }
@@ -91,8 +91,16 @@ QString pair(float a, float b)
     return CFormat("(%d,%d)", truncateToInt(a), truncateToInt(b));
 }
 
-// The methods of areas and integrals: a table shows their channel values as whole
-// numbers and their ratios to three places (the others' all to two).
+// The four colocalization percentages of a row, in columns 3 to 6: text(q) of each.
+void putPercentages(StatisticGrid& grid, int row, const auto& text)
+{
+    int column = 3;
+    for (const Quantity q : kColocalizationPercentages)
+        put(grid, row, column++, text(q));
+}
+
+// Areas and integrals: a table shows their channel values as whole numbers and their
+// ratios to three places (the other methods' all to two).
 bool showsWholeNumbers(Method m)
 {
     return m == Method::SpotArea || m == Method::SpotIntegral;
@@ -140,22 +148,22 @@ int showGroupHeader(StatisticGrid& grid, int row, Method m, ProbeConfiguration c
 
 // The "Avg.=" row of a group table: the group's mean and deviation of each quantity
 // the records' rows show.
-void showAverageRow(StatisticGrid& grid, int row, Method m, const std::vector<int>& shown,
-                    const StatisticSummary::QuantityByMethod& mean, const StatisticSummary::QuantityByMethod& deviation)
+void showAverageRow(StatisticGrid& grid, int row, Method m, const std::vector<Quantity>& shown,
+                    const MethodValues& mean, const MethodValues& deviation)
 {
-    const int method = indexOf(m);
+    using enum Quantity;
     const bool wholeNumbers = showsWholeNumbers(m);
     put(grid, row, 0, QStringLiteral("Avg.="));
     if (isColocalization(m)) {
-        put(grid, row, 1, triple(mean[6][method], mean[7][method], mean[8][method]));
-        put(grid, row, 2, pair(mean[9][method], mean[10][method]));
-        for (int k = 11; k <= 14; ++k)
-            put(grid, row, k - 8, f62pm(mean[k][method], deviation[k][method]));
+        put(grid, row, 1, triple(mean[RedPositive][m], mean[GreenPositive][m], mean[AllPixels][m]));
+        put(grid, row, 2, pair(mean[RedDoublePositive][m], mean[GreenDoublePositive][m]));
+        putPercentages(grid, row, [&](Quantity q) { return f62pm(mean[q][m], deviation[q][m]); });
     } else {
         for (std::size_t c = 0; c < shown.size(); ++c) {
-            const int k = shown[c];
-            const float a = mean[k][method], sd = deviation[k][method];
-            put(grid, row, static_cast<int>(c) + 1, !wholeNumbers ? f62pm(a, sd) : k < 3 ? dpm(a, sd) : f63pm(a, sd));
+            const Quantity q = shown[c];
+            const float a = mean[q][m], sd = deviation[q][m];
+            put(grid, row, static_cast<int>(c) + 1,
+                !wholeNumbers ? f62pm(a, sd) : isChannelValue(q) ? dpm(a, sd) : f63pm(a, sd));
         }
     }
 }
@@ -192,15 +200,15 @@ ProbeConfiguration probeConfiguration(int centromereColor, int telomereColor)
 
 StatisticSummary::StatisticSummary(AnalysisEngine& engine) : engine_(engine), state_(engine.state()) {}
 
-int StatisticSummary::Fill(const AnalysedView& view, int method, StatisticGrid& grid)
+int StatisticSummary::Fill(const AnalysedView& view, Method method, StatisticGrid& grid)
 {
     return Fill(view, method, grid, method);
 }
 
-int StatisticSummary::Fill(const AnalysedView& view, int method, StatisticGrid& grid, int comboMethod)
+int StatisticSummary::Fill(const AnalysedView& view, Method method, StatisticGrid& grid, Method comboMethod)
 {
     AnalysisState& s = state_;
-    if (!methodAt(method) || s.analysisLoaded || !GroupsHoldANucleus(s))
+    if (!isMethod(method) || s.analysisLoaded || !GroupsHoldANucleus(s))
         return 0;
     const AnalysisEngine::BusyScope busy(engine_);
     // The checks measure the spot and colocalization methods anew, so the statistics
@@ -222,7 +230,7 @@ int StatisticSummary::Fill(const AnalysedView& view, int method, StatisticGrid& 
     return 1;
 }
 
-int StatisticSummary::Refresh(const AnalysedView& view, int& comboMethod, StatisticGrid& grid)
+int StatisticSummary::Refresh(const AnalysedView& view, Method& comboMethod, StatisticGrid& grid)
 {
     comboMethod = state_.currentMethod;
     const int filled = Fill(view, state_.currentMethod, grid, comboMethod);
@@ -230,13 +238,13 @@ int StatisticSummary::Refresh(const AnalysedView& view, int& comboMethod, Statis
     return filled;
 }
 
-void StatisticSummary::SetCurrentMethod(const AnalysedView& /*view*/, int method)
+void StatisticSummary::SetCurrentMethod(const AnalysedView& /*view*/, Method method)
 {
-    if (methodAt(method))
+    if (isMethod(method))
         state_.currentMethod = method;
 }
 
-void StatisticSummary::ComputeAndShow(int method, int comboMethod, StatisticGrid& grid)
+void StatisticSummary::ComputeAndShow(Method method, Method comboMethod, StatisticGrid& grid)
 {
     AnalysisState& s = state_;
     // The ratios are not cleared: a block whose groups are not both filled keeps what
@@ -260,7 +268,7 @@ void StatisticSummary::ComputeAndShow(int method, int comboMethod, StatisticGrid
 void StatisticSummary::ComputeAllGroups()
 {
     AnalysisState& s = state_;
-    for (int m = 0; m < kMethodCount; ++m) {
+    for (const Method m : kMethods) {
         ComputeGroupStatistics(m, s.lastNucleiA, s.nucleiA, 0);
         ComputeGroupStatistics(m, s.lastNucleiB, s.nucleiB, 1);
     }
@@ -273,110 +281,109 @@ int StatisticSummary::recordAt(int i, int last, const NucleiRecord* table) const
     return j >= 0 && j <= last ? j : i;
 }
 
-void StatisticSummary::ComputeGroupStatistics(int method, int last, const NucleiRecord* table, int g)
+void StatisticSummary::ComputeGroupStatistics(Method method, int last, const NucleiRecord* table, int g)
 {
-    if (last < 0 || !methodAt(method) || (g != 0 && g != 1))
+    if (last < 0 || !isMethod(method) || (g != 0 && g != 1))
         return;
     last = std::min(last, kMaxNuclei - 1);
-    AnalysisState& s = state_;
-    const int m = method;
-    float sum[kQuantityCount] = {};
+    const Method m = method;
+    MethodValues& mean = state_.groupMean[g];
+    MethodValues& deviation = state_.groupStd[g];
+    QuantityValues::Row sum{};
     for (int i = 0; i <= last; ++i) {
         // Through the pixel map, as the tables are read everywhere else.
         const MethodValues& v = table[recordAt(i, last, table)].methodValues;
-        for (int k = 0; k < kQuantityCount; ++k)
-            sum[k] += v.byQuantity[k].byMethod[m];
+        for (const Quantity q : kQuantities)
+            sum[q] += v[q][m];
     }
-    for (int k = 0; k < kQuantityCount; ++k)
-        s.groupMean[g][k][m] = sum[k] / static_cast<float>(last + 1);
+    for (const Quantity q : kQuantities)
+        mean[q][m] = sum[q] / static_cast<float>(last + 1);
 
-    float squares[kQuantityCount] = {};
+    QuantityValues::Row squares{};
     for (int j = 0; j <= last; ++j) {
         const MethodValues& v = table[j].methodValues;
-        for (int k = 0; k < kQuantityCount; ++k) {
-            const float difference = s.groupMean[g][k][m] - v.byQuantity[k].byMethod[m];
-            squares[k] += difference * difference;
+        for (const Quantity q : kQuantities) {
+            const float difference = mean[q][m] - v[q][m];
+            squares[q] += difference * difference;
         }
     }
     // Divisor N - 1, and 1 for a group of one, whose deviation is then 0.
     const float divisor = static_cast<float>(last >= 1 ? last : 1);
-    for (int k = 0; k < kQuantityCount; ++k)
-        s.groupStd[g][k][m] = std::sqrt(squares[k] / divisor);
+    for (const Quantity q : kQuantities)
+        deviation[q][m] = std::sqrt(squares[q] / divisor);
 }
 
-void StatisticSummary::ShowGroupTable(int method, const char* label, int last, const NucleiRecord* table,
-                                      int firstShown, const QuantityByMethod& mean,
-                                      const QuantityByMethod& deviation, std::int32_t& runningRow,
-                                      StatisticGrid& grid)
+void StatisticSummary::ShowGroupTable(Method method, const char* label, int last, const NucleiRecord* table,
+                                      int firstShown, const MethodValues& mean, const MethodValues& deviation,
+                                      std::int32_t& runningRow, StatisticGrid& grid)
 {
-    const std::optional<Method> named = methodAt(method);
-    if (last < 0 || !named)
+    if (last < 0 || !isMethod(method))
         return;
     last = std::min(last, kMaxNuclei - 1);
-    const Method m = *named;
     const ProbeConfiguration config = probeConfiguration(state_.centromereColor, state_.telomereColor);
-    const std::vector<int> shown = shownQuantities(config);
-    int row = showGroupHeader(grid, runningRow + 1, m, config, QString::fromLatin1(label));
-    row = showRecordRows(grid, row, m, shown, last, table, firstShown);
-    showAverageRow(grid, ++row, m, shown, mean, deviation);
+    const std::vector<Quantity> shown = shownQuantities(config);
+    int row = showGroupHeader(grid, runningRow + 1, method, config, QString::fromLatin1(label));
+    row = showRecordRows(grid, row, method, shown, last, table, firstShown);
+    showAverageRow(grid, ++row, method, shown, mean, deviation);
     ++row;  // blank: the grid was cleared
     runningRow = row;
 }
 
-int StatisticSummary::showRecordRows(StatisticGrid& grid, int row, Method m, const std::vector<int>& shown, int last,
-                                     const NucleiRecord* table, int firstShown) const
+int StatisticSummary::showRecordRows(StatisticGrid& grid, int row, Method m, const std::vector<Quantity>& shown,
+                                     int last, const NucleiRecord* table, int firstShown) const
 {
-    const int method = indexOf(m);
+    using enum Quantity;
     const bool wholeNumbers = showsWholeNumbers(m);
     for (int i = std::max(firstShown, 0); i <= last; ++i) {
         ++row;
         const int j = recordAt(i, last, table);
-        const auto& v = table[j].methodValues.byQuantity;
+        const MethodValues& v = table[j].methodValues;
         put(grid, row, 0, CFormat("#%d", j));
         if (isColocalization(m)) {
-            put(grid, row, 1, triple(v[6].byMethod[method], v[7].byMethod[method], v[8].byMethod[method]));
-            put(grid, row, 2, pair(v[9].byMethod[method], v[10].byMethod[method]));
-            for (int k = 11; k <= 14; ++k)
-                put(grid, row, k - 8, f62(v[k].byMethod[method]));
+            put(grid, row, 1, triple(v[RedPositive][m], v[GreenPositive][m], v[AllPixels][m]));
+            put(grid, row, 2, pair(v[RedDoublePositive][m], v[GreenDoublePositive][m]));
+            putPercentages(grid, row, [&](Quantity q) { return f62(v[q][m]); });
             continue;
         }
         for (std::size_t c = 0; c < shown.size(); ++c) {
-            const int k = shown[c];
-            const float value = v[k].byMethod[method];
-            put(grid, row, static_cast<int>(c) + 1, !wholeNumbers ? f62(value) : k < 3 ? d(value) : f63(value));
+            const Quantity q = shown[c];
+            const float value = v[q][m];
+            put(grid, row, static_cast<int>(c) + 1,
+                !wholeNumbers ? f62(value) : isChannelValue(q) ? d(value) : f63(value));
         }
     }
     return row;
 }
 
-void StatisticSummary::computeRatio(int m, int k)
+void StatisticSummary::computeRatio(Method m, Quantity q)
 {
     AnalysisState& s = state_;
-    const float meanA = s.groupMean[0][k][m], meanB = s.groupMean[1][k][m];
-    const float sdA = s.groupStd[0][k][m], sdB = s.groupStd[1][k][m];
+    const float meanA = s.groupMean[0][q][m], meanB = s.groupMean[1][q][m];
+    const float sdA = s.groupStd[0][q][m], sdB = s.groupStd[1][q][m];
     // The error is computed from the ratio as stored.
-    float& ratio = s.ratioAB[m][k];
-    float& error = s.ratioErrorAB[m][k];
-    if (m <= 7 && k <= 2) {
+    float& ratio = s.ratioAB[m][q];
+    float& error = s.ratioErrorAB[m][q];
+    if (!isColocalization(m) && isChannelValue(q)) {
         // Unguarded: a zero B mean shows as infinite or not a number.
         ratio = meanA / meanB;
         error = (sdA / meanA + sdB / meanB) * ratio;
-    } else if (m <= 7 && k <= 5) {
+    } else if (!isColocalization(m) && isChannelRatio(q)) {
         ratio = meanB > 0.0f ? meanA / meanB : 0.0f;
         const float a = meanA >= 1.0f ? meanA : 1.0f;
         const float b = meanB >= 1.0f ? meanB : 1.0f;
         error = (sdA / a + sdB / b) * ratio;
-    } else if (m >= 8 && k >= 6) {
+    } else if (isColocalization(m) && isColocalizationQuantity(q)) {
         ratio = meanB > 0.0f ? meanA / meanB : 0.0f;
         error = meanA > 0.0f && meanB > 0.0f ? (sdA / meanA + sdB / meanB) * ratio : 0.0f;
     }
 }
 
-QString StatisticSummary::methodLabel(int m, int marked) const
+QString StatisticSummary::methodLabel(Method m, Method marked) const
 {
-    const char* name = state_.methodNames[m];
+    const char* name = state_.methodNames[indexOf(m)];
     const int length = static_cast<int>(strnlen(name, kMethodNameSize));
-    return CFormat(m == marked ? "*%d.%.*s" : "%d.%.*s", m + 1, length, name);
+    // Numbered from 1, as the method buttons and the combo's items are.
+    return CFormat(m == marked ? "*%d.%.*s" : "%d.%.*s", indexOf(m) + 1, length, name);
 }
 
 void StatisticSummary::ShowRatioSummary(std::int32_t& runningRow, StatisticGrid& grid)
@@ -404,23 +411,26 @@ void StatisticSummary::ShowRatioSummary(std::int32_t& runningRow, StatisticGrid&
         break;
     }
     // The ratio columns keep the places of the red-and-green header in every
-    // configuration.
-    const std::vector<int> shown = shownQuantities(config);
-    for (int m = 0; m <= indexOf(Method::SpotIntegral); ++m) {
-        for (int k = 0; k <= 5; ++k)
-            computeRatio(m, k);
+    // configuration: a quantity's column is its number plus one.
+    const std::vector<Quantity> shown = shownQuantities(config);
+    for (const Method m : kMethods) {
+        if (isColocalization(m))
+            continue;  // their ratios have a table of their own
+        for (const Quantity q : kQuantities)
+            if (!isColocalizationQuantity(q))
+                computeRatio(m, q);
         ++row;
         if (config == ProbeConfiguration::Other)
             continue;  // the row is used, its cells stay empty
         put(grid, row, 0, methodLabel(m, s.currentMethod));
-        for (const int k : shown)
-            put(grid, row, k + 1, f62pm(s.ratioAB[m][k], s.ratioErrorAB[m][k]));
+        for (const Quantity q : shown)
+            put(grid, row, indexOf(q) + 1, f62pm(s.ratioAB[m][q], s.ratioErrorAB[m][q]));
     }
     ++row;  // stays empty
     runningRow = row;
 }
 
-void StatisticSummary::ShowColocalizationRatios(std::int32_t& runningRow, int comboMethod, StatisticGrid& grid)
+void StatisticSummary::ShowColocalizationRatios(std::int32_t& runningRow, Method comboMethod, StatisticGrid& grid)
 {
     const AnalysisState& s = state_;
     if (s.lastNucleiA < 0 || s.lastNucleiB < 0 ||
@@ -432,19 +442,22 @@ void StatisticSummary::ShowColocalizationRatios(std::int32_t& runningRow, int co
     ++row;
     putRow(grid, row, {"Method", "(R+,G+,B+)", "(R++,G++)", "colocal_full", "colocal_allRed", "colocal_allGreen",
                        "colocal_exclusion"});
-    for (int m = indexOf(Method::ColocalAreaView); m <= indexOf(Method::ColocalGreenView); ++m) {
-        for (int k = 6; k <= 14; ++k)
-            computeRatio(m, k);
+    using enum Quantity;
+    for (const Method m : kColocalizationMethods) {
+        for (const Quantity q : kQuantities)
+            if (isColocalizationQuantity(q))
+                computeRatio(m, q);
         ++row;
-        const float* r = s.ratioAB[m];
-        const float* e = s.ratioErrorAB[m];
+        const QuantityValues::Row& r = s.ratioAB[m];
+        const QuantityValues::Row& e = s.ratioErrorAB[m];
         put(grid, row, 0, methodLabel(m, comboMethod));
         put(grid, row, 1,
-            CFormat("(%6.2f,%6.2f,%6.2f)", static_cast<double>(r[6]), static_cast<double>(r[7]),
-                    static_cast<double>(r[8])));
-        put(grid, row, 2, CFormat("(%6.2f,%6.2f)", static_cast<double>(r[9]), static_cast<double>(r[10])));
-        for (int k = 11; k <= 14; ++k)
-            put(grid, row, k - 8, f62pm(r[k], e[k]));
+            CFormat("(%6.2f,%6.2f,%6.2f)", static_cast<double>(r[RedPositive]), static_cast<double>(r[GreenPositive]),
+                    static_cast<double>(r[AllPixels])));
+        put(grid, row, 2,
+            CFormat("(%6.2f,%6.2f)", static_cast<double>(r[RedDoublePositive]),
+                    static_cast<double>(r[GreenDoublePositive])));
+        putPercentages(grid, row, [&](Quantity q) { return f62pm(r[q], e[q]); });
     }
     runningRow = row;
 }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 
@@ -58,7 +59,7 @@ constexpr char kColocalizationColumns[] =
     "Positive\t\t\tColocalization (All Nuclei)\t\t\tColocalization (All Red Positive)\t\t\tColocalization "
     "(All Green Positive)\t\t\tColocalization (Exclude Double Negative)\n";
 
-// The second column line of methods 8, 9 and 10.
+// The second column line of each colocalization method, in their order.
 constexpr const char* kColocalizationViewColumns[3] = {
     "\tArea Avg.\tStd.\tStd. Err\tArea Avg.\tStd.\tStd. Err.\tArea Avg.\tStd.\tStd. Err.\tArea Avg.\tStd.\tStd. "
     "Err.\tArea Avg.\tStd.\tStd. Err.\tArea Avg.\tStd.\tStd. Err\tArea Avg.\tStd.\tStd. Err\tArea Avg.\tStd.\tStd. "
@@ -73,20 +74,19 @@ constexpr const char* kColocalizationViewColumns[3] = {
 
 // Quantities of a Top-Bottom or spot block, in column order: telomere,
 // telomere/centromere, centromere, telomere/DNA, DNA.
-constexpr std::array<int, 5> kTopBottomQuantities = {
-    indexOf(Quantity::Telomere), indexOf(Quantity::TelomereOverCentromere), indexOf(Quantity::Centromere),
-    indexOf(Quantity::TelomereOverDna), indexOf(Quantity::Dna)};
+constexpr std::array<Quantity, 5> kTopBottomQuantities = {Quantity::Telomere, Quantity::TelomereOverCentromere,
+                                                          Quantity::Centromere, Quantity::TelomereOverDna,
+                                                          Quantity::Dna};
 // Quantities of a colocalization block, in column order.
-constexpr std::array<int, 9> kColocalizationQuantities = {
-    indexOf(Quantity::RedPositive),
-    indexOf(Quantity::GreenPositive),
-    indexOf(Quantity::AllPixels),
-    indexOf(Quantity::RedDoublePositive),
-    indexOf(Quantity::GreenDoublePositive),
-    indexOf(Quantity::ColocalizationOfAll),
-    indexOf(Quantity::ColocalizationOfRedPositive),
-    indexOf(Quantity::ColocalizationOfGreenPositive),
-    indexOf(Quantity::ColocalizationExcludingDoubleNegative)};
+constexpr std::array<Quantity, 9> kColocalizationQuantities = {Quantity::RedPositive,
+                                                               Quantity::GreenPositive,
+                                                               Quantity::AllPixels,
+                                                               Quantity::RedDoublePositive,
+                                                               Quantity::GreenDoublePositive,
+                                                               Quantity::ColocalizationOfAll,
+                                                               Quantity::ColocalizationOfRedPositive,
+                                                               Quantity::ColocalizationOfGreenPositive,
+                                                               Quantity::ColocalizationExcludingDoubleNegative};
 
 }  // namespace
 
@@ -167,18 +167,18 @@ void TextExport::appendBanner(QByteArray& text, const char* title)
     text += '\n';
 }
 
-void TextExport::appendRows(QByteArray& text, int method, const int* quantities, int count) const
+void TextExport::appendRows(QByteArray& text, Method method, std::span<const Quantity> quantities) const
 {
     const auto row = [&](const char* label, auto first, auto second) {
         text += label;
         text += imagePath_;
-        for (int i = 0; i < count; ++i) {
-            const int k = quantities[i];
+        for (std::size_t i = 0; i < quantities.size(); ++i) {
+            const Quantity q = quantities[i];
             text += '\t';
-            text += ExportNumber(first(k));
+            text += ExportNumber(first(q));
             text += '\t';
-            text += ExportNumber(second(k));
-            if (i + 1 < count)
+            text += ExportNumber(second(q));
+            if (i + 1 < quantities.size())
                 text += '\t';  // the empty "Std. Err." column
         }
         text += '\n';
@@ -186,32 +186,35 @@ void TextExport::appendRows(QByteArray& text, int method, const int* quantities,
     const bool hasA = state_.lastNucleiA >= 0;
     const bool hasB = state_.lastNucleiB >= 0;
     if (hasA)
-        row("A:", [&](int k) { return state_.groupMean[0][k][method]; },
-            [&](int k) { return state_.groupStd[0][k][method]; });
+        row("A:", [&](Quantity q) { return state_.groupMean[0][q][method]; },
+            [&](Quantity q) { return state_.groupStd[0][q][method]; });
     if (hasB)
-        row("B:", [&](int k) { return state_.groupMean[1][k][method]; },
-            [&](int k) { return state_.groupStd[1][k][method]; });
+        row("B:", [&](Quantity q) { return state_.groupMean[1][q][method]; },
+            [&](Quantity q) { return state_.groupStd[1][q][method]; });
     if (hasA && hasB)
-        row("A/B:", [&](int k) { return state_.ratioAB[method][k]; },
-            [&](int k) { return state_.ratioErrorAB[method][k]; });
+        row("A/B:", [&](Quantity q) { return state_.ratioAB[method][q]; },
+            [&](Quantity q) { return state_.ratioErrorAB[method][q]; });
 }
 
 void TextExport::WriteMethodBlocks(QByteArray& text) const
 {
-    for (int m = indexOf(Method::Top5Bot20); m <= indexOf(Method::SpotIntegral); ++m) {
-        appendBanner(text, kMethodTitles[m]);
+    for (const Method m : kMethods) {
+        if (isColocalization(m))
+            continue;  // blocks of their own, after these
+        appendBanner(text, kMethodTitles[indexOf(m)]);
         text += kTopBottomColumns;
-        appendRows(text, m, kTopBottomQuantities.data(), static_cast<int>(kTopBottomQuantities.size()));
+        appendRows(text, m, kTopBottomQuantities);
     }
 }
 
 void TextExport::WriteColocalizationBlocks(QByteArray& text) const
 {
-    for (int m = indexOf(Method::ColocalAreaView); m <= indexOf(Method::ColocalGreenView); ++m) {
-        appendBanner(text, kMethodTitles[m]);
+    for (std::size_t i = 0; i < kColocalizationMethods.size(); ++i) {
+        const Method m = kColocalizationMethods[i];
+        appendBanner(text, kMethodTitles[indexOf(m)]);
         text += kColocalizationColumns;
-        text += kColocalizationViewColumns[m - indexOf(Method::ColocalAreaView)];
-        appendRows(text, m, kColocalizationQuantities.data(), static_cast<int>(kColocalizationQuantities.size()));
+        text += kColocalizationViewColumns[i];
+        appendRows(text, m, kColocalizationQuantities);
     }
 }
 

@@ -8,9 +8,13 @@
 // it with CR LF line ends, in one write at its end. Every number goes through the C
 // locale, whatever the user's language settings.
 
+#include "core/Methods.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+
+#include <span>
 
 namespace zelvora {
 
@@ -54,10 +58,10 @@ public:
     // ---- the texts ("\n" line ends) -----------------------------------------------------
     // The seven header lines both files start with.
     void WriteHeader(QByteArray& text) const;
-    // The blocks of methods 0 to 7: telomere, telomere/centromere, centromere,
-    // telomere/DNA and DNA means of each group and their A/B ratios.
+    // The blocks of the Top-Bottom and spot methods: telomere, telomere/centromere,
+    // centromere, telomere/DNA and DNA means of each group and their A/B ratios.
     void WriteMethodBlocks(QByteArray& text) const;
-    // The blocks of methods 8 to 10: the nine colocalization quantities.
+    // The blocks of the colocalization methods: the nine colocalization quantities.
     void WriteColocalizationBlocks(QByteArray& text) const;
     // The DNA, telomere and centromere histograms of every nucleus, group A first.
     void WriteHistogramBlocks(QByteArray& text) const;
@@ -85,7 +89,7 @@ private:
     // One block's opening: a blank line and the banner between two lines of stars.
     static void appendBanner(QByteArray& text, const char* title);
     // The A, B and A/B rows of method over the quantities given.
-    void appendRows(QByteArray& text, int method, const int* quantities, int count) const;
+    void appendRows(QByteArray& text, Method method, std::span<const Quantity> quantities) const;
     bool appendToFile(const QString& folder, const QString& fileName, const QByteArray& bytes) const;
 
     AnalysisState& state_;

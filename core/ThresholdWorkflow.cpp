@@ -334,7 +334,7 @@ void ThresholdWorkflow::SpotThresholdPrompt(const AnalysedView& view)
 
 int ThresholdWorkflow::RefreshStatistics(const AnalysedView& view)
 {
-    int method = engine_.state().currentMethod;
+    Method method = engine_.state().currentMethod;
     StatisticGrid grid;
     const int filled = engine_.statistics().Refresh(view, method, grid);
     AnalysisNotifications& notifications = view.notifications;

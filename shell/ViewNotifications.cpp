@@ -19,7 +19,7 @@ void ViewNotifications::ensureStatisticWindow()
     (void)view_.statisticWindow().CreateStatisticWindow();
 }
 
-void ViewNotifications::setStatisticMethod(int method)
+void ViewNotifications::setStatisticMethod(Method method)
 {
     view_.statisticWindow().SetStatisticMethod(method);
 }

@@ -15,7 +15,7 @@ public:
 
     void refreshViews() override;
     void ensureStatisticWindow() override;
-    void setStatisticMethod(int method) override;
+    void setStatisticMethod(Method method) override;
     void showStatisticSummary(const StatisticGrid& grid) override;
     void runWaitingExport() override;
 

@@ -22,12 +22,12 @@ Statistic& ViewStatisticWindow::CreateStatisticWindow()
     if (!statistic_) {
         statistic_ = new Statistic(engine_.state().currentMethod, &view_);
         QObject::connect(statistic_.data(), &Statistic::methodChosen, &view_,
-                         [this](int method) { OnSelchangeMethod(method); });
+                         [this](Method method) { OnSelchangeMethod(method); });
     }
     return *statistic_;
 }
 
-int ViewStatisticWindow::FillStatistic(int method)
+int ViewStatisticWindow::FillStatistic(Method method)
 {
     Statistic& window = CreateStatisticWindow();
     // The spot checks of a fill may reject nuclei, which repaints them and deletes
@@ -50,7 +50,7 @@ int ViewStatisticWindow::RefreshStatistics()
     return analysed ? engine_.thresholds().RefreshStatistics(*analysed) : 0;
 }
 
-void ViewStatisticWindow::SetStatisticMethod(int method)
+void ViewStatisticWindow::SetStatisticMethod(Method method)
 {
     CreateStatisticWindow().setMethod(method);
 }
@@ -64,7 +64,7 @@ void ViewStatisticWindow::ShowStatisticSummary(const StatisticGrid& grid)
     window.activateWindow();
 }
 
-void ViewStatisticWindow::OnMethod(int method)
+void ViewStatisticWindow::OnMethod(Method method)
 {
     if (const std::optional<AnalysedView> analysed = view_.analysedView())
         engine_.statistics().SetCurrentMethod(*analysed, method);
@@ -74,13 +74,17 @@ void ViewStatisticWindow::OnMethod(int method)
     (void)RefreshStatistics();
 }
 
-void ViewStatisticWindow::OnSelchangeMethod(int method)
+void ViewStatisticWindow::OnSelchangeMethod(Method method)
 {
     // The method in force is the analysis' own: the summary of a window whose image is
-    // no longer the analysed one changes nothing.
+    // no longer the analysed one changes nothing, and its combo goes back to the
+    // method its grid shows.
     const std::optional<AnalysedView> analysed = view_.analysedView();
-    if (!analysed)
+    if (!analysed) {
+        if (statistic_)
+            statistic_->takeBackChoice();
         return;
+    }
     engine_.statistics().SetCurrentMethod(*analysed, method);
     StatisticGrid grid = statistic_ ? statistic_->grid() : StatisticGrid{};
     // The summary neither shows itself nor silences the spot checks here.

@@ -4,6 +4,7 @@
 // method, refreshed and brought up at the end of a workflow. The window is a child
 // of the view and goes with it.
 
+#include "core/Methods.h"
 #include "core/StatisticGrid.h"
 
 #include <QPointer>
@@ -25,21 +26,21 @@ public:
     // Fills the summary for method (the window is made if need be): 1 when its grid
     // was rewritten, 0 when it was left as it was (always, unless the view is the
     // analysed one).
-    int FillStatistic(int method);
+    int FillStatistic(Method method);
     // Refreshes the summary for the current method and shows it when that succeeds;
     // an export that waited for statistics then runs (the view's Write Data to Excel
     // command). Returns the refresh's result.
     int RefreshStatistics();
     // What the engine's refresh asks of the window (made if need be): the method its
     // combo box shows; these texts, with the window brought up.
-    void SetStatisticMethod(int method);
+    void SetStatisticMethod(Method method);
     void ShowStatisticSummary(const StatisticGrid& grid);
     // A method command: the method becomes the current one, the summary is filled for
     // it and refreshed. The fills and the method need the view to be the analysed one.
-    void OnMethod(int method);
+    void OnMethod(Method method);
     // The user chose a method in the window's combo box: it becomes the current one
     // and the summary is filled for it, in the analysed view's window only.
-    void OnSelchangeMethod(int method);
+    void OnSelchangeMethod(Method method);
 
 private:
     ZelvoraView& view_;

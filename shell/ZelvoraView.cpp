@@ -374,7 +374,9 @@ void ZelvoraView::mouseMoveEvent(QMouseEvent* event)
     // press or the resize cursor of a click lasts only until the mouse moves on.
     if (event->buttons() & Qt::LeftButton)
         setCursor(Qt::CrossCursor);
-    else if (engine_.state().adjustingThreshold())
+    else if (engine_.state().adjustingThreshold() && ownsPixelMap())
+        // Only the windows of the analysed image take the adjustment's wheel, click
+        // and Enter; over any other window the pointer promises nothing.
         setCursor(Qt::SizeVerCursor);
     else
         unsetCursor();

@@ -60,8 +60,11 @@ std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* parent, const FileDialogReq
         listBy(dialog->selectedNameFilter());
         QObject::connect(dialog.get(), &QFileDialog::filterSelected, listing, listBy);
     }
-    if (!request.folder.isEmpty())
-        dialog->setDirectory(request.folder);
+    // A dialog given no folder, or a folder that is gone, opens in the current
+    // directory, which the last choice made; Qt's own memory of the folder it last
+    // showed is not the program's.
+    const bool folderGiven = !request.folder.isEmpty() && QDir(request.folder).exists();
+    dialog->setDirectory(folderGiven ? request.folder : QDir::currentPath());
     if (!request.defaultSuffix.isEmpty())
         dialog->setDefaultSuffix(request.defaultSuffix);
     if (!request.fileName.isEmpty())

@@ -346,18 +346,33 @@ bool decodeFile(const QString& path, Decoded& decoded)
     return true;
 }
 
+// The annotation tag is a private tag: every TIFF reader of the process (Qt's
+// image plug-in too) learns it as a known field, so none warns of it as unknown.
+// libtiff's own warning and error handlers stay as they are.
+TIFFExtendProc previousTagExtender = nullptr;
+
+void addAnnotationTagField(TIFF* tiff)
+{
+    static const TIFFFieldInfo annotationField[] = {
+        {static_cast<ttag_t>(kAnnotationTiffTag), TIFF_VARIABLE2, TIFF_VARIABLE2, TIFF_BYTE, FIELD_CUSTOM, 1, 1,
+         const_cast<char*>("Annotation")}};
+    // Not looked at: a merge fails only without memory, and the tag is then read as
+    // an anonymous field, which tiffAnnotationTag takes all the same.
+    (void)TIFFMergeFieldInfo(tiff, annotationField, 1);
+    if (previousTagExtender != nullptr)
+        previousTagExtender(tiff);
+}
+
+// Once, as the library is loaded, before any TIFF is read.
+[[maybe_unused]] const bool annotationTagKnown = [] {
+    previousTagExtender = TIFFSetTagExtender(addAnnotationTagField);
+    return true;
+}();
+
 // The bytes of the annotation tag (32932) of a TIFF's first directory; empty when
-// it has none. libtiff knows the tag as an anonymous field of any count, which it
-// has checked against the file.
+// it has none. libtiff has checked the tag's count against the file.
 QByteArray tiffAnnotationTag(const QString& path)
 {
-    static const bool quiet = [] {
-        // The image itself was read already; libtiff's warnings about odd tags go nowhere.
-        TIFFSetWarningHandler(nullptr);
-        TIFFSetErrorHandler(nullptr);
-        return true;
-    }();
-    (void)quiet;  // made for its first-use setting only
     TIFF* tiff = TIFFOpen(QFile::encodeName(path).constData(), "r");
     if (tiff == nullptr)
         return {};

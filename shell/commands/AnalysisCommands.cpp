@@ -186,11 +186,11 @@ std::vector<ViewCommand> MakeViewCommands()
     for (const auto& [id, method] : kMethodCommands) {
         commands.push_back({id,
                             [method = method](ZelvoraApp&, ZelvoraView& view) {
-                                view.statisticWindow().OnMethod(indexOf(method));
+                                view.statisticWindow().OnMethod(method);
                             },
                             [method = method](ZelvoraApp& app, ZelvoraView& view, CommandState& state) {
                                 OfferWithNuclei(app, view, state);
-                                state.setCheck(app.state().currentMethod == indexOf(method));
+                                state.setCheck(app.state().currentMethod == method);
                             }});
     }
     // The toggles are always offered.

@@ -28,7 +28,7 @@ namespace {
 int RefreshSummary(ZelvoraView& view)
 {
     QPointer<Statistic> window(&view.statisticWindow().CreateStatisticWindow());
-    int method = window->method();
+    Method method = window->method();
     StatisticGrid grid = window->grid();
     const std::optional<AnalysedView> analysed = view.analysedView();
     if (!analysed)

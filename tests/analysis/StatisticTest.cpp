@@ -17,7 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-
+#include <utility>
 #include <vector>
 
 namespace zelvora {
@@ -56,7 +56,7 @@ protected:
 
 TEST_F(StatisticTest, IsAHiddenModelessWindowWithItsCaptionLabelAndMethods)
 {
-    Statistic window(7);
+    Statistic window(Method::SpotIntegral);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Statistic Summary"));
     EXPECT_FALSE(window.isVisible());
     EXPECT_FALSE(window.isModal());
@@ -79,7 +79,7 @@ TEST_F(StatisticTest, IsAHiddenModelessWindowWithItsCaptionLabelAndMethods)
         items.push_back(window.methodCombo()->itemText(i));
     EXPECT_EQ(items, expected);
     EXPECT_EQ(window.methodCombo()->currentIndex(), 7);
-    EXPECT_EQ(window.method(), 7);
+    EXPECT_EQ(window.method(), Method::SpotIntegral);
 
     // Every cell starts empty.
     for (int r = 0; r < kStatisticRows; ++r)
@@ -91,7 +91,7 @@ TEST_F(StatisticTest, IsAHiddenModelessWindowWithItsCaptionLabelAndMethods)
 
 TEST_F(StatisticTest, ShowsEveryCellsTextExactly)
 {
-    Statistic window(0);
+    Statistic window(Method::Top5Bot20);
     const StatisticGrid grid = distinctGrid();
     window.setGrid(grid);
     for (int r = 0; r < kStatisticRows; ++r)
@@ -112,7 +112,7 @@ TEST_F(StatisticTest, ShowsEveryCellsTextExactly)
 
 TEST_F(StatisticTest, OkEnterEscAndTheCloseBoxHideItAndKeepItsTexts)
 {
-    Statistic window(0);
+    Statistic window(Method::Top5Bot20);
     const StatisticGrid grid = distinctGrid();
     window.setGrid(grid);
     const std::vector<std::pair<const char*, std::function<void()>>> ways = {
@@ -128,38 +128,72 @@ TEST_F(StatisticTest, OkEnterEscAndTheCloseBoxHideItAndKeepItsTexts)
         hide();
         EXPECT_FALSE(window.isVisible()) << name;
         EXPECT_EQ(window.grid(), grid) << name;
-        EXPECT_EQ(window.method(), 0) << name;
+        EXPECT_EQ(window.method(), Method::Top5Bot20) << name;
     }
 }
 
 TEST_F(StatisticTest, ReportsAMethodOnlyWhenTheUserChoosesOne)
 {
-    Statistic window(2);
-    std::vector<int> chosen;
-    QObject::connect(&window, &Statistic::methodChosen, [&](int m) { chosen.push_back(m); });
+    using enum Method;
+    Statistic window(Top20Bot20);
+    std::vector<Method> chosen;
+    QObject::connect(&window, &Statistic::methodChosen, [&](Method m) { chosen.push_back(m); });
 
-    window.setMethod(9);
+    window.setMethod(ColocalRedView);
     EXPECT_EQ(window.methodCombo()->currentIndex(), 9);
-    EXPECT_EQ(window.method(), 9);
-    window.setMethod(9);
+    EXPECT_EQ(window.method(), ColocalRedView);
+    window.setMethod(ColocalRedView);
     EXPECT_TRUE(chosen.empty());
 
     // The user steps down and up the list.
     key(window.methodCombo(), Qt::Key_Down);
     key(window.methodCombo(), Qt::Key_Up);
     key(window.methodCombo(), Qt::Key_Up);
-    EXPECT_THAT(chosen, ::testing::ElementsAre(10, 9, 8));
-    EXPECT_EQ(window.method(), 8);
+    EXPECT_THAT(chosen, ::testing::ElementsAre(ColocalGreenView, ColocalRedView, ColocalAreaView));
+    EXPECT_EQ(window.method(), ColocalAreaView);
 
     // A method outside the list shows none and reports nothing.
-    window.setMethod(11);
+    window.setMethod(static_cast<Method>(11));
     EXPECT_EQ(window.methodCombo()->currentIndex(), -1);
     EXPECT_EQ(chosen.size(), 3u);
 }
 
+TEST_F(StatisticTest, EachItemStandsForItsMethodBothWays)
+{
+    using enum Method;
+    const std::pair<Method, const char*> items[] = {
+        {Top5Bot20, "  1. top  5 - bottom20"},
+        {Top5Bot40, "  2. top  5 - bottom40"},
+        {Top20Bot20, "  3. top20 - bottom20"},
+        {Top20Bot40, "  4. top20 - bottom40"},
+        {Top40Bot40, "  5. top40 - bottom40"},
+        {SpotIntensity, "  6. spot_analysis by intensity"},
+        {SpotArea, "  7. spot_analysis by area"},
+        {SpotIntegral, "  8. spot_analysis by integral"},
+        {ColocalAreaView, "  9. colocalization Area view"},
+        {ColocalRedView, " 10. colocalization Red view"},
+        {ColocalGreenView, " 11. colocalization Green view"},
+    };
+    Statistic window(Top5Bot20);
+    std::vector<Method> chosen;
+    QObject::connect(&window, &Statistic::methodChosen, [&](Method m) { chosen.push_back(m); });
+    for (const auto& [method, text] : items) {
+        SCOPED_TRACE(text);
+        // Shown: the method's item.
+        window.setMethod(method);
+        EXPECT_EQ(window.methodCombo()->currentText(), QString::fromLatin1(text));
+        // Chosen by the user, coming from another item: that item's method, reported once.
+        window.setMethod(method == Top5Bot20 ? ColocalGreenView : Top5Bot20);
+        chosen.clear();
+        window.methodCombo()->setCurrentIndex(window.methodCombo()->findText(QString::fromLatin1(text)));
+        EXPECT_THAT(chosen, ::testing::ElementsAre(method));
+        EXPECT_EQ(window.method(), method);
+    }
+}
+
 TEST_F(StatisticTest, ColumnsLineUpInTheDesignedProportionsAndWideTextsAreNotCut)
 {
-    Statistic window(0);
+    Statistic window(Method::Top5Bot20);
     StatisticGrid grid;
     for (int r = 0; r < kStatisticRows; ++r)
         for (int c = 0; c < kStatisticColumns; ++c)

@@ -60,29 +60,30 @@ protected:
 
 TEST_F(StatusText, TwentyFourBitPixelsOfTheMapByMethodAndGroup)
 {
+    using enum Method;
     struct Case {
-        int method;
+        Method method;
         QPoint pixel;
         const char* text;
     };
     const Case cases[] = {
-        {0, {1, 2}, "#3A, RGB(1,2)=(200,150,100), Top5-Bot20(r,g,b)=(  1.50,  -2.25, 1234.50)"},
-        {4, {1, 2}, "#3A, RGB(1,2)=(200,150,100), Top40-Bot40(r,g,b)=(  5.50,  -2.25, 1234.50)"},
-        {5, {1, 2},
+        {Top5Bot20, {1, 2}, "#3A, RGB(1,2)=(200,150,100), Top5-Bot20(r,g,b)=(  1.50,  -2.25, 1234.50)"},
+        {Top40Bot40, {1, 2}, "#3A, RGB(1,2)=(200,150,100), Top40-Bot40(r,g,b)=(  5.50,  -2.25, 1234.50)"},
+        {SpotIntensity, {1, 2},
          "#3A, RGB(1,2)=(200,150,100), T(r,g,b)=( 12.50,   7.25,  50.00), spot_intensity(r,g,b)=(  6.50,  -2.25, "
          "1234.50)"},
-        {6, {1, 2}, "#3A, RGB(1,2)=(200,150,100), T(r,g,b)=( 32.50,  37.75,  50.00), spot_area(r,g,b)=(7, -2, 1234)"},
-        {7, {1, 2},
+        {SpotArea, {1, 2}, "#3A, RGB(1,2)=(200,150,100), T(r,g,b)=( 32.50,  37.75,  50.00), spot_area(r,g,b)=(7, -2, 1234)"},
+        {SpotIntegral, {1, 2},
          "#3A, RGB(1,2)=(200,150,100), T(r,g,b)=( 32.50,  37.75,  50.00), spot integral(r,g,b)=(8, -2, 1234)"},
-        {9, {1, 2},
+        {ColocalRedView, {1, 2},
          "#3A, RGB(1,2)=(200,150,100), T(r,g,b)=( 32.50,  37.75,  50.00), colocal RedView(17)=(  0.12,  10.00, "
          "100.00,  -0.50)"},
-        {0, {2, 1}, "#0B, RGB(2,1)=(9,8,255), Top5-Bot20(r,g,b)=(  3.00,   0.00,   0.00)"},
-        {6, {3, 0}, "RGB(3,0)=(1,2,30), T(r,g,b)=( 12.50,   7.25,  50.00)"},
-        {0, {0, 0}, "RGB(0,0)=(0,0,0), T(r,g,b)=( 12.50,   7.25,  50.00)"},
+        {Top5Bot20, {2, 1}, "#0B, RGB(2,1)=(9,8,255), Top5-Bot20(r,g,b)=(  3.00,   0.00,   0.00)"},
+        {SpotArea, {3, 0}, "RGB(3,0)=(1,2,30), T(r,g,b)=( 12.50,   7.25,  50.00)"},
+        {Top5Bot20, {0, 0}, "RGB(0,0)=(0,0,0), T(r,g,b)=( 12.50,   7.25,  50.00)"},
         // No such method: no nucleus values.
-        {-1, {1, 2}, "RGB(1,2)=(200,150,100), T(r,g,b)=( 12.50,   7.25,  50.00)"},
-        {11, {1, 2}, "RGB(1,2)=(200,150,100), T(r,g,b)=( 12.50,   7.25,  50.00)"},
+        {static_cast<Method>(-1), {1, 2}, "RGB(1,2)=(200,150,100), T(r,g,b)=( 12.50,   7.25,  50.00)"},
+        {static_cast<Method>(11), {1, 2}, "RGB(1,2)=(200,150,100), T(r,g,b)=( 12.50,   7.25,  50.00)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -103,7 +104,7 @@ TEST_F(StatusText, ANucleusOwnSpotThresholdsAreSummedAsFloats)
         "#3A, RGB(1,2)=(200,150,100), T(r,g,b)=(200.02, 1000.02,  50.00), colocal AreaView(17)=(  0.12,  10.00, "
         "100.00,  -0.50)",
     };
-    const int methods[] = {6, 8};
+    const Method methods[] = {Method::SpotArea, Method::ColocalAreaView};
     for (int i = 0; i < 2; ++i) {
         s->currentMethod = methods[i];
         EXPECT_EQ(PixelStatusText(*s, image, 1, 2, true), QString::fromLatin1(expected[i]));
@@ -117,7 +118,7 @@ TEST_F(StatusText, WithoutTheMapATwentyFourBitPixelShowsItsOwnValues)
 
 TEST_F(StatusText, AValueThatIsNoNumberIsShownWithoutUndefinedConversion)
 {
-    s->currentMethod = indexOf(Method::SpotArea);
+    s->currentMethod = Method::SpotArea;
     s->nucleiA[3].methodValues[Quantity::Centromere][Method::SpotArea] = std::numeric_limits<float>::quiet_NaN();
     s->nucleiA[3].methodValues[Quantity::Telomere][Method::SpotArea] = std::numeric_limits<float>::infinity();
     s->nucleiA[3].methodValues[Quantity::Dna][Method::SpotArea] = -3.0e9f;
@@ -154,7 +155,7 @@ TEST(StatusTextPalette, PaletteImagesShowTheirEntryWhateverTheMethod)
         const imaging::ImageHandle image = createImage(c.pixels);
         ASSERT_NE(image, 0);
         state->mapImage = image;  // a palette image never reads the map
-        for (int method : {0, 6, 10}) {
+        for (const Method method : {Method::Top5Bot20, Method::SpotArea, Method::ColocalGreenView}) {
             state->currentMethod = method;
             EXPECT_EQ(PixelStatusText(*state, image, c.pixel.x(), c.pixel.y(), true), QString::fromLatin1(c.text));
         }

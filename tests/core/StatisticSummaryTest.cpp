@@ -145,7 +145,7 @@ TEST_F(StatisticSummaryTest, FillMeasuresTheSpotsFirstThenShowsTheirValues)
     // the red values.
     engine->spots().CheckRedSpots(analysedView());
 
-    ASSERT_EQ(statistics().Fill(analysedView(), indexOf(Method::SpotArea), grid), 1);
+    ASSERT_EQ(statistics().Fill(analysedView(), Method::SpotArea, grid), 1);
 
     EXPECT_TRUE(prompts.greenMessages.isEmpty() && prompts.redMessages.isEmpty());
     EXPECT_EQ(state->adjustingGreen + state->adjustingRed, 0);
@@ -161,9 +161,9 @@ TEST_F(StatisticSummaryTest, FillMeasuresTheSpotsFirstThenShowsTheirValues)
         {"Avg.=", "20+/-0", "20+/-0", "100+/-0", " 1.000+/- 0.000", " 0.200+/- 0.000", " 0.200+/- 0.000"},
     }, true);
     // Every method's statistics, the colocalization ones included (all 100 pixels).
-    EXPECT_EQ(state->groupMean[0][indexOf(Quantity::AllPixels)][indexOf(Method::ColocalAreaView)], 100.0f);
-    EXPECT_EQ(state->groupMean[1][indexOf(Quantity::RedDoublePositive)][indexOf(Method::ColocalAreaView)], 20.0f);
-    EXPECT_EQ(state->ratioAB[indexOf(Method::SpotArea)][indexOf(Quantity::Centromere)], 2.0f);
+    EXPECT_EQ(state->groupMean[0][Quantity::AllPixels][Method::ColocalAreaView], 100.0f);
+    EXPECT_EQ(state->groupMean[1][Quantity::RedDoublePositive][Method::ColocalAreaView], 20.0f);
+    EXPECT_EQ(state->ratioAB[Method::SpotArea][Quantity::Centromere], 2.0f);
     EXPECT_EQ(state->statRow, 24);  // 5 + 4 rows of groups, 12 of ratios, 4 of colocalization ratios
 }
 
@@ -186,7 +186,7 @@ TEST_F(StatisticSummaryTest, ASpotCheckAnsweredByHandLeavesTheGridAndGoesBackToA
         state->lastNucleiA = state->lastNucleiB = -1;
         state->adjustingGreen = state->adjustingRed = 0;
         state->lastSelectionOk = 1;
-        state->groupMean[0][0][0] = 7.0f;
+        state->groupMean[0][Quantity::Centromere][Method::Top5Bot20] = 7.0f;
         outlineCalls.clear();
         prompts.greenMessages.clear();
         prompts.redMessages.clear();
@@ -196,10 +196,10 @@ TEST_F(StatisticSummaryTest, ASpotCheckAnsweredByHandLeavesTheGridAndGoesBackToA
         plainNucleus(kGroupB, 10, c.red, c.green);
         grid = markedGrid();
 
-        EXPECT_EQ(statistics().Fill(analysedView(), 0, grid), 0);
+        EXPECT_EQ(statistics().Fill(analysedView(), Method::Top5Bot20, grid), 0);
 
         EXPECT_EQ(grid, markedGrid());
-        EXPECT_EQ(state->groupMean[0][0][0], 7.0f);
+        EXPECT_EQ(state->groupMean[0][Quantity::Centromere][Method::Top5Bot20], 7.0f);
         EXPECT_EQ(outlineCalls, c.outlines);
         EXPECT_EQ((*state).*(c.adjusting), 1);
         EXPECT_EQ(state->adjustingGreen + state->adjustingRed, 1);
@@ -213,30 +213,30 @@ TEST_F(StatisticSummaryTest, ARejectionThatEmptiesBothGroupsClearsTheGrid)
     plainNucleus(kGroupA, 0, 200, 10);
     plainNucleus(kGroupB, 10, 200, 10);
     prompts.greenChoices = {Choice::Reject};
-    state->groupMean[1][2][3] = 7.0f;
+    state->groupMean[1][Quantity::Dna][Method::Top20Bot40] = 7.0f;
     grid = markedGrid();
 
-    EXPECT_EQ(statistics().Fill(analysedView(), 0, grid), 1);
+    EXPECT_EQ(statistics().Fill(analysedView(), Method::Top5Bot20, grid), 1);
 
     EXPECT_EQ(state->lastNucleiA, -1);
     EXPECT_EQ(state->lastNucleiB, -1);
     EXPECT_EQ(grid, StatisticGrid{});
     EXPECT_EQ(state->statRow, -1);
-    EXPECT_EQ(state->groupMean[1][2][3], 0.0f);
+    EXPECT_EQ(state->groupMean[1][Quantity::Dna][Method::Top20Bot40], 0.0f);
     EXPECT_TRUE(outlineCalls.isEmpty());
 }
 
 TEST_F(StatisticSummaryTest, NothingIsComputedWithoutNucleiOrWhileAReplayWaits)
 {
     grid = markedGrid();
-    EXPECT_EQ(statistics().Fill(analysedView(), 0, grid), 0);  // both groups empty
+    EXPECT_EQ(statistics().Fill(analysedView(), Method::Top5Bot20, grid), 0);  // both groups empty
 
     plainNucleus(kGroupA, 0, 10, 10);  // would make both checks ask
     state->analysisLoaded = 1;
-    EXPECT_EQ(statistics().Fill(analysedView(), 0, grid), 0);
+    EXPECT_EQ(statistics().Fill(analysedView(), Method::Top5Bot20, grid), 0);
     state->analysisLoaded = 0;
-    EXPECT_EQ(statistics().Fill(analysedView(), 11, grid), 0);  // not a method
-    EXPECT_EQ(statistics().Fill(analysedView(), -1, grid), 0);
+    EXPECT_EQ(statistics().Fill(analysedView(), static_cast<Method>(11), grid), 0);  // not a method
+    EXPECT_EQ(statistics().Fill(analysedView(), static_cast<Method>(-1), grid), 0);
 
     EXPECT_EQ(grid, markedGrid());
     EXPECT_TRUE(prompts.calls.isEmpty());
@@ -246,12 +246,12 @@ TEST_F(StatisticSummaryTest, RefreshFillsForTheCurrentMethodThenSilencesTheSpotD
 {
     spotNucleus(kGroupA, 0, 30);
     spotNucleus(kGroupB, 10, 20);
-    state->currentMethod = indexOf(Method::ColocalRedView);
-    int combo = 0;
+    state->currentMethod = Method::ColocalRedView;
+    Method combo = Method::Top5Bot20;
 
     EXPECT_EQ(statistics().Refresh(analysedView(), combo, grid), 1);
 
-    EXPECT_EQ(combo, 9);
+    EXPECT_EQ(combo, Method::ColocalRedView);
     EXPECT_EQ(state->lastSelectionOk, 0);
     EXPECT_EQ(grid[0][1], QStringLiteral("(R+,G+,B+)"));  // the colocalization table of method 9
     EXPECT_EQ(grid[1][1], QStringLiteral("Red Integral"));
@@ -276,11 +276,11 @@ TEST_F(StatisticSummaryTest, RefreshFillsForTheCurrentMethodThenSilencesTheSpotD
 
 TEST_F(StatisticSummaryTest, OnlyOneOfTheElevenMethodsBecomesCurrent)
 {
-    statistics().SetCurrentMethod(analysedView(), 10);
-    EXPECT_EQ(state->currentMethod, 10);
+    statistics().SetCurrentMethod(analysedView(), Method::ColocalGreenView);
+    EXPECT_EQ(state->currentMethod, Method::ColocalGreenView);
     for (const int notAMethod : {11, -1, 1000}) {
-        statistics().SetCurrentMethod(analysedView(), notAMethod);
-        EXPECT_EQ(state->currentMethod, 10);
+        statistics().SetCurrentMethod(analysedView(), static_cast<Method>(notAMethod));
+        EXPECT_EQ(state->currentMethod, Method::ColocalGreenView);
     }
 }
 
@@ -307,7 +307,7 @@ TEST_F(StatisticSummaryTest, RowBudgetShowsTwelveNucleiAndComputesOverAll)
         EXPECT_EQ(budget.skipA, c.skipA);
         EXPECT_EQ(budget.skipB, c.skipB);
 
-        statistics().ComputeAndShow(0, 0, grid);
+        statistics().ComputeAndShow(Method::Top5Bot20, Method::Top5Bot20, grid);
         QStringList wantA, wantB;
         for (int i = c.skipA; i < c.nA; ++i)
             wantA << QStringLiteral("#%1").arg(i);
@@ -317,10 +317,10 @@ TEST_F(StatisticSummaryTest, RowBudgetShowsTwelveNucleiAndComputesOverAll)
         EXPECT_EQ(shownNuclei(grid, "Group B:"), wantB);
         // The means cover every record, shown or not.
         if (c.nA > 0) {
-            EXPECT_EQ(state->groupMean[0][0][0], (c.nA + 1) / 2.0f);
+            EXPECT_EQ(state->groupMean[0][Quantity::Centromere][Method::Top5Bot20], (c.nA + 1) / 2.0f);
         }
         if (c.nB > 0) {
-            EXPECT_EQ(state->groupMean[1][0][0], (c.nB + 1) / 2.0f);
+            EXPECT_EQ(state->groupMean[1][Quantity::Centromere][Method::Top5Bot20], (c.nB + 1) / 2.0f);
         }
         EXPECT_LE(state->statRow, kStatisticRows - 1);
     }
@@ -332,7 +332,7 @@ TEST_F(StatisticSummaryTest, TwelveNucleiOfAColocalizationMethodFillTheGridToThe
         record(kGroupA, [](int, int) { return 1.0f; });
         record(kGroupB, [](int, int) { return 2.0f; });
     }
-    statistics().ComputeAndShow(indexOf(Method::ColocalGreenView), 10, grid);
+    statistics().ComputeAndShow(Method::ColocalGreenView, Method::ColocalGreenView, grid);
     EXPECT_EQ(state->statRow, 35);
     EXPECT_EQ(grid[35][0], QStringLiteral("*11.colocal GreenView"));
 }
@@ -343,10 +343,11 @@ TEST_F(StatisticSummaryTest, AGroupOfOneHasDeviationZero)
     record(kGroupB, [](int k, int m) { return -2.0f * float(k + m + 1); });
     statistics().ComputeAllGroups();
     for (int g = 0; g < 2; ++g)
-        for (int k = 0; k < kQuantityCount; ++k)
-            for (int m = 0; m < kMethodCount; ++m) {
-                EXPECT_EQ(state->groupStd[g][k][m], 0.0f) << g << " " << k << " " << m;
-                EXPECT_EQ(state->groupMean[g][k][m], g == 0 ? 3.5f + float(k * 11 + m) : -2.0f * float(k + m + 1));
+        for (const Quantity q : kQuantities)
+            for (const Method method : kMethods) {
+                const int k = indexOf(q), m = indexOf(method);
+                EXPECT_EQ(state->groupStd[g][q][method], 0.0f) << g << " " << k << " " << m;
+                EXPECT_EQ(state->groupMean[g][q][method], g == 0 ? 3.5f + float(k * 11 + m) : -2.0f * float(k + m + 1));
             }
 }
 
@@ -371,11 +372,11 @@ TEST_F(StatisticSummaryTest, MeansReadRecordsThroughTheMapDeviationsReadThemDire
         state->lastNucleiA = -1;
         records(kGroupA, 0, 0, {2.0f, 4.0f, 9.0f});
         cell(0, 0).nucleiIndex = static_cast<std::int16_t>(c.cellIndex);
-        statistics().ComputeAndShow(0, 0, grid);
-        EXPECT_FLOAT_EQ(state->groupMean[0][0][0], c.mean);
+        statistics().ComputeAndShow(Method::Top5Bot20, Method::Top5Bot20, grid);
+        EXPECT_FLOAT_EQ(state->groupMean[0][Quantity::Centromere][Method::Top5Bot20], c.mean);
         const float squares = (c.mean - 2.0f) * (c.mean - 2.0f) + (c.mean - 4.0f) * (c.mean - 4.0f) +
                               (c.mean - 9.0f) * (c.mean - 9.0f);
-        EXPECT_FLOAT_EQ(state->groupStd[0][0][0], std::sqrt(squares / 2.0f));
+        EXPECT_FLOAT_EQ(state->groupStd[0][Quantity::Centromere][Method::Top5Bot20], std::sqrt(squares / 2.0f));
         EXPECT_EQ(grid[1][0], QString::fromLatin1(c.firstRow));
         EXPECT_EQ(grid[2][0], QStringLiteral("#1"));
     }
@@ -397,16 +398,17 @@ TEST_F(StatisticSummaryTest, RatioRowsFollowTheirGuards)
         {0.25f, 0.75f, 2.0f, 2.0f},   // k 4: A mean 0.5 divides the deviation by 1
         {2.0f, 4.0f, 0.25f, 0.75f},   // k 5: B mean 0.5 likewise
     };
-    const int m = 3;
-    state->currentMethod = m;
+    const Method method = Method::Top20Bot40;
+    const int m = indexOf(method);
+    state->currentMethod = method;
     for (int i = 0; i < 2; ++i) {
         record(kGroupA, [&](int k, int mm) { return mm == m && k < 6 ? (i == 0 ? columns[k].a0 : columns[k].a1) : 1.0f; });
         record(kGroupB, [&](int k, int mm) { return mm == m && k < 6 ? (i == 0 ? columns[k].b0 : columns[k].b1) : 1.0f; });
     }
-    statistics().ComputeAndShow(m, m, grid);
+    statistics().ComputeAndShow(method, method, grid);
 
-    const float* ratio = state->ratioAB[m];
-    const float* error = state->ratioErrorAB[m];
+    const float* ratio = state->ratioAB[method].byQuantity;
+    const float* error = state->ratioErrorAB[method].byQuantity;
     EXPECT_TRUE(std::isinf(ratio[0]) && std::isinf(error[0]));
     EXPECT_TRUE(std::isnan(ratio[1]) && std::isnan(error[1]));
     EXPECT_TRUE(std::isinf(ratio[2]) && std::isnan(error[2]));
@@ -432,10 +434,12 @@ TEST_F(StatisticSummaryTest, RatioRowsFollowTheirGuards)
 
 TEST_F(StatisticSummaryTest, ColocalizationRatiosAreGuardedByBothMeans)
 {
-    const int m = indexOf(Method::ColocalAreaView);
-    const int k11 = indexOf(Quantity::ColocalizationOfAll);
-    const int k12 = indexOf(Quantity::ColocalizationOfRedPositive);
-    const int k13 = indexOf(Quantity::ColocalizationOfGreenPositive);
+    const Method method = Method::ColocalAreaView;
+    const int m = indexOf(method);
+    using enum Quantity;
+    const int k11 = indexOf(ColocalizationOfAll);
+    const int k12 = indexOf(ColocalizationOfRedPositive);
+    const int k13 = indexOf(ColocalizationOfGreenPositive);
     const auto values = [&](float v11, float v12, float v13) {
         return [=](int k, int mm) { return mm != m ? 1.0f : k == k11 ? v11 : k == k12 ? v12 : k == k13 ? v13 : 1.0f; };
     };
@@ -443,33 +447,38 @@ TEST_F(StatisticSummaryTest, ColocalizationRatiosAreGuardedByBothMeans)
     record(kGroupA, values(20.0f, 0.0f, 50.0f));
     record(kGroupB, values(0.0f, 4.0f, 10.0f));
     record(kGroupB, values(0.0f, 6.0f, 30.0f));
-    statistics().ComputeAndShow(m, m, grid);
+    statistics().ComputeAndShow(method, method, grid);
 
-    EXPECT_EQ(state->ratioAB[m][k11], 0.0f);  // B mean 0
-    EXPECT_EQ(state->ratioErrorAB[m][k11], 0.0f);
-    EXPECT_EQ(state->ratioAB[m][k12], 0.0f);  // A mean 0
-    EXPECT_EQ(state->ratioErrorAB[m][k12], 0.0f);
-    EXPECT_EQ(state->ratioAB[m][k13], 2.0f);
-    EXPECT_FLOAT_EQ(state->ratioErrorAB[m][k13], (std::sqrt(200.0f) / 40.0f + std::sqrt(200.0f) / 20.0f) * 2.0f);
+    EXPECT_EQ(state->ratioAB[method][ColocalizationOfAll], 0.0f);  // B mean 0
+    EXPECT_EQ(state->ratioErrorAB[method][ColocalizationOfAll], 0.0f);
+    EXPECT_EQ(state->ratioAB[method][ColocalizationOfRedPositive], 0.0f);  // A mean 0
+    EXPECT_EQ(state->ratioErrorAB[method][ColocalizationOfRedPositive], 0.0f);
+    EXPECT_EQ(state->ratioAB[method][ColocalizationOfGreenPositive], 2.0f);
+    EXPECT_FLOAT_EQ(state->ratioErrorAB[method][ColocalizationOfGreenPositive],
+                    (std::sqrt(200.0f) / 40.0f + std::sqrt(200.0f) / 20.0f) * 2.0f);
 }
 
 TEST_F(StatisticSummaryTest, RatiosAreWrittenOnlyInTheirBlocksAndOnlyWithBothGroups)
 {
     const auto fillRatios = [&](float v) {
-        for (auto& byMethod : state->ratioAB)
-            for (float& r : byMethod)
+        for (auto& byMethod : state->ratioAB.byMethod)
+            for (float& r : byMethod.byQuantity)
                 r = v;
-        for (auto& byMethod : state->ratioErrorAB)
-            for (float& r : byMethod)
+        for (auto& byMethod : state->ratioErrorAB.byMethod)
+            for (float& r : byMethod.byQuantity)
                 r = v;
     };
-    const auto ratioWritten = [&](int m, int k) { return state->ratioAB[m][k] != 7.5f || state->ratioErrorAB[m][k] != 7.5f; };
+    const auto ratioWritten = [&](int m, int k) {
+        const Method method = kMethods[static_cast<std::size_t>(m)];
+        const Quantity q = kQuantities[static_cast<std::size_t>(k)];
+        return state->ratioAB[method][q] != 7.5f || state->ratioErrorAB[method][q] != 7.5f;
+    };
 
     // One group only: every earlier ratio stays.
     fillRatios(7.5f);
     record(kGroupA, [](int k, int m) { return float(k + m + 1); });
     record(kGroupA, [](int k, int m) { return float(k + m + 3); });
-    statistics().ComputeAndShow(0, 0, grid);
+    statistics().ComputeAndShow(Method::Top5Bot20, Method::Top5Bot20, grid);
     for (int m = 0; m < kMethodCount; ++m)
         for (int k = 0; k < kQuantityCount; ++k)
             EXPECT_FALSE(ratioWritten(m, k)) << m << " " << k;
@@ -483,7 +492,7 @@ TEST_F(StatisticSummaryTest, RatiosAreWrittenOnlyInTheirBlocksAndOnlyWithBothGro
         SCOPED_TRACE(redAndGreen);
         state->telomereColor = redAndGreen ? kColorGreen : kColorAbsent;
         fillRatios(7.5f);
-        statistics().ComputeAndShow(0, 0, grid);
+        statistics().ComputeAndShow(Method::Top5Bot20, Method::Top5Bot20, grid);
         for (int m = 0; m < kMethodCount; ++m)
             for (int k = 0; k < kQuantityCount; ++k) {
                 const bool block = (m <= 7 && k <= 5) || (redAndGreen && m >= 8 && k >= 6);
@@ -763,7 +772,7 @@ const Rows kColocalizationRatios = {
 struct TextCase {
     const char* name;
     int centromere, telomere;
-    int method;
+    Method method;
     const Rows* a;
     const Rows* b;
     const Rows* ratios;
@@ -792,8 +801,8 @@ TEST_P(StatisticTexts, GridMatchesCellByCell)
     }
     // The ratio summary marks the current method, the colocalization ratios the method
     // of the window's combo box.
-    state->currentMethod = 2;
-    const int comboMethod = 9;
+    state->currentMethod = Method::Top20Bot20;
+    const Method comboMethod = Method::ColocalRedView;
     statistics().ComputeAndShow(c.method, comboMethod, grid);
 
     Rows expected = *c.a;
@@ -808,26 +817,36 @@ TEST_P(StatisticTexts, GridMatchesCellByCell)
 INSTANTIATE_TEST_SUITE_P(
     EveryProbeConfiguration, StatisticTexts,
     ::testing::Values(
-        TextCase{"RedGreenTopBottom", kColorRed, kColorGreen, 2, &kRedAndGreen2A, &kRedAndGreen2B, &kRedAndGreenRatios},
-        TextCase{"RedGreenSpotArea", kColorRed, kColorGreen, 6, &kRedAndGreen6A, &kRedAndGreen6B, &kRedAndGreenRatios},
-        TextCase{"RedGreenColocalization", kColorGreen, kColorRed, 9, &kRedAndGreen9A, &kRedAndGreen9B,
-                 &kRedAndGreenRatios},
-        TextCase{"RedTopBottom", kColorRed, kColorAbsent, 2, &kRedOnly2A, &kRedOnly2B, &kRedOnlyRatios},
-        TextCase{"RedSpotArea", kColorAbsent, kColorRed, 6, &kRedOnly6A, &kRedOnly6B, &kRedOnlyRatios},
-        TextCase{"RedColocalization", kColorRed, kColorAbsent, 9, &kRedOnly9A, &kRedOnly9B, &kRedOnlyRatios},
-        TextCase{"GreenTopBottom", kColorAbsent, kColorGreen, 2, &kGreenOnly2A, &kGreenOnly2B, &kGreenOnlyRatios},
-        TextCase{"GreenSpotArea", kColorGreen, kColorAbsent, 6, &kGreenOnly6A, &kGreenOnly6B, &kGreenOnlyRatios},
-        TextCase{"GreenColocalization", kColorAbsent, kColorGreen, 9, &kGreenOnly9A, &kGreenOnly9B,
-                 &kGreenOnlyRatios},
-        TextCase{"OtherTopBottom", kColorRed, kColorRed, 2, &kOther2A, &kOther2B, &kOtherRatios},
-        TextCase{"OtherSpotArea", kColorRed, kColorRed, 6, &kOther6A, &kOther6B, &kOtherRatios},
-        TextCase{"OtherColocalization", kColorRed, kColorRed, 9, &kOther9A, &kOther9B, &kOtherRatios}),
+        TextCase{"RedGreenTopBottom", kColorRed, kColorGreen, Method::Top20Bot20,
+                 &kRedAndGreen2A, &kRedAndGreen2B, &kRedAndGreenRatios},
+        TextCase{"RedGreenSpotArea", kColorRed, kColorGreen, Method::SpotArea,
+                 &kRedAndGreen6A, &kRedAndGreen6B, &kRedAndGreenRatios},
+        TextCase{"RedGreenColocalization", kColorGreen, kColorRed, Method::ColocalRedView,
+                 &kRedAndGreen9A, &kRedAndGreen9B, &kRedAndGreenRatios},
+        TextCase{"RedTopBottom", kColorRed, kColorAbsent, Method::Top20Bot20,
+                 &kRedOnly2A, &kRedOnly2B, &kRedOnlyRatios},
+        TextCase{"RedSpotArea", kColorAbsent, kColorRed, Method::SpotArea,
+                 &kRedOnly6A, &kRedOnly6B, &kRedOnlyRatios},
+        TextCase{"RedColocalization", kColorRed, kColorAbsent, Method::ColocalRedView,
+                 &kRedOnly9A, &kRedOnly9B, &kRedOnlyRatios},
+        TextCase{"GreenTopBottom", kColorAbsent, kColorGreen, Method::Top20Bot20,
+                 &kGreenOnly2A, &kGreenOnly2B, &kGreenOnlyRatios},
+        TextCase{"GreenSpotArea", kColorGreen, kColorAbsent, Method::SpotArea,
+                 &kGreenOnly6A, &kGreenOnly6B, &kGreenOnlyRatios},
+        TextCase{"GreenColocalization", kColorAbsent, kColorGreen, Method::ColocalRedView,
+                 &kGreenOnly9A, &kGreenOnly9B, &kGreenOnlyRatios},
+        TextCase{"OtherTopBottom", kColorRed, kColorRed, Method::Top20Bot20,
+                 &kOther2A, &kOther2B, &kOtherRatios},
+        TextCase{"OtherSpotArea", kColorRed, kColorRed, Method::SpotArea,
+                 &kOther6A, &kOther6B, &kOtherRatios},
+        TextCase{"OtherColocalization", kColorRed, kColorRed, Method::ColocalRedView,
+                 &kOther9A, &kOther9B, &kOtherRatios}),
     [](const ::testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
 
 TEST_F(StatisticSummaryTest, GroupBAloneStartsAtTheTopWithoutRatios)
 {
     records(kGroupB, 0, 0, {4.0f});
-    statistics().ComputeAndShow(0, 0, grid);
+    statistics().ComputeAndShow(Method::Top5Bot20, Method::Top5Bot20, grid);
     expectGrid(grid, {
         {"Group B:", "Red (Intensity)", "Green (Intensity)", "Blue (Intensity)", "Green/Red", "Green/Blue", "Red/Blue"},
         {"#0", "  4.00", "  0.00", "  0.00", "  0.00", "  0.00", "  0.00"},
@@ -850,7 +869,7 @@ TEST_F(StatisticSummaryTest, ExtremeValuesPrintWithinTheirCells)
     });
     record(kGroupB, [&](int k, int m) { return m == red && k >= 6 && k <= 8 ? 10.0f : 1.0f; });
 
-    statistics().ComputeAndShow(area, red, grid);
+    statistics().ComputeAndShow(Method::SpotArea, Method::ColocalRedView, grid);
     // "%d" saturates: beyond int's range the nearest int, NaN the lowest.
     EXPECT_EQ(grid[1][1], QStringLiteral("2147483647"));
     EXPECT_EQ(grid[1][2], QStringLiteral("-2147483648"));

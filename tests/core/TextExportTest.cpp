@@ -45,18 +45,20 @@ protected:
         state->thresholdBlue = 1234.5678f;
         // Every statistic differs, so a value from the wrong group, quantity or method
         // shows; the ratio errors hold an infinity and a not-a-number.
-        for (int k = 0; k < kQuantityCount; ++k) {
-            for (int m = 0; m < kMethodCount; ++m) {
-                state->groupMean[0][k][m] = static_cast<float>(100 * m + k);
-                state->groupStd[0][k][m] = static_cast<float>(k + m / 8.0);
-                state->groupMean[1][k][m] = static_cast<float>(-(100 * m + k) - 0.5);
-                state->groupStd[1][k][m] = static_cast<float>(0.25 * k);
-                state->ratioAB[m][k] = static_cast<float>(12345.678 + m * 1000.0);
-                state->ratioErrorAB[m][k] = static_cast<float>(k * m * 0.125);
+        for (const Quantity q : kQuantities) {
+            for (const Method method : kMethods) {
+                const int k = indexOf(q), m = indexOf(method);
+                state->groupMean[0][q][method] = static_cast<float>(100 * m + k);
+                state->groupStd[0][q][method] = static_cast<float>(k + m / 8.0);
+                state->groupMean[1][q][method] = static_cast<float>(-(100 * m + k) - 0.5);
+                state->groupStd[1][q][method] = static_cast<float>(0.25 * k);
+                state->ratioAB[method][q] = static_cast<float>(12345.678 + m * 1000.0);
+                state->ratioErrorAB[method][q] = static_cast<float>(k * m * 0.125);
             }
         }
-        state->ratioErrorAB[0][1] = std::numeric_limits<float>::infinity();
-        state->ratioErrorAB[1][3] = std::numeric_limits<float>::quiet_NaN();
+        state->ratioErrorAB[Method::Top5Bot20][Quantity::Telomere] = std::numeric_limits<float>::infinity();
+        state->ratioErrorAB[Method::Top5Bot40][Quantity::TelomereOverCentromere] =
+            std::numeric_limits<float>::quiet_NaN();
     }
 
     [[nodiscard]] TextExport exporter()

@@ -633,14 +633,14 @@ TEST_F(Workflow, APassedGreenCommitMovesOnToRedEvenWithoutARedProbe)
 
 TEST_F(Workflow, ARefreshShowsTheSummaryAndThenRunsAWaitingExport)
 {
-    state->currentMethod = 2;
+    state->currentMethod = Method::Top20Bot20;
     state->exportPending = 1;
     StatisticGrid expected;
-    ASSERT_EQ(engine->statistics().Fill(analysedView(), 2, expected), 1);
+    ASSERT_EQ(engine->statistics().Fill(analysedView(), Method::Top20Bot20, expected), 1);
     EXPECT_EQ(workflow().RefreshStatistics(analysedView()), 1);
     EXPECT_EQ(prompts.calls.mid(prompts.calls.size() - 3),
               QStringList({"setStatisticMethod", "showStatisticSummary", "runWaitingExport"}));
-    EXPECT_EQ(prompts.statisticMethod, 2);
+    EXPECT_EQ(prompts.statisticMethod, Method::Top20Bot20);
     EXPECT_EQ(prompts.statisticGrid, expected);
     EXPECT_EQ(state->lastSelectionOk, 0);
 
@@ -653,11 +653,11 @@ TEST_F(Workflow, ARefreshShowsTheSummaryAndThenRunsAWaitingExport)
     // export goes on waiting.
     state->exportPending = 1;
     state->lastNucleiA = -1;
-    state->currentMethod = 4;
+    state->currentMethod = Method::Top40Bot40;
     prompts.calls.clear();
     EXPECT_EQ(workflow().RefreshStatistics(analysedView()), 0);
     EXPECT_EQ(prompts.calls, QStringList{"setStatisticMethod"});
-    EXPECT_EQ(prompts.statisticMethod, 4);
+    EXPECT_EQ(prompts.statisticMethod, Method::Top40Bot40);
     EXPECT_EQ(prompts.statisticShown, 2);
     EXPECT_EQ(prompts.exportRuns, 1);
 }

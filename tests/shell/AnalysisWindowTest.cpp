@@ -12,6 +12,7 @@
 #include "analysis/Statistic.h"
 #include "core/AnalysisFile.h"
 #include "core/Methods.h"
+#include "core/ThresholdWorkflow.h"
 #include "platform/annotation/AnnotationKit.h"
 #include "shell/CommandIds.h"
 #include "shell/CommandRegistry.h"
@@ -392,12 +393,14 @@ TEST_F(TwoWindows, TheMethodBoxOfASummaryWhoseWindowIsNoLongerAnalysedChangesNot
     ViewFixture::click(*b, kNucleus[1], Qt::RightButton);
     ASSERT_EQ(f.state().lastNucleiA, 0);
     ASSERT_TRUE(f.frame().registry().execute(cmd::Top20Bot40));
-    ASSERT_EQ(f.state().currentMethod, indexOf(Method::Top20Bot40));
+    ASSERT_EQ(f.state().currentMethod, Method::Top20Bot40);
     Statistic* summaryB = b->statisticWindow().statisticDialog();
     ASSERT_NE(summaryB, nullptr);
     ASSERT_TRUE(summaryB->isVisible());
     const StatisticGrid gridA = summaryA->grid();
     const StatisticGrid gridB = summaryB->grid();
+    const int shownA = summaryA->methodCombo()->currentIndex();
+    ASSERT_NE(shownA, indexOf(Method::SpotArea));
     const auto statusOverANucleus = [&] {
         ViewFixture::move(*b, kNucleus[0]);
         return f.frame().messageText().toStdString();
@@ -408,13 +411,64 @@ TEST_F(TwoWindows, TheMethodBoxOfASummaryWhoseWindowIsNoLongerAnalysedChangesNot
     summaryA->methodCombo()->setCurrentIndex(indexOf(Method::SpotArea));
     processEvents();
 
-    EXPECT_EQ(f.state().currentMethod, indexOf(Method::Top20Bot40));
+    EXPECT_EQ(f.state().currentMethod, Method::Top20Bot40);
     f.frame().registry().refresh();
     EXPECT_TRUE(f.frame().registry().state(cmd::Top20Bot40, CommandPlace::Toolbar).checked);
     EXPECT_FALSE(f.frame().registry().state(cmd::SpotArea, CommandPlace::Toolbar).checked);
     EXPECT_EQ(statusOverANucleus(), status);
     EXPECT_EQ(summaryA->grid(), gridA);
     EXPECT_EQ(summaryB->grid(), gridB);
+    // A's combo names the method its grid shows again.
+    EXPECT_EQ(summaryA->methodCombo()->currentIndex(), shownA);
+    EXPECT_EQ(indexOf(summaryA->method()), shownA);
+}
+
+TEST_F(TwoWindows, TheAdjustingCursorShowsOnlyOverTheWindowsThatTakeTheAdjustment)
+{
+    // A green or a red adjustment of B's image: B and a second window onto B's image
+    // take it, A (another image) refuses it and shows the arrow.
+    struct Case {
+        const char* name;
+        std::deque<ScriptedPrompts::ThresholdAnswer> green;
+        std::deque<ScriptedPrompts::ThresholdAnswer> red;
+    };
+    const Case cases[] = {
+        {"green", {ScriptedPrompts::ThresholdAnswer::Change}, {}},
+        {"red", {ScriptedPrompts::ThresholdAnswer::Accept}, {ScriptedPrompts::ThresholdAnswer::Change}},
+    };
+    f.steps->runSteps = true;
+    ViewFixture::click(*b, kNucleus[0], Qt::LeftButton);
+    ASSERT_EQ(f.state().lastNucleiA, 0);
+    f.frame().mdiArea()->setActiveSubWindow(f.frame().children().back());
+    ASSERT_TRUE(f.frame().registry().execute(cmd::WindowNew));
+    ZelvoraView* b2 = f.currentView();
+    ASSERT_NE(b2, b);
+    ASSERT_EQ(b2->GetDocument(), b->GetDocument());
+    f.frame().mdiArea()->tileSubWindows();
+    for (ZelvoraView* view : {a, b, b2})
+        ViewFixture::settle(view);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        f.prompts->greenAnswers = c.green;
+        f.prompts->redAnswers = c.red;
+        f.frame().mdiArea()->setActiveSubWindow(f.frame().children()[1]);
+        processEvents();
+        ASSERT_EQ(f.currentView(), b);
+        f.frame().registry().refresh();
+        ASSERT_TRUE(f.frame().registry().execute(cmd::SetSpotThresholds));
+        ASSERT_TRUE(f.state().adjustingThreshold());
+
+        for (ZelvoraView* view : {a, b, b2})
+            ViewFixture::move(*view, QPoint(2, 2));
+        EXPECT_EQ(a->cursor().shape(), Qt::ArrowCursor);
+        EXPECT_EQ(b->cursor().shape(), Qt::SizeVerCursor);
+        EXPECT_EQ(b2->cursor().shape(), Qt::SizeVerCursor);
+
+        // Once the adjustment is over the arrow comes back.
+        b->engine().thresholds().EndAdjustment(*b->analysedView());
+        ViewFixture::move(*b, QPoint(3, 3));
+        EXPECT_EQ(b->cursor().shape(), Qt::ArrowCursor);
+    }
 }
 
 // B's spot thresholds through Set Spot Thresholds, with the dialogs answered so that

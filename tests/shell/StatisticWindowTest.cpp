@@ -26,18 +26,18 @@ namespace {
 
 using ::testing::ElementsAre;
 
-constexpr std::array<std::pair<int, int>, kMethodCount> kMethodButtons = {{
-    {cmd::Top5Bot20, 0},
-    {cmd::Top5Bot40, 1},
-    {cmd::Top20Bot20, 2},
-    {cmd::Top20Bot40, 3},
-    {cmd::Top40Bot40, 4},
-    {cmd::SpotIntensity, 5},
-    {cmd::SpotArea, 6},
-    {cmd::SpotIntegrate, 7},
-    {cmd::ColocalizationArea, 8},
-    {cmd::ColocalizationRed, 9},
-    {cmd::ColocalizationGreen, 10},
+constexpr std::array<std::pair<int, Method>, kMethodCount> kMethodButtons = {{
+    {cmd::Top5Bot20, Method::Top5Bot20},
+    {cmd::Top5Bot40, Method::Top5Bot40},
+    {cmd::Top20Bot20, Method::Top20Bot20},
+    {cmd::Top20Bot40, Method::Top20Bot40},
+    {cmd::Top40Bot40, Method::Top40Bot40},
+    {cmd::SpotIntensity, Method::SpotIntensity},
+    {cmd::SpotArea, Method::SpotArea},
+    {cmd::SpotIntegrate, Method::SpotIntegral},
+    {cmd::ColocalizationArea, Method::ColocalAreaView},
+    {cmd::ColocalizationRed, Method::ColocalRedView},
+    {cmd::ColocalizationGreen, Method::ColocalGreenView},
 }};
 
 class ViewStatisticSummary : public ::testing::Test {
@@ -59,13 +59,14 @@ protected:
     }
 
     // The grid the engine computes for the shared state as it is now.
-    StatisticGrid expectedGrid(int method)
+    StatisticGrid expectedGrid(Method method)
     {
         StatisticGrid grid;
         const std::optional<AnalysedView> analysed = view->analysedView();
         EXPECT_TRUE(analysed);
-        if (analysed)
+        if (analysed) {
             EXPECT_EQ(f.app->engine()->statistics().Fill(*analysed, method, grid), 1);
+        }
         return grid;
     }
 
@@ -81,7 +82,7 @@ TEST_F(ViewStatisticSummary, TheFirstPixelMapBuildMakesTheViewsWindowHidden)
     ASSERT_NE(window, nullptr);
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(window->parent(), view);
-    EXPECT_EQ(window->methodCombo()->currentIndex(), f.state().currentMethod);
+    EXPECT_EQ(window->methodCombo()->currentIndex(), indexOf(f.state().currentMethod));
     for (const auto& row : window->grid())
         for (const QString& text : row)
             ASSERT_TRUE(text.isEmpty());
@@ -102,22 +103,22 @@ TEST_F(ViewStatisticSummary, MethodButtonsAreOfferedWithNucleiAndTheCurrentOneIs
     for (const auto& [id, method] : kMethodButtons) {
         const CommandState state = buttonState(id);
         EXPECT_FALSE(state.enabled) << id;
-        EXPECT_EQ(state.checked, method == 0) << id;
+        EXPECT_EQ(state.checked, method == Method::Top5Bot20) << id;
     }
     EXPECT_FALSE(f.frame().registry().execute(cmd::SpotArea));
-    EXPECT_EQ(f.state().currentMethod, 0);
+    EXPECT_EQ(f.state().currentMethod, Method::Top5Bot20);
 
     ViewFixture::click(*view, kNucleus[1], Qt::RightButton);  // group B alone will do
     ASSERT_TRUE(f.frame().registry().execute(cmd::ColocalizationRed));
     for (const auto& [id, method] : kMethodButtons) {
         const CommandState state = buttonState(id);
         EXPECT_TRUE(state.enabled) << id;
-        EXPECT_EQ(state.checked, method == 9) << id;
+        EXPECT_EQ(state.checked, method == Method::ColocalRedView) << id;
     }
     f.frame().refreshCommands();
     for (const auto& [id, method] : kMethodButtons)
         for (QAction* button : f.frame().registry().actions(id, CommandPlace::Toolbar))
-            EXPECT_EQ(button->isChecked(), method == 9) << id;
+            EXPECT_EQ(button->isChecked(), method == Method::ColocalRedView) << id;
 }
 
 TEST_F(ViewStatisticSummary, EveryMethodButtonShowsTheSummaryOfItsMethod)
@@ -131,7 +132,7 @@ TEST_F(ViewStatisticSummary, EveryMethodButtonShowsTheSummaryOfItsMethod)
         ASSERT_TRUE(f.frame().registry().execute(id)) << id;
         EXPECT_EQ(f.state().currentMethod, method) << id;
         EXPECT_TRUE(window->isVisible()) << id;
-        EXPECT_EQ(window->methodCombo()->currentIndex(), method) << id;
+        EXPECT_EQ(window->methodCombo()->currentIndex(), indexOf(method)) << id;
         // The refresh silences the spot-check dialogs until the next selection.
         EXPECT_EQ(f.state().lastSelectionOk, 0) << id;
         EXPECT_EQ(window->grid(), expectedGrid(method)) << id;
@@ -175,11 +176,11 @@ TEST_F(ViewStatisticSummary, TheComboSetsTheMethodAndRefillsWithoutShowingTheWin
     f.state().lastSelectionOk = 1;
 
     window->methodCombo()->setCurrentIndex(8);  // as the user's choice arrives
-    EXPECT_EQ(f.state().currentMethod, 8);
-    EXPECT_EQ(window->method(), 8);
+    EXPECT_EQ(f.state().currentMethod, Method::ColocalAreaView);
+    EXPECT_EQ(window->method(), Method::ColocalAreaView);
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(f.state().lastSelectionOk, 1);
-    EXPECT_EQ(window->grid(), expectedGrid(8));
+    EXPECT_EQ(window->grid(), expectedGrid(Method::ColocalAreaView));
     // Two header rows per group for a colocalization method.
     EXPECT_EQ(window->grid()[17][0], QStringLiteral("4.Top20-Bot40"));
 
@@ -187,8 +188,8 @@ TEST_F(ViewStatisticSummary, TheComboSetsTheMethodAndRefillsWithoutShowingTheWin
     ViewFixture::click(*view, kNucleus[1], Qt::RightButton);
     ASSERT_EQ(f.state().lastNucleiB, -1);
     window->methodCombo()->setCurrentIndex(2);
-    EXPECT_EQ(f.state().currentMethod, 2);
-    EXPECT_EQ(window->grid(), expectedGrid(2));
+    EXPECT_EQ(f.state().currentMethod, Method::Top20Bot20);
+    EXPECT_EQ(window->grid(), expectedGrid(Method::Top20Bot20));
     EXPECT_TRUE(window->grid()[5][0].isEmpty());
 }
 
@@ -234,7 +235,7 @@ TEST_F(ViewStatisticSummary, ASpotCheckAnsweredWithLoweringByHandLeavesTheSummar
     ASSERT_TRUE(f.frame().registry().execute(cmd::SpotIntensity));
     EXPECT_EQ(f.prompts->greenMessages.size(), 2);
     EXPECT_EQ(f.state().adjustingGreen, 1);
-    EXPECT_EQ(f.state().currentMethod, 5);
+    EXPECT_EQ(f.state().currentMethod, Method::SpotIntensity);
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(window->grid(), before);
     EXPECT_EQ(exports, 0);
@@ -252,7 +253,7 @@ TEST_F(ViewStatisticSummary, OkHidesAndTheNextMethodShowsTheWindowAgainWithNewCo
     ASSERT_TRUE(f.frame().registry().execute(cmd::Top5Bot20));
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(view->statisticWindow().statisticDialog(), window);
-    EXPECT_EQ(window->grid(), expectedGrid(0));
+    EXPECT_EQ(window->grid(), expectedGrid(Method::Top5Bot20));
     EXPECT_EQ(window->grid()[7][0], QStringLiteral("#1"));  // group B's second nucleus
 }
 
@@ -271,13 +272,13 @@ TEST_F(ViewStatisticSummary, AViewFromNewWindowMakesItsSummaryWhenAFillNeedsIt)
     EXPECT_NE(window, first);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->methodCombo()->currentIndex(), 4);
-    EXPECT_EQ(window->grid(), expectedGrid(4));
+    EXPECT_EQ(window->grid(), expectedGrid(Method::Top40Bot40));
     EXPECT_FALSE(first->isVisible());
 
     // Its combo works as the first window's does.
     window->methodCombo()->setCurrentIndex(6);
-    EXPECT_EQ(f.state().currentMethod, 6);
-    EXPECT_EQ(window->grid(), expectedGrid(6));
+    EXPECT_EQ(f.state().currentMethod, Method::SpotArea);
+    EXPECT_EQ(window->grid(), expectedGrid(Method::SpotArea));
 }
 
 TEST(ViewStatisticSummaryWindow, TheProgramsNotificationsMakeTheWindowOfTheViewTheOperationRanFor)

@@ -9,12 +9,14 @@
 #include "shell/ChildFrm.h"
 #include "shell/CommandIds.h"
 #include "shell/ErrorReport.h"
+#include "platform/system/ConfigFolder.h"
 #include "platform/system/IniFile.h"
 #include "shell/FileInfoDialog.h"
 #include "shell/MainFrm.h"
 #include "shell/OpenDialog.h"
 #include "shell/ZelvoraDoc.h"
 #include "shell/ZelvoraView.h"
+#include "tests/support/TypedFileChoice.h"
 #include "tests/support/ImageWriter.h"
 #include "tests/support/ScriptedPrompts.h"
 
@@ -626,37 +628,42 @@ TEST(ZelvoraDocSaveAnalysis, MakesAnAbsoluteNameInTheAnalysisFolderWhichBecomesT
     ASSERT_TRUE(QDir::setCurrent(cwd));
 }
 
-// Until it is dropped, answers the real modal dialogs: the first file dialog gets
-// path chosen, as a click on the file and Open do (none when path is empty); any
-// other dialog is noted and closed.
-class OpenDialogAnswer {
-public:
-    explicit OpenDialogAnswer(QString path) : path_(std::move(path))
+// A small blue image named cells.png in the writer's folder.
+QString writeCellsImage(ImageWriter& images)
+{
+    QImage pixels(8, 6, QImage::Format_RGB888);
+    pixels.fill(QColor(10, 20, 200));
+    return images.write(pixels, ImageFileKind::Png24, QStringLiteral("cells"));
+}
+
+// Starts the program with its own dialogs (the start-up Image Colors dialog closed)
+// and scripted prompts, which prompts is pointed at.
+void startWithItsOwnDialogs(ZelvoraApp& app, ScriptedPrompts*& prompts)
+{
+    app.hooks().makePrompts = [&prompts] {
+        auto made = std::make_unique<ScriptedPrompts>();
+        prompts = made.get();
+        return made;
+    };
+    const TypedFileChoice startUp{QString()};
+    ASSERT_TRUE(app.InitInstance({}));
+}
+
+// File Open through the real Open dialog, the image typed in; then the image is
+// drawn, as Save Analysis needs.
+void openThroughTheOpenDialog(MainFrm& frame, const QString& image)
+{
     {
-        poll_.setInterval(10);
-        QObject::connect(&poll_, &QTimer::timeout, [this] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (dialog == nullptr)
-                return;
-            if (auto* files = qobject_cast<QFileDialog*>(dialog); files != nullptr && !answered && !path_.isEmpty()) {
-                answered = true;
-                files->selectFile(path_);
-                dialog->accept();  // the file dialog's own accept (virtual)
-            } else {
-                others << dialog->windowTitle();
-                dialog->reject();
-            }
-        });
-        poll_.start();
+        const TypedFileChoice answer(image);
+        ASSERT_TRUE(frame.registry().execute(cmd::FileOpen));
+        EXPECT_TRUE(answer.answered);
+        EXPECT_THAT(answer.others, IsEmpty());
     }
-
-    bool answered = false;
-    QStringList others;
-
-private:
-    QString path_;
-    QTimer poll_;
-};
+    ASSERT_NE(frame.currentChild(), nullptr);
+    ASSERT_EQ(frame.currentChild()->document()->imagePath, image);
+    processEvents();
+    frame.currentView()->repaint();
+}
 
 TEST(ZelvoraDocSaveAnalysis, AnImageOpenedThroughTheOpenDialogGetsItsFileBesideIt)
 {
@@ -667,35 +674,16 @@ TEST(ZelvoraDocSaveAnalysis, AnImageOpenedThroughTheOpenDialogGetsItsFileBesideI
     const auto restore = qScopeGuard([&startedIn] { (void)QDir::setCurrent(startedIn); });
     QTemporaryDir start;
     ImageWriter images;  // a folder of its own
-    QImage pixels(8, 6, QImage::Format_RGB888);
-    pixels.fill(QColor(10, 20, 200));
-    const QString image = images.write(pixels, ImageFileKind::Png24, QStringLiteral("cells"));
+    const QString image = writeCellsImage(images);
     ASSERT_FALSE(image.isEmpty());
     const QString imageFolder = QFileInfo(image).canonicalPath();
     ASSERT_TRUE(QDir::setCurrent(start.path()));
     {
-        ZelvoraApp app;  // the program's own dialogs
+        ZelvoraApp app;
         ScriptedPrompts* prompts = nullptr;
-        app.hooks().makePrompts = [&prompts] {
-            auto made = std::make_unique<ScriptedPrompts>();
-            prompts = made.get();
-            return made;
-        };
-        {
-            const OpenDialogAnswer startUp{QString()};  // closes the start-up Image Colors dialog
-            ASSERT_TRUE(app.InitInstance({}));
-        }
+        ASSERT_NO_FATAL_FAILURE(startWithItsOwnDialogs(app, prompts));
         MainFrm& frame = *app.mainFrame();
-        {
-            const OpenDialogAnswer answer(image);
-            ASSERT_TRUE(frame.registry().execute(cmd::FileOpen));
-            EXPECT_TRUE(answer.answered);
-            EXPECT_THAT(answer.others, IsEmpty());
-        }
-        ASSERT_NE(frame.currentChild(), nullptr);
-        ASSERT_EQ(frame.currentChild()->document()->imagePath, image);
-        processEvents();
-        frame.currentView()->repaint();  // Save Analysis is offered once an image is drawn
+        ASSERT_NO_FATAL_FAILURE(openThroughTheOpenDialog(frame, image));
 
         ASSERT_TRUE(frame.registry().execute(cmd::SaveAnalysis));
         EXPECT_TRUE(QFileInfo::exists(imageFolder + QStringLiteral("/cells.png.zlv")));
@@ -703,6 +691,59 @@ TEST(ZelvoraDocSaveAnalysis, AnImageOpenedThroughTheOpenDialogGetsItsFileBesideI
         ASSERT_NE(prompts, nullptr);
         EXPECT_THAT(prompts->messages, IsEmpty());
     }
+}
+
+// ZELVORA_CONFIG_DIR given as a relative path names a folder of the directory the
+// program started in for the whole run: a file dialog's choice moves the current
+// directory, and the settings still go where they were read, and are read back at
+// the next start.
+TEST(ZelvoraSettings, ARelativeConfigurationFolderStaysWhereTheProgramStarted)
+{
+    EnsureApplication();
+    const QString startedIn = QDir::currentPath();
+    const QString relative = QStringLiteral("relative-config-%1").arg(QCoreApplication::applicationPid());
+    const QString expected = QDir::cleanPath(startedIn + QLatin1Char('/') + relative);
+    const QByteArray oldConfig = qgetenv("ZELVORA_CONFIG_DIR");
+    const bool hadConfig = qEnvironmentVariableIsSet("ZELVORA_CONFIG_DIR");
+    qputenv("ZELVORA_CONFIG_DIR", relative.toUtf8());
+    const auto restore = qScopeGuard([&] {
+        (void)QDir::setCurrent(startedIn);
+        (void)QDir(expected).removeRecursively();
+        if (hadConfig)
+            qputenv("ZELVORA_CONFIG_DIR", oldConfig);
+        else
+            qunsetenv("ZELVORA_CONFIG_DIR");
+    });
+    ASSERT_EQ(ConfigFolder(), expected);
+
+    ImageWriter images;  // a folder of its own
+    const QString image = writeCellsImage(images);
+    ASSERT_FALSE(image.isEmpty());
+    const QString imageFolder = QFileInfo(image).canonicalPath();
+    const QString analysisFile = imageFolder + QStringLiteral("/cells.png.zlv");
+    {
+        ZelvoraApp app;
+        ScriptedPrompts* prompts = nullptr;
+        ASSERT_NO_FATAL_FAILURE(startWithItsOwnDialogs(app, prompts));
+        MainFrm& frame = *app.mainFrame();
+        ASSERT_NO_FATAL_FAILURE(openThroughTheOpenDialog(frame, image));
+        ASSERT_EQ(QDir::currentPath(), imageFolder);
+        ASSERT_TRUE(frame.registry().execute(cmd::SaveAnalysis));
+        ASSERT_TRUE(QFileInfo::exists(analysisFile));
+        EXPECT_EQ(ConfigFolder(), expected);
+        (void)app.ExitInstance();
+    }
+    EXPECT_TRUE(QFileInfo::exists(expected + QStringLiteral("/Toolkit.ini")));
+    EXPECT_TRUE(QFileInfo::exists(expected + QStringLiteral("/Zelvora.ini")));
+    EXPECT_TRUE(QFileInfo::exists(expected + QStringLiteral("/Local AppWizard-Generated Applications/Zelvora.ini")));
+    EXPECT_FALSE(QFileInfo::exists(imageFolder + QLatin1Char('/') + relative));
+
+    // The next start, from wherever, finds the file it saved at the top of the list.
+    ZelvoraApp next;
+    ScriptedPrompts* nextPrompts = nullptr;
+    ASSERT_NO_FATAL_FAILURE(startWithItsOwnDialogs(next, nextPrompts));
+    ASSERT_FALSE(next.recentFiles().entries().isEmpty());
+    EXPECT_EQ(next.recentFiles().entries().front(), analysisFile);
 }
 
 TEST(ZelvoraDocSaveAnalysis, AWindowWithoutTheAnalysedImageIsRefusedByBothSaves)

@@ -100,7 +100,7 @@ TEST(ViewConstruction, ANewViewResetsTheAnalysisUnlessAnAnalysisAwaitsItsReplay)
         s.lastNucleiA = 4;
         s.lastNucleiB = 2;
         s.excludeDonutHoles = 1;
-        s.currentMethod = 7;
+        s.currentMethod = Method::SpotIntegral;
         s.spotPromptOff = 1;
     };
     dirty();
@@ -110,7 +110,7 @@ TEST(ViewConstruction, ANewViewResetsTheAnalysisUnlessAnAnalysisAwaitsItsReplay)
     EXPECT_EQ(s.lastNucleiA, -1);
     EXPECT_EQ(s.lastNucleiB, -1);
     EXPECT_EQ(s.excludeDonutHoles, 0);
-    EXPECT_EQ(s.currentMethod, 0);
+    EXPECT_EQ(s.currentMethod, Method::Top5Bot20);
     EXPECT_EQ(s.spotPromptOff, 0);
 
     dirty();
@@ -120,7 +120,7 @@ TEST(ViewConstruction, ANewViewResetsTheAnalysisUnlessAnAnalysisAwaitsItsReplay)
     EXPECT_EQ(s.lastNucleiA, 4);
     EXPECT_EQ(s.lastNucleiB, 2);
     EXPECT_EQ(s.excludeDonutHoles, 1);
-    EXPECT_EQ(s.currentMethod, 0);
+    EXPECT_EQ(s.currentMethod, Method::Top5Bot20);
     EXPECT_EQ(s.spotPromptOff, 0);
     s.analysisLoaded = 0;
 

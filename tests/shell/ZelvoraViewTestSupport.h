@@ -120,7 +120,7 @@ public:
             record->ensureStatisticWindow();
         own_.ensureStatisticWindow();
     }
-    void setStatisticMethod(int method) override
+    void setStatisticMethod(Method method) override
     {
         if (AnalysisNotifications* record = recorder())
             record->setStatisticMethod(method);

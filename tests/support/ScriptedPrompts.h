@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <optional>
 #include <vector>
 
 namespace zelvora::test {
@@ -61,7 +62,7 @@ public:
     std::vector<float> redOffered;
     // The Statistic Summary: the method its combo box was given last, the grid it
     // showed last and how often it came up; how often a waiting export ran.
-    int statisticMethod = -1;
+    std::optional<Method> statisticMethod;
     StatisticGrid statisticGrid{};
     int statisticShown = 0;
     int exportRuns = 0;
@@ -153,7 +154,7 @@ public:
         calls << QStringLiteral("aboutDnaThreshold");
         waitDepthAtDialogs.push_back(waitCursorDepth);
     }
-    void setStatisticMethod(int method) override
+    void setStatisticMethod(Method method) override
     {
         calls << QStringLiteral("setStatisticMethod");
         statisticMethod = method;

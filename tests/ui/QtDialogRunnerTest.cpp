@@ -4,6 +4,7 @@
 #include "ui/QtDialogRunner.h"
 
 #include "tests/support/GuiTestSupport.h"
+#include "tests/support/TypedFileChoice.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,6 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+
+#include <pwd.h>
+#include <unistd.h>
 
 namespace zelvora {
 namespace {
@@ -107,16 +111,14 @@ TEST_F(QtDialogRunnerTest, LogDialogAppendsToAnExistingFileWithoutAskingAndCance
     QString filter;
     bool confirmsOverwrite = true;
     QString directory;
-    whenModalShown([&](QDialog& shown) {
-        auto* dialog = qobject_cast<QFileDialog*>(&shown);
-        ASSERT_NE(dialog, nullptr);
-        filter = dialog->selectedNameFilter();
-        confirmsOverwrite = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
-        directory = dialog->directory().absolutePath();
-        dialog->selectFile(folder.filePath(QStringLiteral("errors.log")));
-        shown.accept();  // the file dialog's own accept (virtual)
-    });
-    EXPECT_EQ(runner.chooseLogPath(nullptr, folder.path()), folder.filePath(QStringLiteral("errors.log")));
+    {
+        const test::TypedFileChoice choice(folder.filePath(QStringLiteral("errors.log")), [&](QFileDialog& dialog) {
+            filter = dialog.selectedNameFilter();
+            confirmsOverwrite = !dialog.testOption(QFileDialog::DontConfirmOverwrite);
+            directory = dialog.directory().absolutePath();
+        });
+        EXPECT_EQ(runner.chooseLogPath(nullptr, folder.path()), folder.filePath(QStringLiteral("errors.log")));
+    }
     EXPECT_EQ(filter, QStringLiteral("Log File (*.log)"));
     EXPECT_FALSE(confirmsOverwrite);
     EXPECT_EQ(directory, QDir(folder.path()).absolutePath());
@@ -158,13 +160,81 @@ TEST_F(QtDialogRunnerTest, AChosenFilesFolderBecomesTheCurrentDirectory)
         c.choose();
         EXPECT_EQ(QDir::currentPath(), before);
 
-        whenModalShown([&c](QDialog& shown) {
-            qobject_cast<QFileDialog*>(&shown)->selectFile(c.chosen);
-            shown.accept();  // the file dialog's own accept (virtual)
-        });
+        const test::TypedFileChoice choice(c.chosen);
         c.choose();
+        EXPECT_TRUE(choice.answered);
         EXPECT_EQ(QDir::currentPath(), QFileInfo(c.chosen).absolutePath());
     }
+}
+
+// A dialog given no folder, or one that is gone, opens in the current directory,
+// which the last choice made, not in the folder the last dialog showed.
+TEST_F(QtDialogRunnerTest, ADialogGivenNoFolderOpensWhereTheLastChoiceWasMade)
+{
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("shown")));
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("chosen")));
+    const QString shown = QDir(folder.filePath(QStringLiteral("shown"))).canonicalPath();
+    const QString chosen = QDir(folder.filePath(QStringLiteral("chosen"))).canonicalPath();
+    {
+        QFile image(chosen + QStringLiteral("/cells.tif"));
+        ASSERT_TRUE(image.open(QIODevice::WriteOnly));
+    }
+    FileDialogRequest open;
+    open.filters = QStringList{QStringLiteral("All files (*.*)")};
+    open.folder = shown;
+    FileDialogRequest unplaced = open;
+    unplaced.folder.clear();
+    FileDialogRequest gone = open;
+    gone.folder = folder.filePath(QStringLiteral("removed since"));
+
+    struct Case {
+        const char* name;
+        std::function<void()> show;
+    };
+    const Case cases[] = {
+        {"open dialog", [&] { (void)runner.chooseFile(nullptr, unplaced); }},
+        {"log dialog", [&] { (void)runner.chooseLogPath(nullptr, QString()); }},
+        {"open dialog given a folder that is gone", [&] { (void)runner.chooseFile(nullptr, gone); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QDir::setCurrent(folder.path()));
+        {
+            // Shown in one folder, the file typed in another.
+            const test::TypedFileChoice choice(chosen + QStringLiteral("/cells.tif"));
+            (void)runner.chooseFile(nullptr, open);
+            ASSERT_TRUE(choice.answered);
+        }
+        ASSERT_EQ(QDir::currentPath(), chosen);
+        QString opensIn;
+        const test::TypedFileChoice look(QString(), [&opensIn](QFileDialog& dialog) {
+            opensIn = dialog.directory().absolutePath();
+        });
+        c.show();
+        EXPECT_EQ(opensIn.toStdString(), chosen.toStdString());
+    }
+}
+
+// The test program runs in a home of its own: the file dialog's history and last
+// folder go there, not into the home of whoever runs the tests.
+TEST_F(QtDialogRunnerTest, TheFileDialogKeepsItsHistoryInTheTestProgramsOwnHome)
+{
+    const passwd* user = ::getpwuid(::getuid());
+    ASSERT_NE(user, nullptr);
+    const QString home = QDir::homePath();
+    EXPECT_NE(home, QDir(QString::fromLocal8Bit(user->pw_dir)).absolutePath());
+    EXPECT_TRUE(home.startsWith(QDir::tempPath())) << home.toStdString();
+    EXPECT_EQ(qEnvironmentVariable("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+
+    {
+        QFile log(folder.filePath(QStringLiteral("errors.log")));
+        ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+    }
+    const test::TypedFileChoice choice(folder.filePath(QStringLiteral("errors.log")));
+    ASSERT_TRUE(runner.chooseLogPath(nullptr, folder.path()).has_value());
+    QFile settings(home + QStringLiteral("/.config/QtProject.conf"));
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(settings.readAll().contains("lastVisited")) << "the dialog's memory is in the test's own home";
 }
 
 }  // namespace
