@@ -1,5 +1,8 @@
 #include "analysis/ImageColors.h"
 
+#include "core/AnalysisEngine.h"
+#include "core/ProbeColors.h"
+#include "core/UserPrompts.h"
 #include "ui/DialogUnits.h"
 
 #include <QButtonGroup>
@@ -15,8 +18,7 @@
 
 namespace zelvora {
 
-ImageColors::ImageColors(AnalysisState& state, UserPrompts& prompts, QWidget* parent)
-    : QDialog(parent), state_(state), prompts_(prompts)
+ImageColors::ImageColors(AnalysisEngine& engine, QWidget* parent) : QDialog(parent), engine_(engine)
 {
     setWindowTitle(QStringLiteral("Image Colors"));
     setWindowModality(Qt::ApplicationModal);
@@ -164,29 +166,13 @@ ImageColorsChoice ImageColors::choice() const
 
 void ImageColors::OnOK()
 {
-    // The roles are published even when refused: the analysis reads what the last
+    // The roles are put into the analysis even when refused: it reads what the last
     // OK computed until a choice is accepted.
-    const ChannelRoles roles = ChannelRolesFor(choice());
-    state_.centromereColor = roles.centromereColor;
-    state_.telomereColor = roles.telomereColor;
-    if (roles.offsets) {
-        state_.dnaChannelOffset = roles.offsets->dna;
-        state_.centromereChannelOffset = roles.offsets->centromere;
-        state_.telomereChannelOffset = roles.offsets->telomere;
-    }
-
-    if (!roles.unique()) {
-        prompts_.messageBox(QStringLiteral("R,G chosen is not unquie.  Please modify!"), QStringLiteral("Zelvora"),
-                            UserPrompts::Buttons::Ok, UserPrompts::Icon::Warning);
+    if (!engine_.probeColors().Apply(choice()).unique()) {
+        engine_.prompts().messageBox(QStringLiteral("R,G chosen is not unquie.  Please modify!"),
+                                     QStringLiteral("Zelvora"), UserPrompts::Buttons::Ok, UserPrompts::Icon::Warning);
         return;
     }
-
-    // The spot threshold of a colour no probe has plays no part.
-    if (roles.zeroesGreenThreshold())
-        state_.thresholdGreen = 0.0f;
-    if (roles.zeroesRedThreshold())
-        state_.thresholdRed = 0.0f;
-
     QDialog::accept();
 }
 

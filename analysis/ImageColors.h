@@ -1,10 +1,8 @@
 #pragma once
 // The Image Colors dialog: which colour each probe has (red, green or absent);
-// OK publishes the channel roles into the analysis state.
+// OK hands the choice to the engine, which puts the channel roles into the analysis.
 
-#include "core/AnalysisState.h"
 #include "core/ChannelRoles.h"
-#include "core/UserPrompts.h"
 
 #include <QDialog>
 #include <QSize>
@@ -15,6 +13,8 @@ class QCheckBox;
 class QRadioButton;
 
 namespace zelvora {
+
+class AnalysisEngine;
 
 class ImageColors : public QDialog {
     Q_OBJECT
@@ -29,7 +29,7 @@ public:
     // The size the dialog is designed for.
     static constexpr QSize kDialogUnits{192, 110};
 
-    ImageColors(AnalysisState& state, UserPrompts& prompts, QWidget* parent = nullptr);
+    explicit ImageColors(AnalysisEngine& engine, QWidget* parent = nullptr);
 
     [[nodiscard]] QRadioButton* radio(int id) const;
     [[nodiscard]] QCheckBox* check(int id) const;
@@ -54,8 +54,7 @@ private:
     void clearRow(QButtonGroup* row);
     void select(int id);
 
-    AnalysisState& state_;
-    UserPrompts& prompts_;
+    AnalysisEngine& engine_;
     QButtonGroup* dna_ = nullptr;
     QButtonGroup* telomere_ = nullptr;
     QButtonGroup* centromere_ = nullptr;

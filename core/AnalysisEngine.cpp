@@ -5,11 +5,13 @@
 #include "core/NucleusSelection.h"
 #include "core/NucleusTags.h"
 #include "core/PixelMap.h"
+#include "core/ProbeColors.h"
 #include "core/SpotAnalysis.h"
 #include "core/SpotOutlines.h"
 #include "core/StatisticSummary.h"
 #include "core/ThresholdWorkflow.h"
 #include "core/Tracing.h"
+#include "core/WaitingExport.h"
 
 namespace zelvora {
 
@@ -28,11 +30,23 @@ std::unique_ptr<Part> makePart(const std::function<std::unique_ptr<Part>(Analysi
 
 }  // namespace
 
+AnalysisEngine::AnalysisEngine(UserPrompts& prompts, const Parts& parts)
+    : AnalysisEngine(AnalysisState::create(), nullptr, prompts, parts)
+{
+}
+
 AnalysisEngine::AnalysisEngine(AnalysisState& state, UserPrompts& prompts, const Parts& parts)
-    : state_(state),
+    : AnalysisEngine(nullptr, &state, prompts, parts)
+{
+}
+
+AnalysisEngine::AnalysisEngine(std::unique_ptr<AnalysisState> owned, AnalysisState* state, UserPrompts& prompts,
+                               const Parts& parts)
+    : ownState_(std::move(owned)),
+      state_(state != nullptr ? *state : *ownState_),
       prompts_(prompts),
       scans_(parts.scans),
-      pixelMap_(std::make_unique<PixelMap>(state)),
+      pixelMap_(std::make_unique<PixelMap>(state_)),
       tracing_(std::make_unique<Tracing>(*this)),
       measurement_(std::make_unique<Measurement>(*this)),
       spots_(makePart(parts.spots, *this)),
@@ -41,7 +55,9 @@ AnalysisEngine::AnalysisEngine(AnalysisState& state, UserPrompts& prompts, const
       tags_(makePart(parts.tags, *this)),
       spotOutlines_(makePart(parts.spotOutlines, *this)),
       thresholds_(makePart(parts.thresholds, *this)),
-      statistics_(std::make_unique<StatisticSummary>(*this))
+      statistics_(std::make_unique<StatisticSummary>(*this)),
+      probeColors_(std::make_unique<ProbeColors>(*this)),
+      waitingExport_(std::make_unique<WaitingExport>(*this))
 {
 }
 

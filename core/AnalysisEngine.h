@@ -4,6 +4,7 @@
 // the analysis copy of its pixels and its fields) as an argument; the engine keeps no
 // view between calls; what an operation tells the windows goes to the notifications
 // of the view it runs for. The operations put every question to the user prompts.
+// Only the operations write the state: everyone else is handed it read-only.
 
 #include "core/AnalysisNotifications.h"
 #include "core/AnalysisState.h"
@@ -16,7 +17,9 @@
 
 namespace zelvora {
 
+class DisplayToggles;
 class PixelMap;
+class ProbeColors;
 class Tracing;
 class Measurement;
 class SpotAnalysis;
@@ -26,6 +29,7 @@ class NucleusTags;
 class SpotOutlines;
 class ThresholdWorkflow;
 class StatisticSummary;
+class WaitingExport;
 
 class AnalysisEngine {
 public:
@@ -42,12 +46,16 @@ public:
         NucleusScans scans;
     };
 
+    // The program's engine, over a state of its own.
+    explicit AnalysisEngine(UserPrompts& prompts, const Parts& parts = {});
+    // An engine over a state the caller owns (tests and benchmarks set one up, and
+    // compare two engines over one).
     AnalysisEngine(AnalysisState& state, UserPrompts& prompts, const Parts& parts = {});
     ~AnalysisEngine();
     AnalysisEngine(const AnalysisEngine&) = delete;
     AnalysisEngine& operator=(const AnalysisEngine&) = delete;
 
-    [[nodiscard]] AnalysisState& state() { return state_; }
+    [[nodiscard]] const AnalysisState& state() const { return state_; }
     [[nodiscard]] UserPrompts& prompts() { return prompts_; }
     [[nodiscard]] const NucleusScans& scans() const { return scans_; }
 
@@ -61,6 +69,8 @@ public:
     [[nodiscard]] SpotOutlines& spotOutlines() { return *spotOutlines_; }
     [[nodiscard]] ThresholdWorkflow& thresholds() { return *thresholds_; }
     [[nodiscard]] StatisticSummary& statistics() { return *statistics_; }
+    [[nodiscard]] ProbeColors& probeColors() { return *probeColors_; }
+    [[nodiscard]] WaitingExport& waitingExport() { return *waitingExport_; }
 
     // True while an operation runs (a question may be up inside it): the view
     // ignores clicks, keys and wheel steps meanwhile.
@@ -78,6 +88,29 @@ public:
     };
 
 private:
+    // The classes of the operations, and nothing else, write the state.
+    friend class DisplayToggles;
+    friend class ImageOpenAnalysis;
+    friend class Measurement;
+    friend class NucleusSelection;
+    friend class NucleusTags;
+    friend class ProbeColors;
+    friend class SpotAnalysis;
+    friend class SpotOutlines;
+    friend class StatisticSummary;
+    friend class ThresholdWorkflow;
+    friend class Tracing;
+    friend class WaitingExport;
+    // Tests set up states that only the engine writes in the program (an analysis
+    // waiting for its replay, groups, flags). Defined in the test fixtures alone, which
+    // the program does not link.
+    friend AnalysisState& WritableStateForTests(AnalysisEngine& engine);
+
+    AnalysisEngine(std::unique_ptr<AnalysisState> owned, AnalysisState* state, UserPrompts& prompts,
+                   const Parts& parts);
+    [[nodiscard]] AnalysisState& writableState() { return state_; }
+
+    std::unique_ptr<AnalysisState> ownState_;  // the program's engine keeps its state here
     AnalysisState& state_;
     UserPrompts& prompts_;
     const NucleusScans scans_;
@@ -92,6 +125,8 @@ private:
     std::unique_ptr<SpotOutlines> spotOutlines_;
     std::unique_ptr<ThresholdWorkflow> thresholds_;
     std::unique_ptr<StatisticSummary> statistics_;
+    std::unique_ptr<ProbeColors> probeColors_;
+    std::unique_ptr<WaitingExport> waitingExport_;
 };
 
 }  // namespace zelvora

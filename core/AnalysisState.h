@@ -1,8 +1,8 @@
 #pragma once
 // The analysis state the whole process shares: the pixel map of the analysed image,
 // the two nucleus groups and the work record, thresholds, channel roles, the method
-// in force, the workflow flags and the paint colours. One object, owned by the
-// application and handed by reference to every view, dialog and engine.
+// in force, the workflow flags and the paint colours. One object, held by the
+// analysis engine, whose operations alone write it; views and dialogs read it.
 
 #include "core/Methods.h"
 #include "platform/imaging/ImageLibrary.h"

@@ -1,7 +1,8 @@
 #pragma once
 // The channel-role rule of the Image Colors dialog: from which colour each probe was
 // given, the colour codes of the two probes and the byte each field of the pixel map
-// reads. The dialog collects the choice and publishes what this returns.
+// reads. The dialog collects the choice; ProbeColors puts what this returns into the
+// analysis.
 
 #include <cstdint>
 #include <optional>

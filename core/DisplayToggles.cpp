@@ -54,8 +54,8 @@ void DisplayToggles::OnTurnOnBlue(const ViewContext& view)
 void DisplayToggles::RepaintChannels(const AnalysedView& view)
 {
     const AnalysisState& s = engine_.state();
-    const ViewFields& fields = view.fields;
-    const imaging::ImageHandle image = view.documentImage;
+    const ViewFields& fields = view.fields();
+    const imaging::ImageHandle image = view.documentImage();
     const bool red = fields.showRed || s.adjustingRed;
     const bool green = fields.showGreen || s.adjustingGreen;
     const bool blue = fields.showBlue || s.adjustingBlue;
@@ -92,7 +92,7 @@ void DisplayToggles::RepaintChannels(const AnalysedView& view)
             (void)imaging::PixelWriteRow(image, start, y, run.data(), static_cast<int>(run.size()));
         }
     }
-    view.notifications.refreshViews();
+    view.notifications().refreshViews();
 }
 
 void DisplayToggles::OnZoom(const ViewContext& view)
@@ -102,7 +102,7 @@ void DisplayToggles::OnZoom(const ViewContext& view)
 
 void DisplayToggles::OnShowDoublePositive(const AnalysedView& view)
 {
-    AnalysisState& s = engine_.state();
+    AnalysisState& s = engine_.writableState();
     flip(s.showDoublePositive);
     SpotOutlines& outlines = engine_.spotOutlines();
     if (s.showDoublePositive) {
@@ -118,7 +118,7 @@ void DisplayToggles::OnShowDoublePositive(const AnalysedView& view)
 
 void DisplayToggles::OnTagGreenPositive(const AnalysedView& view)
 {
-    AnalysisState& s = engine_.state();
+    AnalysisState& s = engine_.writableState();
     flip(s.tagGreenPositive);
     SpotOutlines& outlines = engine_.spotOutlines();
     if (s.tagGreenPositive)
@@ -133,7 +133,7 @@ void DisplayToggles::OnTagGreenPositive(const AnalysedView& view)
 
 void DisplayToggles::OnTagRedPositive(const AnalysedView& view)
 {
-    AnalysisState& s = engine_.state();
+    AnalysisState& s = engine_.writableState();
     flip(s.tagRedPositive);
     SpotOutlines& outlines = engine_.spotOutlines();
     if (s.tagRedPositive)

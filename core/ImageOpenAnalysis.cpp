@@ -36,7 +36,7 @@ QString ImageOpenAnalysis::ImageRefusal(imaging::ImageHandle image)
 
 void ImageOpenAnalysis::FileOpenChosen(bool analysisFile)
 {
-    AnalysisState& state = engine_.state();
+    AnalysisState& state = engine_.writableState();
     state.imageOpened = 0;
     if (!analysisFile)
         state.analysisLoaded = 0;
@@ -44,7 +44,7 @@ void ImageOpenAnalysis::FileOpenChosen(bool analysisFile)
 
 void ImageOpenAnalysis::AcceptAnalysisFile(const AnalysisFile& content)
 {
-    AnalysisState& state = engine_.state();
+    AnalysisState& state = engine_.writableState();
     state.analysisLoaded = 1;
     // The file's groups replace the ones of the image analysed so far: the map's cells
     // of those nuclei must not name records that now hold others.
@@ -52,14 +52,25 @@ void ImageOpenAnalysis::AcceptAnalysisFile(const AnalysisFile& content)
     content.ApplyTo(state);
 }
 
+void ImageOpenAnalysis::AcceptEmptyAnalysisFile()
+{
+    engine_.writableState().analysisLoaded = 1;
+}
+
+void ImageOpenAnalysis::StartNewView(const ViewContext& view)
+{
+    AnalysisState& state = engine_.writableState();
+    state.resetForNewView(AnalysedViewOf(state, view).has_value());
+}
+
 void ImageOpenAnalysis::MarkSurplusWindow()
 {
-    engine_.state().closePending = 1;
+    engine_.writableState().closePending = 1;
 }
 
 bool ImageOpenAnalysis::TakeSurplusWindow()
 {
-    AnalysisState& state = engine_.state();
+    AnalysisState& state = engine_.writableState();
     if (state.closePending == 0)
         return false;
     state.closePending = 0;
@@ -68,7 +79,7 @@ bool ImageOpenAnalysis::TakeSurplusWindow()
 
 void ImageOpenAnalysis::BeginImageOpen()
 {
-    engine_.state().imageOpened = 1;
+    engine_.writableState().imageOpened = 1;
 }
 
 ImageOpenAnalysis::OpenedImageMap ImageOpenAnalysis::BuildOpenedImageMap(const ViewContext& view,
@@ -105,7 +116,7 @@ ImageOpenAnalysis::Outcome ImageOpenAnalysis::FinishImageOpen(const ViewContext&
 
 void ImageOpenAnalysis::replayGroup(const AnalysedView& view, int groupCode)
 {
-    AnalysisState& state = engine_.state();
+    AnalysisState& state = engine_.writableState();
     std::int32_t* last = state.lastIndex(groupCode);
     const NucleiRecord* table = state.group(groupCode);
     const int n = std::min<int>(*last, kMaxNuclei - 1);
@@ -132,12 +143,12 @@ void ImageOpenAnalysis::ReplayAnalysis(const AnalysedView& view)
         (void)engine_.spots().CheckRedSpots(view);
         (void)engine_.spots().CheckGreenSpots(view);
     }
-    engine_.state().analysisLoaded = 0;
+    engine_.writableState().analysisLoaded = 0;
 }
 
 void ImageOpenAnalysis::DiscardWaitingAnalysis()
 {
-    AnalysisState& state = engine_.state();
+    AnalysisState& state = engine_.writableState();
     if (!state.analysisLoaded)
         return;
     state.analysisLoaded = 0;

@@ -3,7 +3,7 @@
 // no longer offered), builds the pixel map of an image the analysis can take, and then
 // replays the nuclei of an analysis file just read or starts the DNA threshold step;
 // an analysis that can no longer be replayed is dropped. Also the analysis side of
-// File Open and of reading an analysis file.
+// File Open, of reading an analysis file and of a new document window.
 
 #include "core/AnalysedView.h"
 #include "core/PixelMap.h"
@@ -44,6 +44,13 @@ public:
     // the map's cells of the old nuclei go back to plain DNA, and the analysis waits
     // for the open of its image, in which new views keep what was read.
     void AcceptAnalysisFile(const AnalysisFile& content);
+    // An empty analysis file was read: it holds nothing, so the analysis stays as it is
+    // and waits for the open of its image as a file's would.
+    void AcceptEmptyAnalysisFile();
+    // A new document window starts a fresh analysis, except that an analysis file
+    // being opened keeps what it read for its replay, and a further window onto the
+    // analysed image (Window > New Window) shows the same nuclei and goes on with them.
+    void StartNewView(const ViewContext& view);
     // The window that carried an analysis file is surplus once its image is shown; the
     // next idle step closes it. Take reports whether that close is due and ends it.
     void MarkSurplusWindow();

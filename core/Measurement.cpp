@@ -112,7 +112,7 @@ const char* const Measurement::kSmallNucleusText =
     "as is or Cancel to reject this selection";
 const char* const Measurement::kSmallNucleusCaption = "Warning";
 
-Measurement::Measurement(AnalysisEngine& engine) : engine_(engine), state_(engine.state()) {}
+Measurement::Measurement(AnalysisEngine& engine) : engine_(engine), state_(engine.writableState()) {}
 
 int Measurement::AnalyseNuclei(const AnalysedView& view)
 {
@@ -180,7 +180,7 @@ void Measurement::fillRow(const AnalysedView& view, std::size_t rowStart, std::s
     const AnalysisState& s = state_;
     const std::vector<PointI32>& marks = marks_;
     const int y = marks[rowStart].y;
-    const imaging::ImageHandle image = view.documentImage;
+    const imaging::ImageHandle image = view.documentImage();
     // The map is stored by columns, so a row walk meets a new cache line at every
     // step; a line holds four rows. Ask for the line of four rows down now.
     if (y + 4 < kMapSize) {
@@ -319,9 +319,9 @@ void Measurement::AccumulateSpan(const AnalysedView& view, int y, int xa, int xb
     if (!inside)
         return;
 
-    const bool showGreen = view.fields.showGreen != 0;
-    const bool showRed = view.fields.showRed != 0;
-    const imaging::ImageHandle image = view.documentImage;
+    const bool showGreen = view.fields().showGreen != 0;
+    const bool showRed = view.fields().showRed != 0;
+    const imaging::ImageHandle image = view.documentImage();
     // The fill is painted run by run: a run is a row of pixels that are neither
     // edges nor holes. The cells given are the span's, less its holes.
     const int x0 = std::max(xa + 1, 0);

@@ -8,7 +8,7 @@ namespace zelvora {
 
 void NucleusSelection::SelectOrRemoveNuclei(const AnalysedView& view, int x, int y, std::int16_t groupCode)
 {
-    AnalysisState& s = engine_.state();
+    AnalysisState& s = engine_.writableState();
     if (!s.inside(x, y))
         return;
     const PixelInfo& cell = s.cell(x, y);

@@ -44,8 +44,8 @@ QByteArray NucleusTags::TagText(int index)
 
 std::int32_t NucleusTags::CreateNucleiTag(const AnalysedView& view, int x, int y, int visible)
 {
-    const imaging::ImageHandle image = view.documentImage;
-    AnalysisState& state = engine_.state();
+    const imaging::ImageHandle image = view.documentImage();
+    AnalysisState& state = engine_.writableState();
     annotation::MarkHandle mark = 0;
     // Kept, not reported: a nucleus without its tag is still measured, and the
     // engine has no window to report into. A failed tag gets no handle.
@@ -57,7 +57,7 @@ std::int32_t NucleusTags::CreateNucleiTag(const AnalysedView& view, int x, int y
 
 void NucleusTags::SetNucleiTagText(const AnalysedView& view, std::int32_t mark, std::int16_t index)
 {
-    const imaging::ImageHandle image = view.documentImage;
+    const imaging::ImageHandle image = view.documentImage();
     // Not looked at: a tag without its number is only a blank mark, and the
     // nucleus it stands at is measured all the same.
     (void)annotation::ANN_mark_block_create(image, mark, annotation::block_name::kText, TagText(index));
@@ -75,23 +75,23 @@ bool NucleusTags::namesTag(imaging::ImageHandle image, std::int32_t mark)
 
 void NucleusTags::DeleteGroupTags(const AnalysedView& view, int groupCode)
 {
-    AnalysisState& state = engine_.state();
+    AnalysisState& state = engine_.writableState();
     const NucleiRecord* table = state.group(groupCode);
     const std::int32_t* last = state.lastIndex(groupCode);
     if (table == nullptr || last == nullptr)
         return;
-    const imaging::ImageHandle image = view.documentImage;
+    const imaging::ImageHandle image = view.documentImage();
     for (int i = 0; i <= *last && i < kMaxNuclei; ++i)
         if (namesTag(image, table[i].tagMark))
             // Not looked at: the mark was just found on this image, so the kit has
             // no reason to refuse it.
             (void)annotation::ANN_mark_delete(image, table[i].tagMark);
-    view.notifications.refreshViews();
+    view.notifications().refreshViews();
 }
 
 void NucleusTags::RebuildGroupTags(const AnalysedView& view, int groupCode)
 {
-    AnalysisState& state = engine_.state();
+    AnalysisState& state = engine_.writableState();
     NucleiRecord* table = state.group(groupCode);
     const std::int32_t* last = state.lastIndex(groupCode);
     if (table == nullptr || last == nullptr)
@@ -101,13 +101,13 @@ void NucleusTags::RebuildGroupTags(const AnalysedView& view, int groupCode)
         record.tagMark = CreateNucleiTag(view, record.loopStart.x, record.loopStart.y, 1);
         SetNucleiTagText(view, record.tagMark, static_cast<std::int16_t>(i));
     }
-    view.notifications.refreshViews();
+    view.notifications().refreshViews();
 }
 
 void NucleusTags::setAllVisible(const AnalysedView& view, int visible)
 {
-    const imaging::ImageHandle image = view.documentImage;
-    AnalysisState& state = engine_.state();
+    const imaging::ImageHandle image = view.documentImage();
+    AnalysisState& state = engine_.writableState();
     for (const int groupCode : {kGroupA, kGroupB}) {
         const NucleiRecord* table = state.group(groupCode);
         const std::int32_t last = *state.lastIndex(groupCode);
@@ -117,7 +117,7 @@ void NucleusTags::setAllVisible(const AnalysedView& view, int visible)
                 // no reason to refuse it.
                 (void)annotation::ANN_mark_visible(image, table[i].tagMark, visible);
     }
-    view.notifications.refreshViews();
+    view.notifications().refreshViews();
 }
 
 void NucleusTags::HideNucleiTags(const AnalysedView& view)
@@ -132,7 +132,7 @@ void NucleusTags::ShowNucleiTags(const AnalysedView& view)
 
 void NucleusTags::OnShowHideNucleiTag(const AnalysedView& view)
 {
-    ViewFields& fields = view.fields;
+    ViewFields& fields = view.fields();
     fields.showNucleiTag = fields.showNucleiTag != 0 ? 0 : 1;
     if (fields.showNucleiTag != 0)
         ShowNucleiTags(view);

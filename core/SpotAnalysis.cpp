@@ -37,7 +37,7 @@ struct ClassSums {
 }  // namespace
 
 
-SpotAnalysis::SpotAnalysis(AnalysisEngine& engine) : engine_(engine), state_(engine.state()) {}
+SpotAnalysis::SpotAnalysis(AnalysisEngine& engine) : engine_(engine), state_(engine.writableState()) {}
 
 void SpotAnalysis::MeasureGreenSpots(int groupCode, int last, NucleiRecord* table,
                                      std::int16_t& withoutSpot)

@@ -10,14 +10,14 @@ namespace zelvora {
 
 void SpotOutlines::ShowGreenSpotOutlines(const AnalysedView& view)
 {
-    AnalysisState& s = engine_.state();
+    AnalysisState& s = engine_.writableState();
     PaintGreenSpotOutlines(view, s.lastNucleiA, s.nucleiA, kGroupA);
     PaintGreenSpotOutlines(view, s.lastNucleiB, s.nucleiB, kGroupB);
 }
 
 void SpotOutlines::ShowRedSpotOutlines(const AnalysedView& view)
 {
-    AnalysisState& s = engine_.state();
+    AnalysisState& s = engine_.writableState();
     PaintRedSpotOutlines(view, s.lastNucleiA, s.nucleiA, kGroupA);
     PaintRedSpotOutlines(view, s.lastNucleiB, s.nucleiB, kGroupB);
 }
@@ -34,11 +34,7 @@ void SpotOutlines::HideRedSpotOutlines(const AnalysedView& view)
 
 void SpotOutlines::hide(const AnalysedView& view, Outline outline)
 {
-    AnalysisState& s = engine_.state();
-    // A DNA step that could not rebuild the map may have dropped it since the view was
-    // found analysed.
-    if (!AnalysedViewOf(s, view))
-        return;
+    AnalysisState& s = engine_.writableState();
     if (outline == Outline::Green) {
         ClearGreenSpotOutlines(view, kGroupA, s.lastNucleiA, s.nucleiA);
         ClearGreenSpotOutlines(view, kGroupB, s.lastNucleiB, s.nucleiB);
@@ -46,14 +42,14 @@ void SpotOutlines::hide(const AnalysedView& view, Outline outline)
         ClearRedSpotOutlines(view, kGroupA, s.lastNucleiA, s.nucleiA);
         ClearRedSpotOutlines(view, kGroupB, s.lastNucleiB, s.nucleiB);
     }
-    view.notifications.refreshViews();
+    view.notifications().refreshViews();
 }
 
 void SpotOutlines::ClearGreenSpotOutlines(const AnalysedView& view, int groupCode, int last,
                                           const NucleiRecord* table)
 {
     const AnalysisState& s = engine_.state();
-    writeOutlines(Outline::Green, last, table, groupCode, view.documentImage, nullptr,
+    writeOutlines(Outline::Green, last, table, groupCode, view.documentImage(), nullptr,
                   std::min<int>(s.imageHeight, kMapSize) - 1);
 }
 
@@ -61,7 +57,7 @@ void SpotOutlines::ClearRedSpotOutlines(const AnalysedView& view, int groupCode,
                                         const NucleiRecord* table)
 {
     const AnalysisState& s = engine_.state();
-    writeOutlines(Outline::Red, last, table, groupCode, view.documentImage, nullptr,
+    writeOutlines(Outline::Red, last, table, groupCode, view.documentImage(), nullptr,
                   std::min<int>(s.imageHeight, kMapSize) - 1);
 }
 
@@ -130,7 +126,7 @@ void SpotOutlines::RestoreDoublePositiveOutlines(const AnalysedView& view, int g
 void SpotOutlines::forGroup(const AnalysedView& view, int group,
                             void (SpotOutlines::*operation)(const AnalysedView&, int, const NucleiRecord*, int))
 {
-    AnalysisState& s = engine_.state();
+    AnalysisState& s = engine_.writableState();
     if (group == 0)
         (this->*operation)(view, s.lastNucleiA, s.nucleiA, kGroupA);
     else if (group == 1)
@@ -195,18 +191,16 @@ void SpotOutlines::draw(const AnalysedView& view, Outline outline, bool restore,
     const bool shown = outline == Outline::Green ? ProbeIsGreen(s)
                        : outline == Outline::Red ? ProbeIsRed(s)
                                                  : ProbeIsGreen(s) && ProbeIsRed(s);
-    // The groups' spots are positions in the image the map was built from, which a DNA
-    // step that could not rebuild the map may have dropped since.
-    if (!shown || !AnalysedViewOf(s, view))
+    if (!shown)
         return;
 
     const Bgr& colour = outline == Outline::Green ? s.greenSpotOutlineColor
                         : outline == Outline::Red ? s.redSpotOutlineColor
                                                   : s.doublePositiveOutlineColor;
     // The bottom row is never scanned.
-    writeOutlines(outline, last, table, groupCode, view.documentImage, restore ? nullptr : &colour,
+    writeOutlines(outline, last, table, groupCode, view.documentImage(), restore ? nullptr : &colour,
                   std::min<int>(s.imageHeight, kMapSize) - 2);
-    view.notifications.refreshViews();
+    view.notifications().refreshViews();
 }
 
 void SpotOutlines::writeOutlines(Outline outline, int last, const NucleiRecord* table, int groupCode,

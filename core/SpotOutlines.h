@@ -64,8 +64,8 @@ protected:
 
 private:
     enum class Outline : std::uint8_t { Green, Red, DoublePositive };
-    // A paint or restore: nothing unless its probes are shown and the view's image is
-    // still the analysed one; then the outlines and one redraw.
+    // A paint or restore: nothing unless its probes are shown; then the outlines and
+    // one redraw.
     void draw(const AnalysedView& view, Outline outline, bool restore, int last, const NucleiRecord* table,
               int groupCode);
     void hide(const AnalysedView& view, Outline outline);

@@ -198,7 +198,7 @@ ProbeConfiguration probeConfiguration(int centromereColor, int telomereColor)
     return ProbeConfiguration::Other;
 }
 
-StatisticSummary::StatisticSummary(AnalysisEngine& engine) : engine_(engine), state_(engine.state()) {}
+StatisticSummary::StatisticSummary(AnalysisEngine& engine) : engine_(engine), state_(engine.writableState()) {}
 
 int StatisticSummary::Fill(const AnalysedView& view, Method method, StatisticGrid& grid)
 {

@@ -127,7 +127,7 @@ QByteArray WithCrLf(const QByteArray& text)
     return out;
 }
 
-TextExport::TextExport(AnalysisState& state, UserPrompts& prompts, ExportSource source)
+TextExport::TextExport(const AnalysisState& state, UserPrompts& prompts, ExportSource source)
     : state_(state), prompts_(prompts), source_(std::move(source)), imagePath_(source_.imagePath.toUtf8())
 {
 }
@@ -303,18 +303,6 @@ bool TextExport::appendToFile(const QString& folder, const QString& fileName, co
     if (file.error() != QFileDevice::NoError)
         return report(kNotWrittenText);
     return true;
-}
-
-// ---- the export waiting for statistics ----------------------------------------------
-
-void TextExport::Defer()
-{
-    state_.exportPending = 1;
-}
-
-void TextExport::Finish()
-{
-    state_.exportPending = 0;
 }
 
 }  // namespace zelvora

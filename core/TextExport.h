@@ -53,7 +53,7 @@ public:
     // The raw file's block titles, in their order.
     static const char* const kHistogramTitles[3];
 
-    TextExport(AnalysisState& state, UserPrompts& prompts, ExportSource source);
+    TextExport(const AnalysisState& state, UserPrompts& prompts, ExportSource source);
 
     // ---- the texts ("\n" line ends) -----------------------------------------------------
     // The seven header lines both files start with.
@@ -78,13 +78,6 @@ public:
     // The same for the raw text, under RawFileName(summaryFileName) in folder.
     bool WriteRawFile(const QString& folder, const QString& summaryFileName) const;
 
-    // ---- the export waiting for statistics ---------------------------------------------
-    // The statistics could not be produced: the export runs after the next
-    // successful refresh of the Statistic Summary.
-    void Defer();
-    // The export ran through, whatever became of its files: nothing waits any more.
-    void Finish();
-
 private:
     // One block's opening: a blank line and the banner between two lines of stars.
     static void appendBanner(QByteArray& text, const char* title);
@@ -92,7 +85,7 @@ private:
     void appendRows(QByteArray& text, Method method, std::span<const Quantity> quantities) const;
     bool appendToFile(const QString& folder, const QString& fileName, const QByteArray& bytes) const;
 
-    AnalysisState& state_;
+    const AnalysisState& state_;
     UserPrompts& prompts_;
     ExportSource source_;
     QByteArray imagePath_;  // the path as the files show it

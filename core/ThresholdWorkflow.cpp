@@ -32,10 +32,19 @@ float ThresholdWorkflow::Lowered(float threshold, float step)
 
 // ---- steps ---------------------------------------------------------------------------
 
+namespace {
+
+float moved(float threshold, bool up, float step)
+{
+    return up ? ThresholdWorkflow::Raised(threshold, step) : ThresholdWorkflow::Lowered(threshold, step);
+}
+
+}  // namespace
+
 void ThresholdWorkflow::stepBlue(const AnalysedView& view, bool up, float step)
 {
-    float& t = engine_.state().thresholdBlue;
-    t = up ? Raised(t, step) : Lowered(t, step);
+    float& t = engine_.writableState().thresholdBlue;
+    t = moved(t, up, step);
     RepaintEdges(view);
 }
 
@@ -43,8 +52,8 @@ void ThresholdWorkflow::stepGreen(const AnalysedView& view, bool up, float step)
 {
     SpotOutlines& outlines = engine_.spotOutlines();
     outlines.HideGreenSpotOutlines(view);
-    float& t = engine_.state().thresholdGreen;
-    t = up ? Raised(t, step) : Lowered(t, step);
+    float& t = engine_.writableState().thresholdGreen;
+    t = moved(t, up, step);
     outlines.ShowGreenSpotOutlines(view);
 }
 
@@ -52,8 +61,8 @@ void ThresholdWorkflow::stepRed(const AnalysedView& view, bool up, float step)
 {
     SpotOutlines& outlines = engine_.spotOutlines();
     outlines.HideRedSpotOutlines(view);
-    float& t = engine_.state().thresholdRed;
-    t = up ? Raised(t, step) : Lowered(t, step);
+    float& t = engine_.writableState().thresholdRed;
+    t = moved(t, up, step);
     outlines.ShowRedSpotOutlines(view);
 }
 
@@ -72,15 +81,32 @@ void ThresholdWorkflow::LowerRedThresholdBy10(const AnalysedView& view) { stepRe
 
 void ThresholdWorkflow::stepAdjusted(const AnalysedView& view, bool up, float step)
 {
-    const AnalysisState& s = engine_.state();
+    AnalysisState& s = engine_.writableState();
     // The DNA threshold and a spot offset may both be under adjustment: one event
     // moves both.
-    if (s.adjustingBlue)
-        stepBlue(view, up, step);
-    if (s.adjustingGreen)
-        stepGreen(view, up, step);
-    else if (s.adjustingRed)
-        stepRed(view, up, step);
+    if (!s.adjustingBlue) {
+        if (s.adjustingGreen)
+            stepGreen(view, up, step);
+        else if (s.adjustingRed)
+            stepRed(view, up, step);
+        return;
+    }
+    stepBlue(view, up, step);
+    // The DNA step may have dropped the map (a build the image no longer allows), so
+    // the view is asked for again: the offset then moves without outlines, which
+    // would be drawn from a map of other pixels.
+    const std::optional<AnalysedView> analysed = AnalysedViewOf(s, view.context());
+    if (s.adjustingGreen) {
+        if (analysed)
+            stepGreen(*analysed, up, step);
+        else
+            s.thresholdGreen = moved(s.thresholdGreen, up, step);
+    } else if (s.adjustingRed) {
+        if (analysed)
+            stepRed(*analysed, up, step);
+        else
+            s.thresholdRed = moved(s.thresholdRed, up, step);
+    }
 }
 
 void ThresholdWorkflow::OnMouseWheel(const AnalysedView& view, bool up)
@@ -100,8 +126,8 @@ void ThresholdWorkflow::OnThresholdDown(const AnalysedView& view)
 
 void ThresholdWorkflow::RepaintEdges(const AnalysedView& view)
 {
-    AnalysisState& s = engine_.state();
-    const imaging::ImageHandle image = view.documentImage;
+    AnalysisState& s = engine_.writableState();
+    const imaging::ImageHandle image = view.documentImage();
     const imaging::ImageHandle source = view.mapSource();
     // The edge cells hold the channel values as read; writing them back takes the edge
     // colour of the old threshold away, only while the image has the map's size. An
@@ -132,16 +158,16 @@ void ThresholdWorkflow::RepaintEdges(const AnalysedView& view)
     // A build the image no longer allows (one the tools made larger than the map, or a
     // copy that could not follow them) leaves no map of it: nothing is painted or
     // measured there until an image is analysed again.
-    if (!engine_.pixelMap().BuildPixelMap(view))
+    if (!engine_.pixelMap().BuildPixelMap(view.context()))
         s.mapImage = 0;
-    view.notifications.refreshViews();
+    view.notifications().refreshViews();
 }
 
 // ---- dialogs and commits ----------------------------------------------------------------
 
 void ThresholdWorkflow::DnaThresholdStep(const AnalysedView& /*view*/)
 {
-    AnalysisState& s = engine_.state();
+    AnalysisState& s = engine_.writableState();
     // Clicks that reach the view while a dialog is up change nothing.
     AnalysisEngine::BusyScope busy(engine_);
     if (engine_.prompts().setBlueThreshold(s.thresholdBlue, s.excludeDonutHoles)) {
@@ -155,13 +181,13 @@ void ThresholdWorkflow::DnaThresholdStep(const AnalysedView& /*view*/)
 void ThresholdWorkflow::CommitBlueThreshold(const AnalysedView& /*view*/)
 {
     AnalysisEngine::BusyScope busy(engine_);
-    engine_.state().adjustingBlue = 0;
+    engine_.writableState().adjustingBlue = 0;
     engine_.prompts().selectGroupNuclei();
 }
 
 void ThresholdWorkflow::CommitGreenThreshold(const AnalysedView& view)
 {
-    AnalysisState& s = engine_.state();
+    AnalysisState& s = engine_.writableState();
     if (!s.adjustingGreen)
         return;
     AnalysisEngine::BusyScope busy(engine_);
@@ -183,7 +209,7 @@ void ThresholdWorkflow::CommitGreenThreshold(const AnalysedView& view)
 
 void ThresholdWorkflow::CommitRedThreshold(const AnalysedView& view)
 {
-    AnalysisState& s = engine_.state();
+    AnalysisState& s = engine_.writableState();
     AnalysisEngine::BusyScope busy(engine_);
     SpotOutlines& outlines = engine_.spotOutlines();
     s.adjustingGreen = 0;
@@ -193,7 +219,7 @@ void ThresholdWorkflow::CommitRedThreshold(const AnalysedView& view)
         // Not looked at: a green check that fails has already asked the user, and
         // the summary shows nothing it cannot fill.
         (void)engine_.spots().CheckGreenSpots(view);
-        view.notifications.refreshViews();
+        view.notifications().refreshViews();
         (void)RefreshStatistics(view);
     } else {
         // The user lowers the red offset by hand.
@@ -230,9 +256,9 @@ void ThresholdWorkflow::alignSpotOverlays(const AnalysedView& view)
 
 void ThresholdWorkflow::OnSetSpotThresholds(const AnalysedView& view)
 {
-    AnalysisState& s = engine_.state();
+    AnalysisState& s = engine_.writableState();
     AnalysisEngine::BusyScope busy(engine_);
-    view.fields.spotPromptDone = 1;
+    view.fields().spotPromptDone = 1;
     s.spotPromptOff = 1;
     if (ProbeIsGreen(s)) {
         SpotOutlines& outlines = engine_.spotOutlines();
@@ -254,7 +280,7 @@ void ThresholdWorkflow::OnSetSpotThresholds(const AnalysedView& view)
 
 void ThresholdWorkflow::redSpotStep(const AnalysedView& view)
 {
-    AnalysisState& s = engine_.state();
+    AnalysisState& s = engine_.writableState();
     SpotOutlines& outlines = engine_.spotOutlines();
     outlines.ShowRedSpotOutlines(view);
     if (engine_.prompts().setRedThreshold(s.thresholdRed)) {
@@ -267,7 +293,7 @@ void ThresholdWorkflow::redSpotStep(const AnalysedView& view)
         // they had to ask, they have asked.
         (void)engine_.spots().CheckRedSpots(view);
         (void)engine_.spots().CheckGreenSpots(view);
-        view.notifications.refreshViews();
+        view.notifications().refreshViews();
     } else {
         s.adjustingRed = 1;
         s.lastSelectionOk = 1;
@@ -290,7 +316,7 @@ bool ThresholdWorkflow::OnCommitThreshold(const AnalysedView& view)
 
 void ThresholdWorkflow::EndAdjustment(const AnalysedView& /*view*/)
 {
-    AnalysisState& s = engine_.state();
+    AnalysisState& s = engine_.writableState();
     s.adjustingBlue = 0;
     s.adjustingGreen = 0;
     s.adjustingRed = 0;
@@ -300,9 +326,9 @@ namespace {
 
 // The offer stands until the view's question has been answered or Set Spot Thresholds
 // has run.
-bool SpotPromptOffered(const AnalysisState& s, const ViewContext& view)
+bool SpotPromptOffered(const AnalysisState& s, const ViewFields& view)
 {
-    return AnalysedViewOf(s, view).has_value() && view.fields.spotPromptDone == 0 && s.spotPromptOff == 0;
+    return view.spotPromptDone == 0 && s.spotPromptOff == 0;
 }
 
 }  // namespace
@@ -310,14 +336,14 @@ bool SpotPromptOffered(const AnalysisState& s, const ViewContext& view)
 bool ThresholdWorkflow::SpotPromptDue(const ViewContext& view) const
 {
     const AnalysisState& s = engine_.state();
-    return SpotPromptOffered(s, view) && GroupsHoldANucleus(s);
+    return AnalysedViewOf(s, view).has_value() && SpotPromptOffered(s, view.fields) && GroupsHoldANucleus(s);
 }
 
 void ThresholdWorkflow::SpotThresholdPrompt(const AnalysedView& view)
 {
     // The groups are not looked at again: the release after the double click may
     // have just removed the only nucleus, and the question was due all the same.
-    if (!SpotPromptOffered(engine_.state(), view))
+    if (!SpotPromptOffered(engine_.state(), view.fields()))
         return;
     UserPrompts::Answer answer;
     {
@@ -329,7 +355,7 @@ void ThresholdWorkflow::SpotThresholdPrompt(const AnalysedView& view)
     }
     if (answer == UserPrompts::Answer::Ok)
         OnSetSpotThresholds(view);
-    view.fields.spotPromptDone = 1;
+    view.fields().spotPromptDone = 1;
 }
 
 int ThresholdWorkflow::RefreshStatistics(const AnalysedView& view)
@@ -337,7 +363,7 @@ int ThresholdWorkflow::RefreshStatistics(const AnalysedView& view)
     Method method = engine_.state().currentMethod;
     StatisticGrid grid;
     const int filled = engine_.statistics().Refresh(view, method, grid);
-    AnalysisNotifications& notifications = view.notifications;
+    AnalysisNotifications& notifications = view.notifications();
     notifications.setStatisticMethod(method);
     if (filled == 0)
         return 0;

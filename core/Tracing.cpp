@@ -39,7 +39,7 @@ bool isNone(const PointI32& p)
 
 }  // namespace
 
-Tracing::Tracing(AnalysisEngine& engine) : engine_(engine), state_(engine.state()) {}
+Tracing::Tracing(AnalysisEngine& engine) : engine_(engine), state_(engine.writableState()) {}
 
 Tracing::~Tracing() = default;
 
@@ -54,7 +54,7 @@ void Tracing::refuseTrace(const AnalysedView& view, const char* text)
     showMessage(text);
     UndoOutline(view);
     state_.branchTop = -1;
-    view.notifications.refreshViews();
+    view.notifications().refreshViews();
 }
 
 void Tracing::NearestEdgePixel(int& x, int y) const
@@ -97,7 +97,7 @@ void Tracing::TraceNuclei(const AnalysedView& view, int x, int y)
     if (!state_.inside(x, y))
         return;
 
-    AnalysisNotifications& notifications = view.notifications;
+    AnalysisNotifications& notifications = view.notifications();
     NucleiRecord& current = state_.currentNuclei;
     undoLog_.clear();
     outlineOverflow_ = false;
@@ -162,7 +162,7 @@ void Tracing::RecordBlock(const AnalysedView& view)
     const int y = currentRun_.left.y;
     block.y = static_cast<std::int16_t>(y);
     block.lastX = -1;
-    const imaging::ImageHandle image = view.documentImage;
+    const imaging::ImageHandle image = view.documentImage();
     PixelMap& map = engine_.pixelMap();
     for (int c = currentRun_.left.x; c <= currentRun_.right.x; ++c) {
         ++block.lastX;
@@ -172,7 +172,7 @@ void Tracing::RecordBlock(const AnalysedView& view)
                                 cell->group, cell->nucleiIndex});
         map.SetPixelGroup(image, c, y, static_cast<std::int16_t>(state_.selectGroup));
     }
-    view.notifications.refreshViews();
+    view.notifications().refreshViews();
 }
 
 void Tracing::StepToNextBlock()
@@ -233,7 +233,7 @@ void Tracing::StepToNextBlock()
 
 bool Tracing::ExploreBranches(const AnalysedView& view)
 {
-    AnalysisNotifications& notifications = view.notifications;
+    AnalysisNotifications& notifications = view.notifications();
     const PointI32& loopStart = state_.currentNuclei.loopStart;
     // The top may grow while the entries are walked; past 511 the exploration ends
     // and the outline keeps what was recorded so far.
@@ -266,7 +266,7 @@ bool Tracing::ExploreBranches(const AnalysedView& view)
 void Tracing::UndoOutline(const AnalysedView& view)
 {
     // Newest first, so a cell recorded twice ends with what it held before the trace.
-    const imaging::ImageHandle image = view.documentImage;
+    const imaging::ImageHandle image = view.documentImage();
     PixelMap& map = engine_.pixelMap();
     for (auto it = undoLog_.rbegin(); it != undoLog_.rend(); ++it) {
         map.SetPixelGroup(image, it->x, it->y, it->group);
@@ -274,7 +274,7 @@ void Tracing::UndoOutline(const AnalysedView& view)
             cell->nucleiIndex = it->nucleiIndex;
     }
     undoLog_.clear();
-    view.notifications.refreshViews();
+    view.notifications().refreshViews();
 }
 
 int Tracing::StoreNuclei(const AnalysedView& view)
@@ -303,7 +303,7 @@ int Tracing::StoreNuclei(const AnalysedView& view)
     NucleiRecord& slot = table[*last];
     CopyRecord(slot, current);
 
-    const imaging::ImageHandle image = view.documentImage;
+    const imaging::ImageHandle image = view.documentImage();
     PixelMap& map = engine_.pixelMap();
     const int lastBlock = std::min<int>(current.lastBlock, kMaxBlocks - 1);
     for (int b = 0; b <= lastBlock; ++b) {
@@ -320,7 +320,7 @@ int Tracing::StoreNuclei(const AnalysedView& view)
     }
     const int index = *last;
     engine_.tags().SetNucleiTagText(view, table[index].tagMark, static_cast<std::int16_t>(index));
-    view.notifications.refreshViews();
+    view.notifications().refreshViews();
     state_.lastSelectionOk = 1;
     return 1;
 }
@@ -342,7 +342,7 @@ void Tracing::RemoveNuclei(const AnalysedView& view, int groupCode, int index, i
     const bool hasRecord = index >= 0 && index <= *last && index < kMaxNuclei;
     const CellExtent extent = hasRecord ? table[index].extent : CellExtent{};
 
-    const imaging::ImageHandle image = view.documentImage;
+    const imaging::ImageHandle image = view.documentImage();
     const Bgr edgeColor = state_.removedEdgeColor;
     // Every cell given to a nucleus widened its extent, so none lies outside it: the
     // walk over the extent finds what a scan of the whole image finds.
@@ -360,13 +360,13 @@ void Tracing::RemoveNuclei(const AnalysedView& view, int groupCode, int index, i
     });
 
     if (!hasRecord) {
-        view.notifications.refreshViews();
+        view.notifications().refreshViews();
         return;
     }
     engine_.tags().DeleteGroupTags(view, groupCode);
     CompactGroup(groupCode, index);
     engine_.tags().RebuildGroupTags(view, groupCode);
-    view.notifications.refreshViews();
+    view.notifications().refreshViews();
 }
 
 void Tracing::CompactGroup(int groupCode, int index)

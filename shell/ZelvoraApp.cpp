@@ -56,7 +56,6 @@ constexpr int kIdleRetryMs = 50;
 
 ZelvoraApp::ZelvoraApp(QString profilePath, std::unique_ptr<DialogRunner> dialogs, QObject* parent)
     : QObject(parent),
-      state_(AnalysisState::create()),
       dialogs_(dialogs ? std::move(dialogs) : std::make_unique<QtDialogRunner>()),
       toolHost_(std::make_unique<ShellToolHost>(*this)),
       imageTools_(std::make_unique<ImageTools>(*toolHost_, *dialogs_)),
@@ -140,8 +139,7 @@ bool ZelvoraApp::InitInstance(const QStringList& arguments)
         prompts_ = hooks_.makePrompts();
     if (!prompts_)
         prompts_ = std::make_unique<QtUserPrompts>(*dialogs_, mainFrame_.get());
-    engine_ = hooks_.makeEngine ? hooks_.makeEngine(*state_, *prompts_)
-                                : std::make_unique<AnalysisEngine>(*state_, *prompts_);
+    engine_ = hooks_.makeEngine ? hooks_.makeEngine(*prompts_) : std::make_unique<AnalysisEngine>(*prompts_);
 
     // The command line runs before the window is shown, so that a document given
     // there is open (and its image shown) before Image Colors is asked.
@@ -158,7 +156,7 @@ bool ZelvoraApp::InitInstance(const QStringList& arguments)
     printerSettings_->SyncDevMode(1);
     printerSettings_->GetDefaultPrinter();
 
-    ImageColors colors(*state_, *prompts_, mainFrame_.get());
+    ImageColors colors(*engine_, mainFrame_.get());
     dialogs_->runModal(colors);
 
     requestIdle();
@@ -271,7 +269,7 @@ ZelvoraDoc* ZelvoraApp::OpenDocumentFile(const QString& path)
         return nullptr;
     }
     // An analysis file's own window is surplus once its image is shown elsewhere.
-    if (state_->closePending) {
+    if (state().closePending) {
         opened_.surplusDocument = doc;
         opened_.analysisWindow = mainFrame_->currentChild();
     }
@@ -380,6 +378,11 @@ bool ZelvoraApp::eventFilter(QObject* watched, QEvent* event)
 void ZelvoraApp::setToolPalette(std::unique_ptr<ToolPalette> palette)
 {
     toolPalette_ = std::move(palette);
+}
+
+const AnalysisState& ZelvoraApp::state() const
+{
+    return engine_->state();
 }
 
 ZelvoraView* ZelvoraApp::activeView() const

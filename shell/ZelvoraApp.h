@@ -1,7 +1,7 @@
 #pragma once
 // The application object: starts the program (main window, command line, printer
-// settings, Image Colors), owns the analysis state the whole program shares, runs
-// the idle step, and lets code without a view of its own reach the view of the
+// settings, Image Colors), owns the analysis engine and with it the state the whole
+// program shares, runs the idle step, and lets code without a view of its own reach the view of the
 // current document window.
 
 #include "core/AnalysedView.h"
@@ -68,7 +68,7 @@ public:
         std::function<QDateTime()> localTime;
         // Makes the analysis engine at start-up (tests give it parts that watch its
         // calls); unset: the engine with its own parts.
-        std::function<std::unique_ptr<AnalysisEngine>(AnalysisState& state, UserPrompts& prompts)> makeEngine;
+        std::function<std::unique_ptr<AnalysisEngine>(UserPrompts& prompts)> makeEngine;
         // What each new view's operations tell instead of its own notifications, given
         // the view and those (tests record the calls and pass them on); unset: its own.
         std::function<std::unique_ptr<AnalysisNotifications>(ZelvoraView& view, AnalysisNotifications& own)>
@@ -85,7 +85,9 @@ public:
     ~ZelvoraApp() override;
 
     [[nodiscard]] Hooks& hooks() { return hooks_; }
-    [[nodiscard]] AnalysisState& state() { return *state_; }
+    // The analysis state, read-only: only the engine's operations write it. Made with
+    // the engine by InitInstance.
+    [[nodiscard]] const AnalysisState& state() const;
     [[nodiscard]] MainFrm* mainFrame() const { return mainFrame_.get(); }
     [[nodiscard]] RecentFileList& recentFiles() { return recentFiles_; }
     [[nodiscard]] const RecentFileList& recentFiles() const { return recentFiles_; }
@@ -105,7 +107,7 @@ public:
     // Every modal dialog of the shell runs through it; it lives as long as the
     // application.
     [[nodiscard]] DialogRunner& dialogs() const { return *dialogs_; }
-    // The one analysis engine, over state(); made by InitInstance.
+    // The one analysis engine, which holds state(); made by InitInstance.
     [[nodiscard]] AnalysisEngine* engine() const { return engine_.get(); }
     // The annotation tool palette an image open makes: the kit's, made at start-up
     // (tests install their own).
@@ -171,7 +173,6 @@ private:
     [[nodiscard]] bool isIdleTime() const;
     void idleTimeout();
 
-    std::unique_ptr<AnalysisState> state_;
     // Before the windows: they go first and may hold it.
     std::unique_ptr<DialogRunner> dialogs_;
     std::unique_ptr<MainFrm> mainFrame_;

@@ -186,7 +186,7 @@ int ZelvoraDoc::OpenAnalysis(const QString& path)
     } else {
         // An empty file holds nothing to read: the analysis and this document's image
         // path stay as they are and wait for the image open like a file's.
-        app_.state().analysisLoaded = 1;
+        engine->imageOpen().AcceptEmptyAnalysisFile();
     }
     read.content.reset();
     SplitPath(path, app_.opened().openedDirectory, app_.opened().openedFileName, app_.opened().openedShortName);
@@ -264,8 +264,9 @@ const char* ZelvoraDoc::saveRefusal() const
     if (!imaging::ImageIsValid(image) || imagePath.isEmpty())
         return kNoImageToSaveText;
     // The nuclei were found in the image of the last pixel-map build; stored under
-    // another image's path they would be replayed on the wrong pixels.
-    if (app_.state().mapImage != image)
+    // another image's path they would be replayed on the wrong pixels. Every view of
+    // the document shows its image, so any of them answers.
+    if (views_.empty() || !views_.front()->analysedView())
         return kNotAnalysedImageText;
     return nullptr;
 }

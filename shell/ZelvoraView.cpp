@@ -3,6 +3,7 @@
 #include "core/AnalysisEngine.h"
 #include "core/AnalysisRules.h"
 #include "core/AnalysisState.h"
+#include "core/ImageOpenAnalysis.h"
 #include "core/NucleusSelection.h"
 #include "core/PixelStatusText.h"
 #include "core/ThresholdWorkflow.h"
@@ -72,12 +73,9 @@ ZelvoraView::ZelvoraView(ZelvoraDoc& document, ZelvoraApp& app, MainFrm& frame, 
     connect(vBar_, &QScrollBar::valueChanged, this, &ZelvoraView::OnVScroll);
     if (app.hooks().viewNotifications)
         wrappedNotifications_ = app.hooks().viewNotifications(*this, ownNotifications_);
-    // Every new window starts a fresh analysis, except that an analysis file being
-    // opened keeps what it read for its replay, and a further window onto the image
-    // being analysed (Window > New Window) shows the same nuclei and goes on with them.
-    AnalysisState& shared = engine_.state();
-    const bool sameImage = document.image != 0 && document.image == shared.mapImage;
-    shared.resetForNewView(sameImage);
+    // Every new window starts a fresh analysis (but for a replay waiting, or a further
+    // window onto the analysed image).
+    engine_.imageOpen().StartNewView(context());
     document.addView(this);
 }
 

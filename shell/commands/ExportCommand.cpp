@@ -6,6 +6,7 @@
 #include "core/AnalysisState.h"
 #include "core/StatisticSummary.h"
 #include "core/TextExport.h"
+#include "core/WaitingExport.h"
 #include "core/UserPrompts.h"
 #include "shell/CommandTable.h"
 #include "shell/ZelvoraApp.h"
@@ -23,17 +24,13 @@ namespace zelvora {
 namespace {
 
 // The summary's own refresh: its grid is rewritten for the current method, but the
-// window is not shown and no waiting export is started (this is that export). The
-// statistics come only from the analysed view, as its spot checks may reject nuclei.
-int RefreshSummary(ZelvoraView& view)
+// window is not shown and no waiting export is started (this is that export).
+int RefreshSummary(ZelvoraView& view, const AnalysedView& analysed)
 {
     QPointer<Statistic> window(&view.statisticWindow().CreateStatisticWindow());
     Method method = window->method();
     StatisticGrid grid = window->grid();
-    const std::optional<AnalysedView> analysed = view.analysedView();
-    if (!analysed)
-        return 0;
-    const int filled = view.engine().statistics().Refresh(*analysed, method, grid);
+    const int filled = view.engine().statistics().Refresh(analysed, method, grid);
     if (!window)
         return filled;
     window->setMethod(method);
@@ -77,8 +74,12 @@ void OnWriteDataToExcel(ZelvoraApp& app, ZelvoraView& view)
 {
     UserPrompts* prompts = app.prompts();
     QPointer<ZelvoraDoc> document(view.GetDocument());
-    if (prompts == nullptr || document == nullptr)
+    // The statistics come only from the analysed view, as its spot checks may reject
+    // nuclei; a window showing another image has nothing to export, nor to wait for.
+    const std::optional<AnalysedView> analysed = view.analysedView();
+    if (prompts == nullptr || document == nullptr || !analysed)
         return;
+    WaitingExport& waiting = view.engine().waitingExport();
     const auto exporter = [&] {
         const QDateTime now = app.hooks().localTime ? app.hooks().localTime() : QDateTime::currentDateTime();
         return TextExport(app.state(), *prompts,
@@ -86,8 +87,8 @@ void OnWriteDataToExcel(ZelvoraApp& app, ZelvoraView& view)
     };
 
     QPointer<ZelvoraView> guarded(&view);
-    if (RefreshSummary(view) == 0) {
-        exporter().Defer();
+    if (RefreshSummary(view, *analysed) == 0) {
+        waiting.Defer(*analysed);
         return;
     }
     QString folder;
@@ -111,7 +112,7 @@ void OnWriteDataToExcel(ZelvoraApp& app, ZelvoraView& view)
         else
             (void)document->SaveAnalysis(ZelvoraDoc::MakeAnalysisFileName(fileName));
     }
-    text.Finish();
+    waiting.Finish(*analysed);
 }
 
 void OnUpdateWriteDataToExcel(const AnalysisState& state, CommandState& command)

@@ -39,14 +39,14 @@ void PixelMapCommands::SetUpView(ZelvoraView& view)
         {
             const AnalysisEngine::BusyScope busy(engine);
             // A build the map cannot take changes nothing, and there is nothing to tell.
-            (void)engine.pixelMap().BuildPixelMap(*analysed);
+            (void)engine.pixelMap().BuildPixelMap(analysed->context());
         }
-        analysed->notifications.refreshViews();
+        analysed->notifications().refreshViews();
     });
     view.commands().set(cmd::ScanColumn, [guarded] {
         if (const std::optional<AnalysedView> analysed = analysedViewOf(guarded))
             guarded->engine().pixelMap().ScanColumn(analysed->mapSource(), kScannedColumn,
-                                                    analysed->fields.channelHistogram);
+                                                    analysed->fields().channelHistogram);
     });
 }
 

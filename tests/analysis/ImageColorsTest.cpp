@@ -1,6 +1,8 @@
 #include "tests/support/GuiTestSupport.h"
 #include "analysis/ImageColors.h"
 
+#include "core/AnalysisEngine.h"
+#include "core/AnalysisState.h"
 #include "tests/support/ScriptedPrompts.h"
 
 #include <QApplication>
@@ -22,7 +24,14 @@ protected:
     void SetUp() override
     {
         zelvora::test::EnsureApplication();
+        fresh();
+    }
+    // A state at its defaults, and the engine over it that the dialog hands its choice.
+    void fresh()
+    {
+        engine.reset();
         state = AnalysisState::create();
+        engine = std::make_unique<AnalysisEngine>(*state, prompts);
     }
     // Clicks the controls by id, as the user would (a disabled one takes no click).
     static void Click(ImageColors& dialog, const std::vector<int>& ids)
@@ -35,13 +44,14 @@ protected:
         }
     }
 
-    std::unique_ptr<AnalysisState> state;
     test::ScriptedPrompts prompts;
+    std::unique_ptr<AnalysisState> state;
+    std::unique_ptr<AnalysisEngine> engine;
 };
 
 TEST_F(ImageColorsTest, StartsAtTheDefaults)
 {
-    ImageColors dialog(*state, prompts);
+    ImageColors dialog(*engine);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Image Colors"));
     EXPECT_EQ(dialog.windowModality(), Qt::ApplicationModal);
     EXPECT_TRUE(dialog.radio(ImageColors::kDnaBlue)->isChecked());
@@ -69,7 +79,7 @@ TEST_F(ImageColorsTest, IsSizedAsItsTemplateInDialogUnits)
 {
     // 192 x 110 dialog units of the 8-point dialog font (6 x 13 pixels a character),
     // kept when shown.
-    ImageColors dialog(*state, prompts);
+    ImageColors dialog(*engine);
     EXPECT_EQ(dialog.size(), QSize(288, 179));
     dialog.show();
     QApplication::processEvents();
@@ -105,12 +115,12 @@ TEST_F(ImageColorsTest, ChoicesGiveCodesOffsetsAndThresholds)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        state = AnalysisState::create();
+        fresh();
         state->centromereChannelOffset = 9;
         state->telomereChannelOffset = 9;
         state->dnaChannelOffset = 9;
         prompts.messages.clear();
-        ImageColors dialog(*state, prompts);
+        ImageColors dialog(*engine);
         dialog.show();
         Click(dialog, c.clicks);
         dialog.okButton()->click();
@@ -138,7 +148,7 @@ TEST_F(ImageColorsTest, ChoicesGiveCodesOffsetsAndThresholds)
 
 TEST_F(ImageColorsTest, ClearingARowDisablesItAndTickingEnablesItEmpty)
 {
-    ImageColors dialog(*state, prompts);
+    ImageColors dialog(*engine);
     Click(dialog, {ImageColors::kCentromereCheck});
     EXPECT_FALSE(dialog.radio(ImageColors::kCentromereRed)->isEnabled());
     EXPECT_FALSE(dialog.radio(ImageColors::kCentromereGreen)->isEnabled());
@@ -164,7 +174,7 @@ TEST_F(ImageColorsTest, EscapePublishesNothing)
 {
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     {
-        ImageColors dialog(*state, prompts);
+        ImageColors dialog(*engine);
         dialog.show();
         Click(dialog, {ImageColors::kTelomereCheck, ImageColors::kCentromereGreen});
         QApplication::sendEvent(&dialog, &escape);
@@ -178,7 +188,7 @@ TEST_F(ImageColorsTest, EscapePublishesNothing)
     }
     {
         // After a refused OK the codes it computed stay.
-        ImageColors dialog(*state, prompts);
+        ImageColors dialog(*engine);
         dialog.show();
         Click(dialog, {ImageColors::kTelomereCheck, ImageColors::kCentromereCheck});
         dialog.okButton()->click();
@@ -191,7 +201,7 @@ TEST_F(ImageColorsTest, EscapePublishesNothing)
 
 TEST_F(ImageColorsTest, EnterValidatesLikeOk)
 {
-    ImageColors dialog(*state, prompts);
+    ImageColors dialog(*engine);
     dialog.show();
     Click(dialog, {ImageColors::kTelomereCheck, ImageColors::kCentromereCheck});
     dialog.accept();

@@ -296,6 +296,30 @@ TEST_F(Workflow, OneEventMovesTheDnaThresholdAndOneSpotOffsetGreenFirst)
     }
 }
 
+TEST_F(Workflow, AfterADnaStepThatDroppedTheMapTheSpotOffsetMovesWithoutOutlines)
+{
+    // The program's own outlines, which paint from the map into the image they are given.
+    AnalysisEngine::Parts parts = hooks.parts();
+    parts.thresholds = nullptr;
+    rebuildEngine(parts);
+    // A copy the image tools could not keep in step: the next build is refused.
+    QImage smaller(8, 6, QImage::Format_BGR888);
+    smaller.fill(Qt::black);
+    imaging::ImageHandle copy = 0;
+    ASSERT_EQ(imaging::ImageCreate(smaller, copy), 0);
+    analysisCopy = copy;
+    state->adjustingBlue = 1;
+    state->adjustingGreen = 1;
+    workflow().OnMouseWheel(analysedView(), true);
+    EXPECT_EQ(state->mapImage, 0);
+    EXPECT_EQ(state->thresholdBlue, 51.0f);
+    EXPECT_EQ(state->thresholdGreen, 51.0f);
+    for (int x = 0; x < 16; ++x)
+        for (int y = 0; y < 12; ++y)
+            ASSERT_EQ(pixel(x, y), (imaging::PixelValue{0, 0, 0})) << x << "," << y;
+    imaging::ImageDelete(copy);
+}
+
 // A DNA block on a dark background, with different bytes in each channel so that a
 // swap of the roles shows.
 QImage BlockImage()

@@ -4,6 +4,7 @@
 
 #include "tests/shell/ZelvoraViewTestSupport.h"
 
+#include "analysis/Statistic.h"
 #include "core/TextExport.h"
 #include "platform/system/IniFile.h"
 #include "shell/CommandIds.h"
@@ -156,6 +157,35 @@ TEST_F(ExportCommand, WithoutStatisticsTheExportWaitsForTheNextSuccessfulRefresh
     // Nothing waits now: the next refresh exports nothing.
     ASSERT_TRUE(f.frame().registry().execute(cmd::Top20Bot20));
     EXPECT_EQ(f.app.dialogs().fileRequests.size(), 2u);
+}
+
+TEST_F(ExportCommand, AWindowShowingAnotherImageLeavesNoExportWaiting)
+{
+    // A second image opened in a window of its own is the analysed one from now on,
+    // and its groups hold nuclei; the first window's image is not analysed any more.
+    ZelvoraView* analysed = f.open(FourNuclei());
+    ASSERT_NE(analysed, nullptr);
+    ASSERT_NE(analysed, view);
+    ViewFixture::click(*analysed, kNucleus[0], Qt::LeftButton);
+    ViewFixture::click(*analysed, kNucleus[1], Qt::RightButton);
+    ASSERT_EQ(f.state().lastNucleiA, 0);
+    ASSERT_EQ(f.state().lastNucleiB, 0);
+    ASSERT_FALSE(view->analysedView());
+
+    // The first window's Write Data, greyed there, run straight from its command table.
+    const CommandHandler* writeData = view->commands().find(cmd::WriteDataToExcel);
+    ASSERT_TRUE(writeData != nullptr && writeData->run);
+    writeData->run();
+    EXPECT_EQ(f.state().exportPending, 0);
+    EXPECT_TRUE(f.app.dialogs().fileRequests.empty());
+
+    // The analysed window's next method command shows its summary and exports nothing.
+    ASSERT_EQ(f.currentView(), analysed);
+    ASSERT_TRUE(f.frame().registry().execute(cmd::Top5Bot20));
+    ASSERT_NE(analysed->statisticWindow().statisticDialog(), nullptr);
+    EXPECT_TRUE(analysed->statisticWindow().statisticDialog()->isVisible());
+    EXPECT_TRUE(f.app.dialogs().fileRequests.empty());
+    EXPECT_EQ(f.state().exportPending, 0);
 }
 
 TEST_F(ExportCommand, AFailedExportIsReportedAndWaitsNoLongerAfterIt)

@@ -7,6 +7,7 @@
 #include "shell/ZelvoraView.h"
 #include "tests/support/GuiTestSupport.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/WritableState.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -52,6 +53,9 @@ public:
     [[nodiscard]] ZelvoraApp* operator->() { return app_.get(); }
     // The application's dialog runner.
     [[nodiscard]] ScriptedDialogs& dialogs() { return *dialogs_; }
+    // The analysis state, writable for the test's own set-up (the program writes it
+    // through the engine's operations alone). Once started.
+    [[nodiscard]] AnalysisState& state() { return WritableStateForTests(*app_->engine()); }
 
     bool started = false;
 

@@ -424,7 +424,7 @@ TEST(MainFrmWindows, NewWindowShowsTheDocumentTwiceAndStartsAFreshAnalysis)
 {
     StartedApp app;
     MainFrm& frame = *app->mainFrame();
-    AnalysisState& state = app->state();
+    AnalysisState& state = app.state();
 
     state.thresholdBlue = 80.0f;
     state.lastNucleiA = 3;

@@ -103,7 +103,7 @@ TEST(ZelvoraAppStartUp, AnAnalysisFileOnTheCommandLineIsOpenedAndReplayedBeforeI
         EXPECT_EQ(app->mainFrame()->currentChild(), nullptr);
         app->ActiveViewOpenImage(QStringLiteral("/data/cells.tif"));
         app->opened().openedFileName = QStringLiteral("a.zlv");
-        app->state().closePending = 1;
+        app.state().closePending = 1;
         return true;
     };
     app.dialogs().whileShown = [&](QDialog& dialog) {
@@ -278,7 +278,7 @@ struct ForwarderLog {
         calls.push_back((it == views.end() ? std::string("?") : it->second) + ":" + what);
         last = ranFor;
     }
-    void record(const ViewContext& view, const std::string& what) { record({&view.fields, view.documentImage}, what); }
+    void record(const AnalysedView& view, const std::string& what) { record({&view.fields(), view.documentImage()}, what); }
 };
 
 class LoggedOutlines : public SpotOutlines {
@@ -334,12 +334,12 @@ public:
     LoggedSpots(AnalysisEngine& engine, ForwarderLog& log) : SpotAnalysis(engine), log_(log) {}
     int CheckRedSpots(const AnalysedView& view) override
     {
-        log_.checked = {&view.fields, view.documentImage};
+        log_.checked = {&view.fields(), view.documentImage()};
         return SpotAnalysis::CheckRedSpots(view);
     }
     int CheckGreenSpots(const AnalysedView& view) override
     {
-        log_.checked = {&view.fields, view.documentImage};
+        log_.checked = {&view.fields(), view.documentImage()};
         return SpotAnalysis::CheckGreenSpots(view);
     }
 
@@ -525,11 +525,11 @@ TEST(ZelvoraAppIdle, ClosesTheSurplusWindowAfterAnAnalysisFileOpen)
         frame.mdiArea()->setActiveSubWindow(children.back());
         app->opened().openedFileName = QStringLiteral("a.zlv");
         app->opened().surplusDocument = c.surplus < 0 ? nullptr : children[std::size_t(c.surplus)]->document();
-        app->state().closePending = c.closePending;
+        app.state().closePending = c.closePending;
 
         app->OnIdle();
         processEvents();
-        EXPECT_EQ(app->state().closePending, 0);
+        EXPECT_EQ(app.state().closePending, 0);
         std::vector<std::string> remaining = windowTitles(frame);
         std::sort(remaining.begin(), remaining.end());
         std::vector<std::string> expected = c.remaining;
@@ -546,7 +546,7 @@ TEST(ZelvoraAppIdle, DoesNotRunWhileAModalDialogIsUp)
     app->opened().openedFileName = QStringLiteral("Zelvora1");
     ASSERT_EQ(frame.children().size(), 1u);
     app->opened().surplusDocument = frame.children().front()->document();
-    app->state().closePending = 1;
+    app.state().closePending = 1;
 
     // As in the program: the dialog runs its loop inside the main loop.
     QEventLoop mainLoop;

@@ -106,7 +106,7 @@ public:
 
     [[nodiscard]] ZelvoraApp& app() { return app_.app(); }
     [[nodiscard]] ZelvoraApp* operator->() { return &app_.app(); }
-    [[nodiscard]] AnalysisState& state() { return app_->state(); }
+    [[nodiscard]] AnalysisState& state() { return app_.state(); }
     [[nodiscard]] ScriptedPrompts& prompts() { return *prompts_; }
     [[nodiscard]] ScriptedDialogs& dialogs() { return app_.dialogs(); }
     [[nodiscard]] MainFrm& frame() { return *app_->mainFrame(); }

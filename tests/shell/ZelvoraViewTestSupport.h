@@ -79,7 +79,7 @@ private:
     // Notes the step; true when it is to run as well.
     bool record(const char* step, const AnalysedView& view)
     {
-        calls.push_back({step, &view.fields, view.documentImage});
+        calls.push_back({step, &view.fields(), view.documentImage()});
         return runSteps;
     }
 };
@@ -167,8 +167,8 @@ public:
               };
               if (parts)
                   parts(made);
-              started.hooks().makeEngine = [made](AnalysisState& state, UserPrompts& userPrompts) {
-                  return std::make_unique<AnalysisEngine>(state, userPrompts, made);
+              started.hooks().makeEngine = [made](UserPrompts& userPrompts) {
+                  return std::make_unique<AnalysisEngine>(userPrompts, made);
               };
               started.hooks().viewNotifications = [&started](ZelvoraView&, AnalysisNotifications& own) {
                   return std::make_unique<PassedOnNotifications>(started, own);
@@ -184,7 +184,7 @@ public:
         steps = dynamic_cast<RecordingThresholdSteps*>(&app->engine()->thresholds());
     }
 
-    [[nodiscard]] AnalysisState& state() { return app->state(); }
+    [[nodiscard]] AnalysisState& state() { return app.state(); }
     [[nodiscard]] MainFrm& frame() { return *app->mainFrame(); }
     [[nodiscard]] ZelvoraView* currentView() { return frame().currentView(); }
 
