@@ -23,9 +23,7 @@ using namespace zelvora;
 class PdfHost : public ToolHost {
 public:
     explicit PdfHost(QString file) : file_(std::move(file)) {}
-    ToolTarget target() override { return {}; }
-    QWidget* dialogParent() override { return nullptr; }
-    void reportErrors() override {}
+    void reportErrors(QWidget*) override {}
     std::unique_ptr<QPrinter> createPrinter() override
     {
         auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);

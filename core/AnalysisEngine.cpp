@@ -49,7 +49,7 @@ AnalysisEngine::AnalysisEngine(std::unique_ptr<AnalysisState> owned, AnalysisSta
       pixelMap_(std::make_unique<PixelMap>(state_)),
       tracing_(std::make_unique<Tracing>(*this)),
       measurement_(std::make_unique<Measurement>(*this)),
-      spots_(makePart(parts.spots, *this)),
+      spots_(std::make_unique<SpotAnalysis>(*this)),
       imageOpen_(std::make_unique<ImageOpenAnalysis>(*this)),
       selection_(std::make_unique<NucleusSelection>(*this)),
       tags_(makePart(parts.tags, *this)),

@@ -39,7 +39,6 @@ public:
         std::function<std::unique_ptr<NucleusTags>(AnalysisEngine&)> tags;
         std::function<std::unique_ptr<SpotOutlines>(AnalysisEngine&)> spotOutlines;
         std::function<std::unique_ptr<ThresholdWorkflow>(AnalysisEngine&)> thresholds;
-        std::function<std::unique_ptr<SpotAnalysis>(AnalysisEngine&)> spots;
         // The scans over one nucleus that the measurement, the spot checks, the spot
         // outlines and the removal run: the program's own unless a differential test
         // gives the literal ones it compares them with.

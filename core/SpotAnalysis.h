@@ -1,8 +1,7 @@
 #pragma once
 // Spot and colocalization methods of every nucleus, by thresholds local to each
 // nucleus (its base level plus the image's offset), and the two spot checks that
-// ask the user about nuclei without a positive spot. The checks are virtual so that
-// tests can watch them.
+// ask the user about nuclei without a positive spot.
 
 #include "core/AnalysedView.h"
 #include "core/ViewContext.h"
@@ -20,7 +19,6 @@ struct NucleiRecord;
 class SpotAnalysis {
 public:
     explicit SpotAnalysis(AnalysisEngine& engine);
-    virtual ~SpotAnalysis() = default;
     SpotAnalysis(const SpotAnalysis&) = delete;
     SpotAnalysis& operator=(const SpotAnalysis&) = delete;
 
@@ -35,8 +33,8 @@ public:
     // Measure both groups; ask about nuclei without a spot. 1: go on; 0: the user
     // wants to lower that threshold by hand. Nuclei the user rejects are removed from
     // the view's document image.
-    virtual int CheckGreenSpots(const AnalysedView& view);
-    virtual int CheckRedSpots(const AnalysedView& view);
+    int CheckGreenSpots(const AnalysedView& view);
+    int CheckRedSpots(const AnalysedView& view);
 
     // The texts of the last dialog of each check.
     [[nodiscard]] const QString& greenSpotMessage() const { return greenSpotMessage_; }

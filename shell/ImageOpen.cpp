@@ -12,7 +12,7 @@
 #include "shell/ZelvoraApp.h"
 #include "shell/ZelvoraDoc.h"
 #include "shell/ZelvoraView.h"
-#include "tools/marks/ToolPalette.h"
+#include "tools/marks/AnnotationToolPalette.h"
 
 #include <QPointer>
 
@@ -36,6 +36,8 @@ ZelvoraView* OpenImageInCurrentWindow(ZelvoraApp& app, ZelvoraView& from, const 
     std::vector<imaging::ErrorEntry> failure;
     // The wait cursor covers the load and the window's set-up, up to the pixel map.
     std::optional<WaitCursor> wait(std::in_place, engine->prompts());
+    // The image goes into the current window, whichever view asked: the program's
+    // design has every image open (File Open, an analysis file's replay) do so.
     if (frame->currentChild() == nullptr)
         app.NewDocument();
     analysis.BeginImageOpen();
@@ -71,11 +73,9 @@ ZelvoraView* OpenImageInCurrentWindow(ZelvoraApp& app, ZelvoraView& from, const 
     document->RefreshViews();
     document->imagePath = path;
 
-    if (ToolPalette* palette = app.toolPalette()) {
-        document->annotationToolbar = palette->CreateToolPalette(*target, image);
-        if (document->annotationToolbar)
-            document->annotationToolbar->setVisible(app.fields().showAnnotationToolbar != 0);
-    }
+    document->annotationToolbar = app.toolPalette().CreateToolPalette(*target, image);
+    if (document->annotationToolbar)
+        document->annotationToolbar->setVisible(app.fields().showAnnotationToolbar != 0);
 
     wait.reset();
     const ImageOpenAnalysis::OpenedImageMap map = analysis.BuildOpenedImageMap(target->context(), copied);

@@ -179,6 +179,9 @@ MainFrm::MainFrm(ZelvoraApp& app, QWidget* parent) : QMainWindow(parent), app_(a
     setCentralWidget(mdiArea_);
 
     registry_ = new CommandRegistry(this);
+    // A menu item, button or key goes to the current window first (its view, its
+    // document, the window itself), then to the main window and the application:
+    // the one place a command finds its view through "current".
     registry_->setRoute([this] {
         std::vector<const CommandTable*> route;
         if (ChildFrm* child = currentChild()) {
@@ -229,6 +232,8 @@ void MainFrm::addCommands()
         cmd::ViewStatusBar, [this] { statusBar()->setVisible(statusBar()->isHidden()); },
         [this](CommandState& state) { state.setCheck(!statusBar()->isHidden()); });
     const auto needsWindow = [this](CommandState& state) { state.enable(currentChild() != nullptr); };
+    // The Window menu's commands are the main window's own: they act on its
+    // windows, New Window on the current one's document.
     commands_.set(
         cmd::WindowNew,
         [this] {
@@ -649,6 +654,8 @@ void MainFrm::OnFileOpen()
     if (currentChild() != nullptr)
         return;
     app_.NewDocument();
+    // The route again: the window just made is the current one, and its view takes
+    // the command.
     if (ZelvoraView* view = currentView())
         if (const CommandHandler* open = view->commands().find(cmd::FileOpen); open != nullptr && open->run)
             open->run();

@@ -15,15 +15,13 @@
 
 namespace zelvora {
 
-namespace {
-
-// The target of document's image: the repeat goes to that document's analysis copy
-// and the repaint to its views, for as long as the document lives and holds that
-// image; after that both do nothing.
-ToolTarget targetOf(ZelvoraDoc& document)
+ToolTarget ShellToolHost::TargetOf(ZelvoraView& view)
 {
-    const QPointer<ZelvoraDoc> guarded(&document);
-    const imaging::ImageHandle image = document.image;
+    ZelvoraDoc* document = view.GetDocument();
+    if (document == nullptr)
+        return ToolTarget(0, QString(), {}, {}, &view);
+    const QPointer<ZelvoraDoc> guarded(document);
+    const imaging::ImageHandle image = document->image;
     // Bound to this document now, never looked up again: a modeless tool keeps the
     // target while the user goes to other windows, closes this one, or opens another
     // image in it. A document that has gone or holds another image has no copy of
@@ -36,43 +34,18 @@ ToolTarget targetOf(ZelvoraDoc& document)
         if (guarded != nullptr)
             guarded->RefreshViews();
     };
-    return ToolTarget(image, document.imagePath, std::move(repeat), std::move(repaint));
+    return ToolTarget(image, document->imagePath, std::move(repeat), std::move(repaint), &view);
 }
 
-}  // namespace
-
-ZelvoraDoc* ShellToolHost::currentDocument() const
+void ShellToolHost::reportErrors(QWidget* window)
 {
-    const MainFrm* frame = app_.mainFrame();
-    const ZelvoraView* view = frame != nullptr ? frame->currentView() : nullptr;
-    return view != nullptr ? view->GetDocument() : nullptr;
-}
-
-ToolTarget ShellToolHost::target()
-{
-    ZelvoraDoc* document = currentDocument();
-    return document != nullptr ? targetOf(*document) : ToolTarget();
-}
-
-QWidget* ShellToolHost::dialogParent()
-{
-    MainFrm* frame = app_.mainFrame();
-    if (frame == nullptr)
-        return nullptr;
-    if (ZelvoraView* view = frame->currentView())
-        return view;
-    return frame;
-}
-
-void ShellToolHost::reportErrors()
-{
-    ReportImageError(dialogParent());
+    ReportImageError(window != nullptr ? window : app_.mainFrame());
 }
 
 std::unique_ptr<QPrinter> ShellToolHost::createPrinter()
 {
-    if (app_.hooks().createPrinter)
-        return app_.hooks().createPrinter();
+    if (app_.seams().createPrinter)
+        return app_.seams().createPrinter();
     if (PrinterSettings* settings = app_.printerSettings())
         return settings->CreatePrinterDC();
     // The command line prints before start-up has read the printer settings.

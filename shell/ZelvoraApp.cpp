@@ -30,7 +30,6 @@
 #include "tools/marks/AnnotationToolCallback.h"
 #include "tools/marks/AnnotationToolPalette.h"
 #include "tools/marks/MarkCommands.h"
-#include "tools/marks/ToolPalette.h"
 #include "ui/QtDialogRunner.h"
 
 #include <QApplication>
@@ -54,12 +53,16 @@ namespace {
 constexpr int kIdleRetryMs = 50;
 }  // namespace
 
-ZelvoraApp::ZelvoraApp(QString profilePath, std::unique_ptr<DialogRunner> dialogs, QObject* parent)
+ZelvoraApp::ZelvoraApp() : ZelvoraApp(Seams{}) {}
+
+ZelvoraApp::ZelvoraApp(Seams seams, QObject* parent)
     : QObject(parent),
-      dialogs_(dialogs ? std::move(dialogs) : std::make_unique<QtDialogRunner>()),
+      dialogs_(seams.dialogs ? std::move(seams.dialogs) : std::make_unique<QtDialogRunner>()),
+      seams_(std::move(seams)),
       toolHost_(std::make_unique<ShellToolHost>(*this)),
       imageTools_(std::make_unique<ImageTools>(*toolHost_, *dialogs_)),
-      recentFiles_(profilePath.isEmpty() ? RecentFileList::profilePath() : profilePath, cmd::RecentFileCount)
+      markCommands_(std::make_unique<MarkCommands>(*toolHost_, *dialogs_, imageTools_->state())),
+      recentFiles_(RecentFileList::profilePath(), cmd::RecentFileCount)
 {
     initFrameResources();
 
@@ -69,47 +72,19 @@ ZelvoraApp::ZelvoraApp(QString profilePath, std::unique_ptr<DialogRunner> dialog
     if (QCoreApplication* core = QCoreApplication::instance())
         core->installEventFilter(this);
 
-    // The recent-file list and the command line open analysis files.
-    hooks_.openDocument = [](ZelvoraDoc& document, const QString& path) { return document.OnOpenDocument(path); };
-
-    // Every view gets its image open and commands.
-    // The mark commands keep their Pin-Up count for the whole run.
-    hooks_.setUpView = [this, marks = std::make_shared<MarkCommands>(*toolHost_, *dialogs_, imageTools_->state())](
-                           ZelvoraView& view) {
-        AnalysisCommands::SetUpView(*this, view);
-        ImageToolCommands::SetUpView(*this, view);
-        MarkCommandBindings::SetUpView(*marks, view);
-        PrintCommands::SetUpView(*this, view);
-        AnnotationEditCommands::SetUpView(view);
-        AnnotationFileCommands::SetUpView(*this, view);
-        MarkPropertiesCommand::SetUpView(*this, view);
-        PixelMapCommands::SetUpView(view);
-    };
     // Every image open makes the annotation kit's palette for its window, hidden.
-    // Its tools give the kit their templates; they work on the latest palette's
-    // image and window.
-    {
-        auto palette = std::make_unique<AnnotationToolPalette>();
-        AnnotationToolCallback::Context context;
-        context.dialogImage = [this] {
-            const auto* latest = dynamic_cast<const AnnotationToolPalette*>(toolPalette());
-            return latest != nullptr ? latest->dialogImage() : imaging::ImageHandle{0};
-        };
-        context.toolWindow = [this]() -> QWidget* {
-            const auto* latest = dynamic_cast<const AnnotationToolPalette*>(toolPalette());
-            return latest != nullptr ? latest->toolWindow() : nullptr;
-        };
-        context.undoFlagCopy = &fields_.annotationUndoFlag;
-        context.programPath = QCoreApplication::applicationFilePath();
-        palette->setToolCallback(
-            [callback = std::make_shared<AnnotationToolCallback>(std::move(context))](
-                std::intptr_t user, std::int32_t type, int state) { return (*callback)(user, type, state); });
-        setToolPalette(std::move(palette));
-    }
-    // The command line's print switches print the view as Ctrl+P does.
-    hooks_.printView = [this](ZelvoraView& view, const QString& printer) {
-        return PrintCommands::PrintFromCommandLine(*this, view, printer);
-    };
+    // Its tools give the kit their templates; as the program's design has it, they
+    // work on the latest palette's image and window, not on the view that owns it.
+    AnnotationToolCallback::Context context;
+    context.dialogImage = [this] { return toolPalette_->dialogImage(); };
+    context.toolWindow = [this] { return toolPalette_->toolWindow(); };
+    context.undoFlagCopy = &fields_.annotationUndoFlag;
+    context.programPath = QCoreApplication::applicationFilePath();
+    paletteCallback_ = std::make_unique<AnnotationToolCallback>(std::move(context));
+    toolPalette_ = std::make_unique<AnnotationToolPalette>(
+        [callback = paletteCallback_.get()](std::intptr_t user, std::int32_t type, int state) {
+            return (*callback)(user, type, state);
+        });
 
     ApplicationCommands::SetUp(*this);
 }
@@ -135,11 +110,11 @@ bool ZelvoraApp::InitInstance(const QStringList& arguments)
     recentFiles_.load();
 
     mainFrame_ = std::make_unique<MainFrm>(*this);
-    if (hooks_.makePrompts)
-        prompts_ = hooks_.makePrompts();
+    if (seams_.makePrompts)
+        prompts_ = seams_.makePrompts(*this);
     if (!prompts_)
         prompts_ = std::make_unique<QtUserPrompts>(*dialogs_, mainFrame_.get());
-    engine_ = hooks_.makeEngine ? hooks_.makeEngine(*prompts_) : std::make_unique<AnalysisEngine>(*prompts_);
+    engine_ = std::make_unique<AnalysisEngine>(*prompts_);
 
     // The command line runs before the window is shown, so that a document given
     // there is open (and its image shown) before Image Colors is asked.
@@ -207,7 +182,8 @@ bool ZelvoraApp::ProcessShellCommand(const CommandLineInfo& info)
     if (const QScreen* screen = mainFrame_->screen())
         mainFrame_->setGeometry(screen->availableGeometry());
     mainFrame_->show();
-    const bool printed = view != nullptr && hooks_.printView && hooks_.printView(*view, info.printerName);
+    // The print switches print the view as Ctrl+P does.
+    const bool printed = view != nullptr && PrintCommands::PrintFromCommandLine(*this, *view, info.printerName);
     exitCode_ = printed ? 0 : 1;
     return false;
 }
@@ -231,9 +207,20 @@ ZelvoraDoc* ZelvoraApp::createDocument()
 ChildFrm* ZelvoraApp::createFrame(ZelvoraDoc& document)
 {
     auto* frame = new ChildFrm(document, *this, *mainFrame_);
-    if (hooks_.setUpView)
-        hooks_.setUpView(*frame->view());
+    setUpView(*frame->view());
     return frame;
+}
+
+void ZelvoraApp::setUpView(ZelvoraView& view)
+{
+    AnalysisCommands::SetUpView(*this, view);
+    ImageToolCommands::SetUpView(*this, view);
+    MarkCommandBindings::SetUpView(*markCommands_, view);
+    PrintCommands::SetUpView(*this, view);
+    AnnotationEditCommands::SetUpView(view);
+    AnnotationFileCommands::SetUpView(*this, view);
+    MarkPropertiesCommand::SetUpView(*this, view);
+    PixelMapCommands::SetUpView(view);
 }
 
 int ZelvoraApp::NewDocument()
@@ -263,12 +250,13 @@ ZelvoraDoc* ZelvoraApp::OpenDocumentFile(const QString& path)
     // The window exists but is not in the main window yet: while the file is read,
     // the window that was current stays current.
     ChildFrm* frame = createFrame(*doc);
-    const bool opened = hooks_.openDocument && hooks_.openDocument(*doc, path);
+    const bool opened = doc->OnOpenDocument(path);
     if (!opened) {
         delete frame;  // its view goes, and with it the document
         return nullptr;
     }
-    // An analysis file's own window is surplus once its image is shown elsewhere.
+    // An analysis file's own window is surplus once its image is shown elsewhere:
+    // in the current window, where the file's image open puts it.
     if (state().closePending) {
         opened_.surplusDocument = doc;
         opened_.analysisWindow = mainFrame_->currentChild();
@@ -375,11 +363,6 @@ bool ZelvoraApp::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-void ZelvoraApp::setToolPalette(std::unique_ptr<ToolPalette> palette)
-{
-    toolPalette_ = std::move(palette);
-}
-
 const AnalysisState& ZelvoraApp::state() const
 {
     return engine_->state();
@@ -387,6 +370,7 @@ const AnalysisState& ZelvoraApp::state() const
 
 ZelvoraView* ZelvoraApp::activeView() const
 {
+    // The forwarders act on the current window's view: that is what they are for.
     return mainFrame_ && engine_ ? mainFrame_->currentView() : nullptr;
 }
 

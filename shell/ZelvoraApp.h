@@ -30,61 +30,53 @@ namespace zelvora {
 
 class AnalysisEngine;
 class AnalysisNotifications;
+class AnnotationToolCallback;
+class AnnotationToolPalette;
 class ChildFrm;
 class MainFrm;
 class PrinterSettings;
 class ShellToolHost;
 class ImageTools;
+class MarkCommands;
 class UserPrompts;
-class ToolPalette;
 class ZelvoraDoc;
 class ZelvoraView;
 
 class ZelvoraApp : public QObject {
     Q_OBJECT
 public:
-    // The questions and notices the program puts to the user, and what the engine
-    // tells the windows through: null, the shell's own windows; else it lives as
-    // long as the prompts (often it is the same object).
-    // What later parts of the program and tests plug in.
-    struct Hooks {
-        // Reads an analysis file into a new document (the recent-file list and the
-        // command line open documents this way); false when it could not be read.
-        std::function<bool(ZelvoraDoc& document, const QString& path)> openDocument;
-        // Prints a view as on screen on the named printer ("" the system's default
-        // printer) for the print switches of the command line; false when printing
-        // failed.
-        std::function<bool(ZelvoraView& view, const QString& printer)> printView;
-        // The printer the print switches print on, by the name given ("" the
-        // default); nullptr when there is none. Unset: the system's printers.
-        std::function<std::unique_ptr<QPrinter>(const QString& name)> commandLinePrinter;
-        // The printer image printing prints on; unset: the one of the printer
-        // settings.
-        std::function<std::unique_ptr<QPrinter>()> createPrinter;
-        // Called for every new view, to give it its image open and commands.
-        std::function<void(ZelvoraView& view)> setUpView;
-        // The local date and time the export stamps its files with; unset: the
-        // system clock.
-        std::function<QDateTime()> localTime;
-        // Makes the analysis engine at start-up (tests give it parts that watch its
-        // calls); unset: the engine with its own parts.
-        std::function<std::unique_ptr<AnalysisEngine>(UserPrompts& prompts)> makeEngine;
+    // What a test gives the program in place of its own parts, handed once, to the
+    // constructor. Each member left empty is the program's own; the program's wiring
+    // (every view's commands, the document open, the print switches) is never among
+    // them.
+    struct Seams {
+        // The runner of every modal dialog; null: the real dialogs.
+        std::unique_ptr<DialogRunner> dialogs;
+        // Makes the prompts at start-up, before the engine that asks them (tests
+        // script them); unset: the program's dialogs over the main window.
+        std::function<std::unique_ptr<UserPrompts>(ZelvoraApp& app)> makePrompts;
         // What each new view's operations tell instead of its own notifications, given
         // the view and those (tests record the calls and pass them on); unset: its own.
         std::function<std::unique_ptr<AnalysisNotifications>(ZelvoraView& view, AnalysisNotifications& own)>
             viewNotifications;
-        // Makes the prompts at start-up, before the engine that asks them (tests
-        // script them); unset: the program's dialogs over the main window.
-        std::function<std::unique_ptr<UserPrompts>()> makePrompts;
+        // The local date and time the export stamps its files with; unset: the
+        // system clock.
+        std::function<QDateTime()> localTime;
+        // The printer image printing prints on; unset: the one of the printer
+        // settings.
+        std::function<std::unique_ptr<QPrinter>()> createPrinter;
+        // The printer the print switches print on, by the name given ("" the
+        // default); nullptr when there is none. Unset: the system's printers.
+        std::function<std::unique_ptr<QPrinter>(const QString& name)> commandLinePrinter;
     };
 
-    // profilePath: the ini file of the recent-file list; "" the program's profile.
-    // dialogs: the runner of every modal dialog; nullptr the real dialogs.
-    explicit ZelvoraApp(QString profilePath = QString(), std::unique_ptr<DialogRunner> dialogs = nullptr,
-                        QObject* parent = nullptr);
+    // The program's own parts throughout.
+    ZelvoraApp();
+    explicit ZelvoraApp(Seams seams, QObject* parent = nullptr);
     ~ZelvoraApp() override;
 
-    [[nodiscard]] Hooks& hooks() { return hooks_; }
+    // What the constructor was given (its dialog runner now dialogs()).
+    [[nodiscard]] const Seams& seams() const { return seams_; }
     // The analysis state, read-only: only the engine's operations write it. Made with
     // the engine by InitInstance.
     [[nodiscard]] const AnalysisState& state() const;
@@ -109,10 +101,10 @@ public:
     [[nodiscard]] DialogRunner& dialogs() const { return *dialogs_; }
     // The one analysis engine, which holds state(); made by InitInstance.
     [[nodiscard]] AnalysisEngine* engine() const { return engine_.get(); }
-    // The annotation tool palette an image open makes: the kit's, made at start-up
-    // (tests install their own).
-    [[nodiscard]] ToolPalette* toolPalette() const { return toolPalette_.get(); }
-    void setToolPalette(std::unique_ptr<ToolPalette> palette);
+    // The annotation tool palette every image open makes for its window. Its tools
+    // work on the image and window of the latest one made, as the program's design
+    // has them do.
+    [[nodiscard]] AnnotationToolPalette& toolPalette() const { return *toolPalette_; }
     // Start-up. False ends the program (the command line failed, or asked to print
     // and the printing is done); exitCode() then gives its exit code.
     bool InitInstance(const QStringList& arguments);
@@ -157,6 +149,8 @@ protected:
 private:
     bool ProcessShellCommand(const CommandLineInfo& info);
     ZelvoraDoc* createDocument();
+    // Gives a new view its image open and its commands.
+    void setUpView(ZelvoraView& view);
     ChildFrm* createFrame(ZelvoraDoc& document);
     // Opens a document from a file (recent-file list, command line) in a new window
     // and puts the file at the top of the recent-file list; nullptr when the open
@@ -175,17 +169,21 @@ private:
 
     // Before the windows: they go first and may hold it.
     std::unique_ptr<DialogRunner> dialogs_;
+    Seams seams_;
+    ApplicationFields fields_;
+    std::unique_ptr<ShellToolHost> toolHost_;
+    std::unique_ptr<ImageTools> imageTools_;
+    // The views' mark commands, which keep their Pin-Up count for the whole run.
+    std::unique_ptr<MarkCommands> markCommands_;
+    // What the palettes' tools do; the palettes are the windows', which go first.
+    std::unique_ptr<AnnotationToolCallback> paletteCallback_;
+    std::unique_ptr<AnnotationToolPalette> toolPalette_;
     std::unique_ptr<MainFrm> mainFrame_;
     std::unique_ptr<PrinterSettings> printerSettings_;
     std::unique_ptr<UserPrompts> prompts_;
     std::unique_ptr<AnalysisEngine> engine_;
-    std::unique_ptr<ToolPalette> toolPalette_;
-    std::unique_ptr<ShellToolHost> toolHost_;
-    std::unique_ptr<ImageTools> imageTools_;
     RecentFileList recentFiles_;
     CommandTable commands_;
-    Hooks hooks_;
-    ApplicationFields fields_;
     OpenedAnalysisFile opened_;
     QTimer idleTimer_;
     int untitledCount_ = 0;

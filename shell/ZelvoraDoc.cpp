@@ -87,12 +87,6 @@ ReadOutcome readAnalysisFile(const QString& path, const std::function<void(const
 
 ZelvoraDoc::ZelvoraDoc(ZelvoraApp& app, QObject* parent) : QObject(parent), app_(app)
 {
-    commands_.set(
-        cmd::FileOpen, [this] { OnFileOpen(); },
-        [this](CommandState& state) {
-            // Offered until the first image open of the run has begun.
-            state.enable(FileOpenOffered(app_.state()));
-        });
     commands_.set(cmd::FileSave, [this] { OnFileSave(); });
     // Enabled by the main window's menu rule (an image has been drawn).
     commands_.set(cmd::SaveAnalysis, [this] { OnSaveAnalysis(); });
@@ -239,10 +233,11 @@ void ZelvoraDoc::addToRecentFiles(const QString& path) const
 
 // ---- commands -----------------------------------------------------------------------------
 
-void ZelvoraDoc::OnFileOpen()
+void ZelvoraDoc::OnFileOpen(ZelvoraView& view)
 {
+    QPointer<ZelvoraView> guarded(&view);
     QString path;
-    if (!PromptOpenFile(app_.dialogs(), dialogParent(), path))
+    if (!PromptOpenFile(app_.dialogs(), &view, path))
         return;
     AnalysisEngine* engine = app_.engine();
     if (engine == nullptr)
@@ -254,8 +249,8 @@ void ZelvoraDoc::OnFileOpen()
         (void)OpenAnalysis(path);
         return;
     }
-    if (ZelvoraView* view = activeView())
-        view->OpenImage(path);
+    if (guarded)
+        guarded->OpenImage(path);
 }
 
 const char* ZelvoraDoc::saveRefusal() const
@@ -385,6 +380,9 @@ void ZelvoraDoc::removeView(ZelvoraView* view)
 ZelvoraView* ZelvoraDoc::activeView() const
 {
     // The current window's view when it shows this document, else its first view.
+    // The document's own commands (Save, Save Analysis, File Info) are reached only
+    // through the main frame's route to the current window, so that is the view
+    // whose command runs.
     MainFrm* frame = app_.mainFrame();
     if (ZelvoraView* current = frame == nullptr ? nullptr : frame->currentView();
         current != nullptr && current->GetDocument() == this)

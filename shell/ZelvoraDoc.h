@@ -5,9 +5,9 @@
 // outlines of both nucleus groups. Its views are the windows that show it; it goes
 // away with the last of them.
 //
-// The document handles File Open (57601), Save (57603), Save Analysis (57604) and
-// File Info (105, the image file's facts) on its command table; a view that takes
-// File Open itself calls OnFileOpen.
+// The document handles Save (57603), Save Analysis (57604) and File Info (105, the
+// image file's facts) on its command table; its views take File Open (57601) and
+// call OnFileOpen.
 
 #include "platform/imaging/ImageLibrary.h"
 #include "shell/CommandTable.h"
@@ -93,9 +93,10 @@ public:
     [[nodiscard]] std::optional<QByteArray> analysisFileBytes() const;
 
     // ---- commands ------------------------------------------------------------------
-    // File Open: an analysis file (".zlv") is read and its image opened; any other
-    // file is opened as an image.
-    void OnFileOpen();
+    // File Open of view, one of this document's views: an analysis file (".zlv") is
+    // read and its image opened; any other file is opened as an image from view. The
+    // file dialog comes over view.
+    void OnFileOpen(ZelvoraView& view);
     // Save Analysis: stores the analysis under a name made from the image's file
     // name in the analysis folder, without asking.
     void OnSaveAnalysis();

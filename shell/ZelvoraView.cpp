@@ -71,8 +71,8 @@ ZelvoraView::ZelvoraView(ZelvoraDoc& document, ZelvoraApp& app, MainFrm& frame, 
     vBar_->hide();
     connect(hBar_, &QScrollBar::valueChanged, this, &ZelvoraView::OnHScroll);
     connect(vBar_, &QScrollBar::valueChanged, this, &ZelvoraView::OnVScroll);
-    if (app.hooks().viewNotifications)
-        wrappedNotifications_ = app.hooks().viewNotifications(*this, ownNotifications_);
+    if (app.seams().viewNotifications)
+        wrappedNotifications_ = app.seams().viewNotifications(*this, ownNotifications_);
     // Every new window starts a fresh analysis (but for a replay waiting, or a further
     // window onto the analysed image).
     engine_.imageOpen().StartNewView(context());

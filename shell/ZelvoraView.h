@@ -43,7 +43,7 @@ public:
 
     // app: the application, whose one analysis engine (and through it the shared state
     // and the user prompts) the view uses, and which keeps the image drawn last; frame:
-    // the main window, whose status pane and current window the view uses.
+    // the main window, whose status pane the view writes.
     ZelvoraView(ZelvoraDoc& document, ZelvoraApp& app, MainFrm& frame, QWidget* parent = nullptr);
     ~ZelvoraView() override;
 
@@ -59,7 +59,7 @@ public:
     // an input.
     [[nodiscard]] ViewContext context();
     // What the operations run for this view tell its windows: its own notifications,
-    // or what the application's hook wrapped them in.
+    // or what the application's seams wrapped them in.
     [[nodiscard]] AnalysisNotifications& notifications();
 
     // The commands this view handles; they are routed here first.

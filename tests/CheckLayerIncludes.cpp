@@ -98,7 +98,7 @@ int main(int argc, char** argv)
         std::printf("the table lets the ui layer include more than the system layer\n");
         ++faults;
     }
-    for (const char* top : {"platform", "analysis", "ui", "tools", "shell", "res", "tests", "bench", "fuzz"}) {
+    for (const char* top : {"platform", "core", "analysis", "ui", "tools", "shell", "res", "tests", "bench", "fuzz"}) {
         if (!fs::exists(root / top))
             continue;
         for (const auto& entry : fs::recursive_directory_iterator(root / top)) {

@@ -4,8 +4,8 @@
 
 namespace zelvora {
 
-ToolTarget::ToolTarget(imaging::ImageHandle image, QString path, RepeatChange repeat, Repaint repaint)
-    : image_(image), path_(std::move(path)), repeat_(std::move(repeat)), repaint_(std::move(repaint))
+ToolTarget::ToolTarget(imaging::ImageHandle image, QString path, RepeatChange repeat, Repaint repaint, QWidget* window)
+    : image_(image), path_(std::move(path)), repeat_(std::move(repeat)), repaint_(std::move(repaint)), window_(window)
 {
 }
 

@@ -104,11 +104,8 @@ struct ViewCommand {
 // The document runs File Open; the view decides whether it is offered.
 void RunFileOpen(ZelvoraApp&, ZelvoraView& view)
 {
-    if (view.GetDocument() == nullptr)
-        return;
-    const CommandHandler* open = view.GetDocument()->commands().find(cmd::FileOpen);
-    if (open != nullptr && open->run)
-        open->run();
+    if (ZelvoraDoc* document = view.GetDocument())
+        document->OnFileOpen(view);
 }
 
 // The threshold being adjusted: Up and Down step it by 10, Enter commits it; each

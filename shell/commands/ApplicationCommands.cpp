@@ -37,6 +37,8 @@ void ApplicationCommands::OnToggleAnnotationToolbar(ZelvoraApp& app)
 {
     std::int32_t& shown = app.fields().showAnnotationToolbar;
     shown = shown ? 0 : 1;
+    // An application command, routed from the current window: that window's palette
+    // follows at once, the others' at their next image open.
     ChildFrm* child = app.mainFrame() ? app.mainFrame()->currentChild() : nullptr;
     ZelvoraDoc* doc = child == nullptr ? nullptr : child->document();
     if (doc != nullptr && doc->annotationToolbar)

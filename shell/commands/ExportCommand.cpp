@@ -81,7 +81,7 @@ void OnWriteDataToExcel(ZelvoraApp& app, ZelvoraView& view)
         return;
     WaitingExport& waiting = view.engine().waitingExport();
     const auto exporter = [&] {
-        const QDateTime now = app.hooks().localTime ? app.hooks().localTime() : QDateTime::currentDateTime();
+        const QDateTime now = app.seams().localTime ? app.seams().localTime() : QDateTime::currentDateTime();
         return TextExport(app.state(), *prompts,
                           {now, document ? document->imagePath : QString(), app.fields().modulePath});
     };

@@ -1,8 +1,9 @@
 #include "shell/commands/ImageToolCommands.h"
 
 #include "shell/CommandIds.h"
-#include "shell/ZelvoraApp.h"
+#include "shell/ShellToolHost.h"
 #include "shell/ZelvoraDoc.h"
+#include "shell/ZelvoraApp.h"
 #include "shell/ZelvoraView.h"
 #include "tools/imagetools/ImageTools.h"
 
@@ -13,7 +14,7 @@ namespace zelvora {
 
 namespace {
 
-using ToolCommand = void (ImageTools::*)();
+using ToolCommand = void (ImageTools::*)(const ToolTarget& target);
 
 constexpr std::array<std::pair<int, ToolCommand>, 12> kImageToolCommands = {{
     {cmd::CropImage, &ImageTools::OnCropImage},
@@ -35,10 +36,12 @@ constexpr std::array<std::pair<int, ToolCommand>, 12> kImageToolCommands = {{
 void ImageToolCommands::SetUpView(ZelvoraApp& app, ZelvoraView& view)
 {
     for (const auto& [id, command] : kImageToolCommands) {
-        // Each tool takes the host's target when it starts: the current window's
-        // document, which is this view's (commands reach the current window's view
-        // first).
-        view.commands().set(id, [&app, command = command] { (app.imageTools().*command)(); });
+        // Each tool is handed this view's target when it starts, whichever window is
+        // current. The handler lives in the view's own command table, which goes with
+        // the view, so the view is there whenever it runs.
+        view.commands().set(id, [&app, &view, command = command] {
+            (app.imageTools().*command)(ShellToolHost::TargetOf(view));
+        });
     }
 }
 

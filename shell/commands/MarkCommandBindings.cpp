@@ -1,6 +1,7 @@
 #include "shell/commands/MarkCommandBindings.h"
 
 #include "shell/CommandIds.h"
+#include "shell/ShellToolHost.h"
 #include "shell/ZelvoraDoc.h"
 #include "shell/ZelvoraView.h"
 #include "tools/marks/MarkCommands.h"
@@ -9,13 +10,15 @@ namespace zelvora {
 
 void MarkCommandBindings::SetUpView(MarkCommands& marks, ZelvoraView& view)
 {
-    // Each command takes the host's target when it starts: the current window's
-    // document, which is this view's (commands reach the current window's view
-    // first).
+    // Each command is handed this view's target when it starts, whichever window is
+    // current: its marks go on this view's image and are drawn in this view. The
+    // handlers live in the view's own command table, which goes with the view.
     for (const int id : MarkCommands::CreateMarkCommands())
-        view.commands().set(id, [&marks, id] { marks.OnCreateMark(id); });
-    view.commands().set(cmd::MarkPixelsAtLeast, [&marks] { marks.OnMarkPixelsAtLeast(); });
-    view.commands().set(cmd::MarkPixelsEqual, [&marks] { marks.OnMarkPixelsEqual(); });
+        view.commands().set(id, [&marks, &view, id] { marks.OnCreateMark(id, ShellToolHost::TargetOf(view)); });
+    view.commands().set(cmd::MarkPixelsAtLeast,
+                        [&marks, &view] { marks.OnMarkPixelsAtLeast(ShellToolHost::TargetOf(view)); });
+    view.commands().set(cmd::MarkPixelsEqual,
+                        [&marks, &view] { marks.OnMarkPixelsEqual(ShellToolHost::TargetOf(view)); });
 }
 
 }  // namespace zelvora

@@ -10,8 +10,8 @@ class ZelvoraView;
 
 class MarkCommandBindings {
 public:
-    // Binds the twenty mark commands of view to marks, which works on the current
-    // view's image.
+    // Binds the twenty mark commands of view to marks, each acting on view's image
+    // and window.
     static void SetUpView(MarkCommands& marks, ZelvoraView& view);
 };
 

@@ -1,7 +1,6 @@
 #include "shell/commands/MarkPropertiesCommand.h"
 
 #include "shell/CommandIds.h"
-#include "shell/ShellToolHost.h"
 #include "shell/ZelvoraApp.h"
 #include "shell/ZelvoraDoc.h"
 #include "shell/ZelvoraView.h"
@@ -22,7 +21,7 @@ void MarkPropertiesCommand::SetUpView(ZelvoraApp& app, ZelvoraView& view)
         if (image == 0)
             return;
         WidgetMarkWindow window(*guarded);
-        OnMarkProperties(app.toolHost(), app.dialogs(), image, &window);
+        OnMarkProperties(app.dialogs(), image, guarded.data(), &window);
     });
 }
 

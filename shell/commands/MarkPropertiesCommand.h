@@ -9,8 +9,8 @@ class ZelvoraView;
 
 class MarkPropertiesCommand {
 public:
-    // Binds the command to view; the sheet runs through the application's dialog
-    // runner.
+    // Binds the command to view; the sheet runs over view, through the application's
+    // dialog runner.
     static void SetUpView(ZelvoraApp& app, ZelvoraView& view);
 };
 

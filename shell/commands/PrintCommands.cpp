@@ -143,8 +143,8 @@ bool PrintCommands::PrintFromCommandLine(ZelvoraApp& app, ZelvoraView& view, con
     if (!canPrintView(view))
         return false;
     std::unique_ptr<QPrinter> printer;
-    if (app.hooks().commandLinePrinter) {
-        printer = app.hooks().commandLinePrinter(printerName);
+    if (app.seams().commandLinePrinter) {
+        printer = app.seams().commandLinePrinter(printerName);
     } else {
         const QPrinterInfo info =
             printerName.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(printerName);

@@ -141,8 +141,6 @@ TEST(AnalysisWindow, AWindowWhoseImageIsNotAnalysedHasItsPixelsTagsAndTheGroupsL
 {
     ViewFixture f;
     AnalysisState& s = f.state();
-    // The real workflow: the spot steps paint outlines and the checks may reject.
-    f.steps->runSteps = true;
 
     // Image A with a nucleus in each group, and an analysis file of image B that
     // names the same places.
@@ -436,7 +434,6 @@ TEST_F(TwoWindows, TheAdjustingCursorShowsOnlyOverTheWindowsThatTakeTheAdjustmen
         {"green", {ScriptedPrompts::ThresholdAnswer::Change}, {}},
         {"red", {ScriptedPrompts::ThresholdAnswer::Accept}, {ScriptedPrompts::ThresholdAnswer::Change}},
     };
-    f.steps->runSteps = true;
     ViewFixture::click(*b, kNucleus[0], Qt::LeftButton);
     ASSERT_EQ(f.state().lastNucleiA, 0);
     f.frame().mdiArea()->setActiveSubWindow(f.frame().children().back());
@@ -479,7 +476,6 @@ void CloseTheAnalysedWindowWhileAdjusting(std::int32_t AnalysisState::*adjusting
                                           std::deque<ScriptedPrompts::ThresholdAnswer> redAnswers)
 {
     ViewFixture f;
-    f.steps->runSteps = true;
     ZelvoraView* a = f.open(FourNuclei());
     ASSERT_NE(a, nullptr);
     ZelvoraView* b = f.open(FourNuclei());
@@ -510,10 +506,10 @@ void CloseTheAnalysedWindowWhileAdjusting(std::int32_t AnalysisState::*adjusting
     // not a commit (which would have ended the release with the press's cross).
     ViewFixture::move(*a, QPoint(2, 2));
     EXPECT_EQ(a->cursor().shape(), Qt::ArrowCursor);
-    f.steps->calls.clear();
+    f.prompts->calls.clear();
     ViewFixture::click(*a, kNucleus[1], Qt::LeftButton);
     EXPECT_EQ(a->cursor().shape(), Qt::SizeHorCursor);
-    EXPECT_TRUE(f.steps->calls.empty());
+    EXPECT_THAT(f.prompts->calls, IsEmpty());  // no commit: no check, question or redraw
     EXPECT_EQ(f.state().lastNucleiA, 0);
 }
 

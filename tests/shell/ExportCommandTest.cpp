@@ -35,7 +35,6 @@ class ExportCommand : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        f.app->hooks().localTime = [] { return QDateTime(QDate(2026, 3, 4), QTime(9, 5, 3)); };
         ASSERT_TRUE(IniFile(IniFile::toolkitPath())
                         .writeString(QStringLiteral("Load Options"), QStringLiteral("InitialZlvDirectory"),
                                      zlvFolder.path()));
@@ -60,7 +59,7 @@ protected:
     TextExport expected()
     {
         return TextExport(f.state(), *f.prompts,
-                          {f.app->hooks().localTime(), view->GetDocument()->imagePath, f.app->fields().modulePath});
+                          {f.app->seams().localTime(), view->GetDocument()->imagePath, f.app->fields().modulePath});
     }
 
     // The questions asked since `from`, as "caption|text".
@@ -72,7 +71,10 @@ protected:
         return asked;
     }
 
-    ViewFixture f;
+    // The export's clock says the same time at every call.
+    ViewFixture f{{}, [](ZelvoraApp::Seams& seams) {
+                      seams.localTime = [] { return QDateTime(QDate(2026, 3, 4), QTime(9, 5, 3)); };
+                  }};
     ZelvoraView* view = nullptr;
     QTemporaryDir folder;
     QTemporaryDir zlvFolder;

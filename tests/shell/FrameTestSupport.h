@@ -1,6 +1,6 @@
 #pragma once
 // Shared pieces of the main-window tests: the application object of the test
-// program, a private configuration folder, and views that note their image opens.
+// program with a private configuration folder.
 
 #include "shell/ZelvoraApp.h"
 #include "shell/ZelvoraDoc.h"
@@ -21,30 +21,24 @@
 
 namespace zelvora::test {
 
-// Makes view note its image opens in log as "<tag>:OpenImage:<path>" instead of
-// opening the image.
-inline void RecordImageOpens(ZelvoraView& view, std::vector<std::string>& log, std::string tag)
-{
-    view.setImageOpen([&log, tag = std::move(tag)](const QString& path) {
-        log.push_back(tag + ":OpenImage:" + path.toStdString());
-    });
-}
-
-// An application object started the way the program starts, with the modal
-// dialogs answered by a script: every dialog is recorded, and rejected unless the
-// test scripts another answer. beforeStart, when given, sets the application up
-// before it starts (its hooks, for instance).
+// An application object made and started the way the program does it, with the
+// modal dialogs answered by a script: every dialog is recorded, and rejected unless
+// the test scripts another answer. seams, when given, adds the test's other seams
+// (prompts, engine parts, printers, clock) to the application it makes.
 class StartedApp {
 public:
-    explicit StartedApp(const QStringList& arguments = {}, bool start = true,
-                        const std::function<void(ZelvoraApp& app)>& beforeStart = {})
+    using AddSeams = std::function<void(ZelvoraApp::Seams& seams)>;
+
+    explicit StartedApp(const QStringList& arguments = {}, bool start = true, const AddSeams& seams = {})
     {
         EnsureApplication();
+        ZelvoraApp::Seams given;
         auto dialogs = std::make_unique<ScriptedDialogs>();
         dialogs_ = dialogs.get();
-        app_ = std::make_unique<ZelvoraApp>(QString(), std::move(dialogs));
-        if (beforeStart)
-            beforeStart(*app_);
+        given.dialogs = std::move(dialogs);
+        if (seams)
+            seams(given);
+        app_ = std::make_unique<ZelvoraApp>(std::move(given));
         if (start)
             started = app_->InitInstance(arguments);
     }

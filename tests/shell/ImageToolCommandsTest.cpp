@@ -131,8 +131,46 @@ TEST(ImageToolCommands, EveryImageToolCommandIsHandledByTheView)
                          cmd::SavePalette, cmd::PaletteEditor, cmd::TestPattern, cmd::ReadPixelDemo,
                          cmd::ReadRectDemo, cmd::AreaStatisticDemo, cmd::ReadLineDemo})
         EXPECT_EQ(f.frame().registry().handlerFor(id), view->commands().find(id)) << id;
-    EXPECT_EQ(f.app->toolHost().target().image(), view->GetDocument()->image);
-    EXPECT_EQ(f.app->toolHost().dialogParent(), view);
+    const ToolTarget target = ShellToolHost::TargetOf(*view);
+    EXPECT_EQ(target.image(), view->GetDocument()->image);
+    EXPECT_EQ(target.window(), view);
+}
+
+TEST(ImageToolCommands, AWindowsOwnCommandActsOnItsImageWhileAnotherWindowIsCurrent)
+{
+    ViewFixture f;
+    ZelvoraView* a = f.open(FourNuclei());
+    ZelvoraView* b = f.open(FourNuclei());
+    ASSERT_TRUE(a != nullptr && b != nullptr && a != b);
+    ChildFrm* frameA = f.frame().children().front();
+    ASSERT_EQ(frameA->view(), a);
+    f.frame().mdiArea()->setActiveSubWindow(frameA);
+    ASSERT_EQ(f.currentView(), a);
+    ZelvoraDoc& docA = *a->GetDocument();
+    ZelvoraDoc& docB = *b->GetDocument();
+    const QImage shownA = imaging::ImageToQImage(docA.image);
+    const QImage copyA = imaging::ImageToQImage(docA.sourceImage);
+    const QImage shownB = imaging::ImageToQImage(docB.image);
+    const QImage copyB = imaging::ImageToQImage(docB.sourceImage);
+
+    // B's own handler, run directly: B's image and its analysis copy turn upside down.
+    const CommandHandler* flip = b->commands().find(cmd::FlipImageMode1);
+    ASSERT_TRUE(flip != nullptr && flip->run);
+    flip->run();
+    EXPECT_EQ(imaging::ImageToQImage(docB.image), shownB.mirrored(false, true));
+    EXPECT_EQ(imaging::ImageToQImage(docB.sourceImage), copyB.mirrored(false, true));
+    EXPECT_EQ(imaging::ImageToQImage(docA.image), shownA);
+    EXPECT_EQ(imaging::ImageToQImage(docA.sourceImage), copyA);
+
+    // A tool with a dialog asks over B's window (cancelled: nothing changes).
+    const CommandHandler* rotate = b->commands().find(cmd::RotateImage);
+    ASSERT_TRUE(rotate != nullptr && rotate->run);
+    rotate->run();
+    ASSERT_FALSE(f.app.dialogs().modals.empty());
+    EXPECT_EQ(f.app.dialogs().modals.back().type, "zelvora::ImageToolsRotateDlg");
+    EXPECT_EQ(f.app.dialogs().modals.back().parent, b);
+    EXPECT_EQ(imaging::ImageToQImage(docA.image), shownA);
+    EXPECT_EQ(f.currentView(), a);
 }
 
 TEST(ImageToolCommands, CropThroughTheCommandChangesTheImageButNotTheAnalysisSize)

@@ -3,6 +3,8 @@
 
 #include "tests/shell/FrameTestSupport.h"
 
+#include "core/AnalysisFile.h"
+#include "core/AnalysisState.h"
 #include "platform/annotation/AnnotationKit.h"
 #include "platform/imaging/ImageLibrary.h"
 #include "shell/ChildFrm.h"
@@ -12,8 +14,11 @@
 #include "shell/MainFrm.h"
 #include "shell/ZelvoraDoc.h"
 #include "shell/ZelvoraView.h"
+#include "tests/support/ImageWriter.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -241,32 +246,39 @@ TEST(MainFrmMenus, RecentFilesTakeThePlaceOfTheirPlaceholderAndOpenTheirDocument
 {
     StartedApp app;
     MainFrm& frame = *app->mainFrame();
-    std::vector<std::string> opened;
-    bool openWorks = true;
-    app->hooks().openDocument = [&](ZelvoraDoc&, const QString& path) {
-        opened.push_back(path.toStdString());
-        return openWorks;
-    };
-    app->recentFiles().add(QStringLiteral("/data/old.zlv"));
-    app->recentFiles().add(QStringLiteral("/data/R&D/new.zlv"));
+    // Two analysis files of one image, one in a folder whose name has an ampersand.
+    ImageWriter files;
+    QImage pixels(8, 6, QImage::Format_RGB888);
+    pixels.fill(Qt::blue);
+    const QString image = files.write(pixels, ImageFileKind::Png24, QStringLiteral("cells"));
+    const QByteArray analysis = WriteAnalysisFile(*AnalysisState::create(), image.toUtf8()).value_or(QByteArray());
+    ASSERT_FALSE(analysis.isEmpty());
+    const QString oldFile = files.writeBytes(QStringLiteral("old.zlv"), analysis);
+    ASSERT_TRUE(QDir().mkpath(files.path(QStringLiteral("R&D"))));
+    const QString newFile = files.writeBytes(QStringLiteral("R&D/new.zlv"), analysis);
+    ASSERT_TRUE(QFile::exists(newFile));
+    app->recentFiles().add(oldFile);
+    app->recentFiles().add(newFile);
     QMenu* file = menuBarMenu(frame, QStringLiteral("&File"));
     emit file->aboutToShow();
+    QString shownNew = newFile;
+    shownNew.replace(QLatin1Char('&'), QStringLiteral("&&"));
     EXPECT_THAT(describe(*file),
                 ElementsAre("&Open...\tCtrl+O|57601", "&Close|57602", "Save Analysis (*.zlv).|57604", "-",
-                            "Print|134", "-", "&1 /data/R&&D/new.zlv|57616", "&2 /data/old.zlv|57617", "-",
-                            "E&xit|57665"));
+                            "Print|134", "-", "&1 " + shownNew.toStdString() + "|57616",
+                            "&2 " + oldFile.toStdString() + "|57617", "-", "E&xit|57665"));
 
     menuItem(*file, cmd::RecentFile1 + 1)->trigger();
-    EXPECT_THAT(opened, ElementsAre("/data/old.zlv"));
+    // The document read the file and opened its image.
+    EXPECT_EQ(app->opened().openedFileName, QStringLiteral("old.zlv"));
     EXPECT_EQ(frame.currentChild()->windowTitle(), QStringLiteral("old.zlv"));
-    EXPECT_THAT(app->recentFiles().entries(),
-                ElementsAre(QStringLiteral("/data/old.zlv"), QStringLiteral("/data/R&D/new.zlv")));
+    EXPECT_THAT(app->recentFiles().entries(), ElementsAre(oldFile, newFile));
 
     // An entry that no longer opens leaves the list.
-    openWorks = false;
+    ASSERT_TRUE(QFile::remove(newFile));
     emit file->aboutToShow();
     menuItem(*file, cmd::RecentFile1 + 1)->trigger();
-    EXPECT_THAT(app->recentFiles().entries(), ElementsAre(QStringLiteral("/data/old.zlv")));
+    EXPECT_THAT(app->recentFiles().entries(), ElementsAre(oldFile));
     emit file->aboutToShow();
     EXPECT_EQ(menuItem(*file, cmd::RecentFile1 + 1), nullptr);
 }
@@ -376,20 +388,18 @@ TEST(MainFrmToolBar, FileOpenWithNoWindowMakesOneAndRunsItsViewsOpen)
 {
     StartedApp app;
     MainFrm& frame = *app->mainFrame();
-    std::vector<std::string> opens;
-    app->hooks().setUpView = [&](ZelvoraView& view) {
-        ZelvoraView* target = &view;
-        view.commands().set(cmd::FileOpen,
-                            [&opens, target] { opens.push_back(target->GetDocument()->title().toStdString()); });
-    };
     closeAllWindows(frame);
+    // The view's File Open asks for the file over the view (the script cancels).
     frame.registry().actions(cmd::FileOpen, CommandPlace::Toolbar).at(0)->trigger();
-    EXPECT_THAT(opens, ElementsAre("Zelvora2"));
     EXPECT_EQ(frame.children().size(), 1u);
+    ZelvoraView* made = frame.currentView();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetDocument()->title(), QStringLiteral("Zelvora2"));
+    EXPECT_THAT(app.dialogs().fileParents, ElementsAre(made));
 
     // With a window open its view takes the command: no further window.
     frame.registry().execute(cmd::FileOpen);
-    EXPECT_THAT(opens, ElementsAre("Zelvora2", "Zelvora2"));
+    EXPECT_THAT(app.dialogs().fileParents, ElementsAre(made, made));
     EXPECT_EQ(frame.children().size(), 1u);
 }
 

@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -23,6 +24,23 @@ using namespace zelvora;
 using namespace zelvora::test;
 
 namespace {
+
+// Counts the paint events a widget gets.
+class PaintWatch : public QObject {
+public:
+    PaintWatch(QWidget& widget, int& paints) : paints_(paints) { widget.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints_;
+        return false;
+    }
+
+private:
+    int& paints_;
+};
 
 constexpr int kMarkCommandIds[] = {
     cmd::CreateFilledRectangle, cmd::CreateHollowRectangle, cmd::CreateStraightLine, cmd::CreateStar,
@@ -80,6 +98,56 @@ TEST(MarkCommandBindings, AMarkCommandPutsItsMarkOnTheViewsImage)
     EXPECT_EQ(record.bottom, 60);
     EXPECT_EQ(IniFile(IniFile::toolkitPath()).value("ANN", "DefaultMarkHeight"), QStringLiteral("40"));
     ViewFixture::settle(view);  // the view draws the new mark without trouble
+}
+
+TEST(MarkCommandBindings, AWindowsOwnMarkCommandMarksItsImageOverItsWindowWhileAnotherIsCurrent)
+{
+    ViewFixture f;
+    ZelvoraView* a = f.open(FourNuclei());
+    ZelvoraView* b = f.open(FourNuclei());
+    ASSERT_TRUE(a != nullptr && b != nullptr && a != b);
+    ChildFrm* frameA = f.frame().children().front();
+    ASSERT_EQ(frameA->view(), a);
+    // Side by side, so that both windows are seen and drawn.
+    ASSERT_TRUE(f.frame().registry().execute(cmd::WindowTile));
+    f.frame().mdiArea()->setActiveSubWindow(frameA);
+    processEvents();
+    ASSERT_EQ(f.currentView(), a);
+    const imaging::ImageHandle imageA = a->GetDocument()->image;
+    const imaging::ImageHandle imageB = b->GetDocument()->image;
+    std::int32_t marksA = 0;
+    std::int32_t marksB = 0;
+    ASSERT_EQ(annotation::ANN_mark_count(imageA, marksA), 0);
+    ASSERT_EQ(annotation::ANN_mark_count(imageB, marksB), 0);
+
+    QWidget* positionParent = nullptr;
+    f.app.dialogs().whileShown = [&](QDialog& dialog) {
+        if (auto* position = qobject_cast<PositionMarkDlg*>(&dialog)) {
+            positionParent = position->parentWidget();
+            position->accept();
+        }
+    };
+    f.app.dialogs().modalResults.push_back(QDialog::Accepted);
+    int paintsA = 0;
+    int paintsB = 0;
+    PaintWatch watchA(*a, paintsA);
+    PaintWatch watchB(*b, paintsB);
+    const CommandHandler* mark = b->commands().find(cmd::CreateFilledRectangle);
+    ASSERT_TRUE(mark != nullptr && mark->run);
+    mark->run();
+    processEvents();
+
+    EXPECT_EQ(positionParent, b);
+    std::int32_t afterA = 0;
+    std::int32_t afterB = 0;
+    ASSERT_EQ(annotation::ANN_mark_count(imageA, afterA), 0);
+    ASSERT_EQ(annotation::ANN_mark_count(imageB, afterB), 0);
+    EXPECT_EQ(afterB, marksB + 1);
+    EXPECT_EQ(afterA, marksA);
+    // The new mark is drawn in B's window, not in the current one.
+    EXPECT_GT(paintsB, 0);
+    EXPECT_EQ(paintsA, 0);
+    EXPECT_EQ(f.currentView(), a);
 }
 
 TEST(MarkCommandBindings, ThePalettesToolsSetTheKitsTemplate)

@@ -79,10 +79,11 @@ protected:
         view = f.open(FourNuclei());
         ASSERT_NE(view, nullptr);
         ASSERT_TRUE(view->ownsPixelMap());
-        f.steps->calls.clear();
+        f.prompts->calls.clear();
+        f.notifiedViews.clear();
     }
 
-    ViewFixture f{{}, [](ZelvoraApp& app) { return std::make_unique<ClickingPrompts>(app); }};
+    ViewFixture f{[](ZelvoraApp& app) { return std::make_unique<ClickingPrompts>(app); }};
     ZelvoraView* view = nullptr;
 };
 
@@ -177,26 +178,33 @@ TEST_F(MouseDispatch, WhileAThresholdIsAdjustedALeftClickCommitsItAndARightClick
     struct Case {
         std::int32_t AnalysisState::*flag;
         const char* commit;
+        const char* shows;  // what the commit asks or tells: it ran
     };
     const Case cases[] = {
-        {&AnalysisState::adjustingBlue, "CommitBlueThreshold"},
-        {&AnalysisState::adjustingGreen, "CommitGreenThreshold"},
-        {&AnalysisState::adjustingRed, "CommitRedThreshold"},
+        {&AnalysisState::adjustingBlue, "CommitBlueThreshold", "selectGroupNuclei"},
+        // The outlines taken away before the check redraw the view.
+        {&AnalysisState::adjustingGreen, "CommitGreenThreshold", "refreshViews"},
+        {&AnalysisState::adjustingRed, "CommitRedThreshold", "refreshViews"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.commit);
-        f.steps->calls.clear();
+        f.prompts->calls.clear();
+        f.notifiedViews.clear();
         f.state().*c.flag = 1;
         ViewFixture::click(*view, kNucleus[0], Qt::RightButton);
-        EXPECT_THAT(f.steps->steps(), IsEmpty());
+        EXPECT_THAT(f.prompts->calls, IsEmpty());
+        EXPECT_EQ(f.state().*c.flag, 1);
         ViewFixture::click(*view, kNucleus[0], Qt::LeftButton);
-        EXPECT_THAT(f.steps->steps(), ElementsAre(c.commit));
-        ASSERT_FALSE(f.steps->calls.empty());
-        EXPECT_EQ(f.steps->calls.front().view, &view->fields());
-        EXPECT_EQ(f.steps->calls.front().image, view->GetDocument()->image);
+        EXPECT_EQ(f.state().*c.flag, 0);
+        EXPECT_TRUE(f.prompts->calls.contains(QString::fromLatin1(c.shows))) << f.prompts->calls.join(' ').toStdString();
+        // Whatever the commit told went to this view's windows.
+        for (const ZelvoraView* notified : f.notifiedViews)
+            EXPECT_EQ(notified, view);
         EXPECT_EQ(f.state().lastNucleiA, -1);
         EXPECT_EQ(f.state().lastNucleiB, -1);
-        f.state().*c.flag = 0;
+        f.state().adjustingBlue = 0;
+        f.state().adjustingGreen = 0;
+        f.state().adjustingRed = 0;
     }
 }
 
@@ -216,7 +224,9 @@ TEST_F(MouseDispatch, TheSpotPromptComesOncePerViewAndOnlyWithANucleus)
     EXPECT_EQ(f.prompts->messages[0].caption, QStringLiteral("Spot Threshold ?"));
     EXPECT_EQ(f.prompts->messages[0].buttons, UserPrompts::Buttons::OkCancel);
     EXPECT_EQ(f.prompts->messages[0].icon, UserPrompts::Icon::Warning);
-    EXPECT_THAT(f.steps->steps(), ElementsAre("OnSetSpotThresholds"));
+    // Set Spot Thresholds ran: the green and then the red spot threshold were asked.
+    EXPECT_EQ(f.prompts->greenOffered.size(), 1u);
+    EXPECT_EQ(f.prompts->redOffered.size(), 1u);
     EXPECT_EQ(view->fields().spotPromptDone, 1);
 
     ViewFixture::doubleClickAt(*view, device);
@@ -229,7 +239,8 @@ TEST_F(MouseDispatch, CancelAtTheSpotPromptRunsNothingButStillEndsTheOffer)
     f.prompts->answers = {UserPrompts::Answer::Cancel};
     ViewFixture::doubleClickAt(*view, QPoint(1, 1));
     EXPECT_EQ(f.prompts->messages.size(), 1u);
-    EXPECT_THAT(f.steps->steps(), IsEmpty());
+    EXPECT_THAT(f.prompts->greenOffered, IsEmpty());  // no Set Spot Thresholds
+    EXPECT_THAT(f.prompts->redOffered, IsEmpty());
     EXPECT_EQ(view->fields().spotPromptDone, 1);
 }
 
@@ -402,20 +413,22 @@ TEST_F(MouseDispatch, ARealDoubleClickLeavesTheGroupsAsTheyWereAndAsksAfterItsLa
         std::int32_t promptDoneBefore;
         QMessageBox::StandardButton answer;
         std::size_t shown;
-        std::vector<std::string> steps;
+        bool setSpotThresholds;  // Set Spot Thresholds runs
     };
     const Case cases[] = {
-        {"left, OK", Qt::LeftButton, kNucleus[2], 0, QMessageBox::Ok, 1, {"OnSetSpotThresholds"}},
-        {"left, Cancel", Qt::LeftButton, kNucleus[2], 0, QMessageBox::Cancel, 1, {}},
+        {"left, OK", Qt::LeftButton, kNucleus[2], 0, QMessageBox::Ok, 1, true},
+        {"left, Cancel", Qt::LeftButton, kNucleus[2], 0, QMessageBox::Cancel, 1, false},
         // Only the left button's double click asks.
-        {"right", Qt::RightButton, kNucleus[3], 0, QMessageBox::Ok, 0, {}},
+        {"right", Qt::RightButton, kNucleus[3], 0, QMessageBox::Ok, 0, false},
         // No question due: the two clicks alone, as ever.
-        {"left, already answered", Qt::LeftButton, kNucleus[2], 1, QMessageBox::Ok, 0, {}},
+        {"left, already answered", Qt::LeftButton, kNucleus[2], 1, QMessageBox::Ok, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         view->fields().spotPromptDone = c.promptDoneBefore;
-        f.steps->calls.clear();
+        // Set Spot Thresholds in an earlier case switched the question off.
+        s.spotPromptOff = 0;
+        f.prompts->greenOffered.clear();
         std::unique_ptr<WindowSystemDoubleClick> click;
         MessageBoxAnswerer user(s, c.answer, [&click] { return click && click->delivered(); });
         click = std::make_unique<WindowSystemDoubleClick>(*view, c.nucleus, c.button);
@@ -440,7 +453,8 @@ TEST_F(MouseDispatch, ARealDoubleClickLeavesTheGroupsAsTheyWereAndAsksAfterItsLa
         } else {
             EXPECT_EQ(view->fields().spotPromptDone, c.promptDoneBefore);
         }
-        EXPECT_EQ(f.steps->steps(), c.steps);
+        // Set Spot Thresholds asks for the green spot threshold first.
+        EXPECT_EQ(f.prompts->greenOffered.size(), c.setSpotThresholds ? 1u : 0u);
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
 }

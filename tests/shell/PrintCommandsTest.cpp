@@ -69,10 +69,9 @@ struct PdfPrinters {
 
 TEST(PrintCommands, FilePrintAndThePrintButtonPrintTheCurrentViewsOwnImageAfterAConfirmation)
 {
-    StartedApp app;
-    ASSERT_TRUE(app.started);
     PdfPrinters printers;
-    app->hooks().createPrinter = printers.factory();
+    StartedApp app({}, true, [&printers](ZelvoraApp::Seams& seams) { seams.createPrinter = printers.factory(); });
+    ASSERT_TRUE(app.started);
     MainFrm& frame = *app->mainFrame();
     ASSERT_EQ(frame.children().size(), 1u);
     giveImage(*frame.children().front()->document(), QSize(100, 50), QStringLiteral("/data/wide.tif"));
@@ -102,10 +101,9 @@ TEST(PrintCommands, FilePrintAndThePrintButtonPrintTheCurrentViewsOwnImageAfterA
 
 TEST(PrintCommands, NeitherClosingNorQuittingEndsARunningJob)
 {
-    StartedApp app;
-    ASSERT_TRUE(app.started);
     PdfPrinters printers;
-    app->hooks().createPrinter = printers.factory();
+    StartedApp app({}, true, [&printers](ZelvoraApp::Seams& seams) { seams.createPrinter = printers.factory(); });
+    ASSERT_TRUE(app.started);
     MainFrm& frame = *app->mainFrame();
     giveImage(*frame.children().front()->document(), QSize(100, 50), QStringLiteral("/data/wide.tif"));
     app.dialogs().prints.push_back({QDialog::Accepted, std::nullopt, std::nullopt});
@@ -179,21 +177,22 @@ TEST(PrintCommands, PrintSwitchesPrintTheAnalysisFilesImageAsOnScreenWithoutADia
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        StartedApp app({}, false);
         PdfPrinters printers;
         std::vector<std::string> asked;
-        if (c.pdfPrinters) {
-            app->hooks().commandLinePrinter = [&, make = printers.factory()](const QString& name) {
-                asked.push_back(name.toStdString());
-                return make();
-            };
-        }
-        // File > Print's printer must not be the one used.
         int imagePrinters = 0;
-        app->hooks().createPrinter = [&imagePrinters] {
-            ++imagePrinters;
-            return std::unique_ptr<QPrinter>();
-        };
+        StartedApp app({}, false, [&](ZelvoraApp::Seams& seams) {
+            if (c.pdfPrinters) {
+                seams.commandLinePrinter = [&, make = printers.factory()](const QString& name) {
+                    asked.push_back(name.toStdString());
+                    return make();
+                };
+            }
+            // File > Print's printer must not be the one used.
+            seams.createPrinter = [&imagePrinters] {
+                ++imagePrinters;
+                return std::unique_ptr<QPrinter>();
+            };
+        });
 
         EXPECT_FALSE(app->InitInstance(c.arguments));
         EXPECT_EQ(app->exitCode(), c.exitCode);
@@ -309,10 +308,9 @@ TEST(StandardPrint, CtrlPPrintsOnePageToWhatTheDialogChoseAndNothingOnCancel)
 
 TEST(StandardPrint, WaitsForARunningImagePrintJob)
 {
-    StartedApp app;
-    ASSERT_TRUE(app.started);
     PdfPrinters printers;
-    app->hooks().createPrinter = printers.factory();
+    StartedApp app({}, true, [&printers](ZelvoraApp::Seams& seams) { seams.createPrinter = printers.factory(); });
+    ASSERT_TRUE(app.started);
     MainFrm& frame = *app->mainFrame();
     giveImage(*frame.children().front()->document(), QSize(100, 50), QStringLiteral("/data/wide.tif"));
     app.dialogs().prints.push_back({QDialog::Accepted, std::nullopt, std::nullopt, std::nullopt, std::nullopt});

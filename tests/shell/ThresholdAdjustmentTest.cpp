@@ -24,9 +24,8 @@ protected:
     {
         view = f.open(FourNuclei());
         ASSERT_NE(view, nullptr);
-        // The real workflow from here on.
-        f.steps->runSteps = true;
-        f.steps = nullptr;
+        // The open's DNA threshold step has asked its dialogs: the tests count theirs.
+        f.prompts->calls.clear();
     }
 
     static void wheel(ZelvoraView& target, int delta)
@@ -176,7 +175,6 @@ TEST_F(ThresholdAdjustment, SetSpotThresholdsIsOfferedWithANucleusAndWalksTheSpo
 TEST(ThresholdImageOpen, ChangingTheDnaThresholdOfANewImageStartsItsAdjustment)
 {
     ViewFixture f;
-    f.steps->runSteps = true;
     f.prompts->blueAnswers = {ScriptedPrompts::ThresholdAnswer::Change};
     f.prompts->excludeChecked = 1;
     ZelvoraView* view = f.open(FourNuclei());

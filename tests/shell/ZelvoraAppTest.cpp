@@ -7,9 +7,6 @@
 #include "core/AnalysisFile.h"
 #include "core/AnalysisEngine.h"
 #include "core/AnalysisState.h"
-#include "core/SpotAnalysis.h"
-#include "core/SpotOutlines.h"
-#include "core/ThresholdWorkflow.h"
 #include "shell/AboutDlg.h"
 #include "shell/commands/ApplicationCommands.h"
 #include "shell/ChildFrm.h"
@@ -19,9 +16,13 @@
 #include "shell/PrinterSettings.h"
 #include "shell/ZelvoraDoc.h"
 #include "shell/ZelvoraView.h"
+#include "tests/support/ImageWriter.h"
+#include "tests/support/ScriptedPrompts.h"
+#include "tools/print/PrintImage.h"
 
 #include <QWindow>
 #include <QFile>
+#include <QPrinter>
 #include <QLabel>
 #include <QMdiArea>
 #include <QStatusBar>
@@ -32,7 +33,7 @@
 #include <QToolBar>
 
 #include <algorithm>
-#include <map>
+#include <set>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -40,6 +41,7 @@
 using namespace zelvora;
 using namespace zelvora::test;
 using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 
 namespace {
 
@@ -50,6 +52,19 @@ std::vector<std::string> windowTitles(MainFrm& frame)
         titles.push_back(child->windowTitle().toStdString());
     return titles;
 }
+
+// Scripted prompts that call shown whenever a wait cursor comes up while none is
+// shown: an image open shows one first thing.
+class WaitCursorWatch : public ScriptedPrompts {
+public:
+    std::function<void()> shown;
+    void beginWaitCursor() override
+    {
+        if (waitCursorDepth == 0 && shown)
+            shown();
+        ScriptedPrompts::beginWaitCursor();
+    }
+};
 
 }  // namespace
 
@@ -89,38 +104,42 @@ TEST(ZelvoraAppStartUp, MakesTheFramesAndAFirstEmptyWindowBeforeAskingForImageCo
 
 TEST(ZelvoraAppStartUp, AnAnalysisFileOnTheCommandLineIsOpenedAndReplayedBeforeImageColors)
 {
-    StartedApp app({}, false);
+    ImageWriter files;
+    const QString image = files.write(FourNuclei(), ImageFileKind::Bmp24, QStringLiteral("cells"));
+    const std::optional<QByteArray> bytes = WriteAnalysisFile(*AnalysisState::create(), image.toUtf8());
+    ASSERT_TRUE(bytes.has_value());
+    const QString zlv = files.writeBytes(QStringLiteral("a.zlv"), *bytes);
+
     std::vector<std::string> events;
-    std::vector<std::string> viewCalls;
-    int views = 0;
-    app->hooks().setUpView = [&](ZelvoraView& view) {
-        RecordImageOpens(view, viewCalls, "view" + std::to_string(++views));
-    };
-    app->hooks().openDocument = [&](ZelvoraDoc&, const QString& path) {
-        events.push_back("open:" + path.toStdString());
-        // The window of the file is not in the main window while it is read: the
-        // image goes into a window of its own, as the document's reader does it.
-        EXPECT_EQ(app->mainFrame()->currentChild(), nullptr);
-        app->ActiveViewOpenImage(QStringLiteral("/data/cells.tif"));
-        app->opened().openedFileName = QStringLiteral("a.zlv");
-        app.state().closePending = 1;
-        return true;
-    };
+    // The windows of the main window as the image open began.
+    std::vector<std::string> windowsAtOpen;
+    StartedApp app({}, false, [&](ZelvoraApp::Seams& seams) {
+        seams.makePrompts = [&](ZelvoraApp& started) {
+            auto prompts = std::make_unique<WaitCursorWatch>();
+            prompts->shown = [&] {
+                events.push_back("image open");
+                windowsAtOpen = windowTitles(*started.mainFrame());
+            };
+            return prompts;
+        };
+    });
     app.dialogs().whileShown = [&](QDialog& dialog) {
         events.push_back("dialog:" + dialog.windowTitle().toStdString());
     };
-    ASSERT_TRUE(app->InitInstance({QStringLiteral("/data/a.zlv")}));
+    ASSERT_TRUE(app->InitInstance({zlv}));
 
-    EXPECT_THAT(events, ElementsAre("open:/data/a.zlv", "dialog:Image Colors"));
-    // view1 belongs to the analysis file's window, view2 to the image's.
-    EXPECT_THAT(viewCalls, ElementsAre("view2:OpenImage:/data/cells.tif"));
-    EXPECT_THAT(windowTitles(*app->mainFrame()), ElementsAre("Zelvora1", "a.zlv"));
-    EXPECT_THAT(app->recentFiles().entries(), ElementsAre(QStringLiteral("/data/a.zlv")));
+    EXPECT_THAT(events, ElementsAre("image open", "dialog:Image Colors"));
+    // The window of the file is not in the main window while it is read: the image
+    // went into a window of its own, made for it.
+    EXPECT_THAT(windowsAtOpen, ElementsAre("Zelvora1"));
+    EXPECT_THAT(windowTitles(*app->mainFrame()), ElementsAre(image.toStdString(), "a.zlv"));
+    EXPECT_EQ(app->state().analysisLoaded, 0);  // replayed
+    EXPECT_THAT(app->recentFiles().entries(), ElementsAre(zlv));
 
     // The next idle pass closes the analysis file's own window.
     app->OnIdle();
     processEvents();
-    EXPECT_THAT(windowTitles(*app->mainFrame()), ElementsAre("Zelvora1"));
+    EXPECT_THAT(windowTitles(*app->mainFrame()), ElementsAre(image.toStdString()));
 }
 
 TEST(ZelvoraAppStartUp, AnImageThatFailsToLoadFromTheCommandLineIsReportedOverTheMainWindow)
@@ -178,17 +197,32 @@ TEST(ZelvoraAppStartUp, AnImageThatFailsToLoadFromTheCommandLineIsReportedOverTh
 
 TEST(ZelvoraAppStartUp, AFileThatCannotBeOpenedEndsTheProgram)
 {
-    StartedApp app({}, false);
-    app->hooks().openDocument = [](ZelvoraDoc&, const QString&) { return false; };
-    EXPECT_FALSE(app->InitInstance({QStringLiteral("/data/missing.zlv")}));
+    ScriptedPrompts* prompts = nullptr;
+    StartedApp app({}, false, [&prompts](ZelvoraApp::Seams& seams) {
+        seams.makePrompts = [&prompts](ZelvoraApp&) {
+            auto made = std::make_unique<ScriptedPrompts>();
+            prompts = made.get();
+            return made;
+        };
+    });
+    QTemporaryDir files;
+    EXPECT_FALSE(app->InitInstance({files.path() + QStringLiteral("/missing.zlv")}));
     EXPECT_EQ(app->exitCode(), 1);
     EXPECT_TRUE(app.dialogs().modals.empty());
+    ASSERT_NE(prompts, nullptr);
+    ASSERT_EQ(prompts->messages.size(), 1u);
+    EXPECT_EQ(prompts->messages[0].text, QString::fromLatin1(ZelvoraDoc::kOpenFailedText));
     EXPECT_TRUE(app->mainFrame()->children().empty());
     EXPECT_TRUE(app->recentFiles().entries().isEmpty());
 }
 
 TEST(ZelvoraAppStartUp, PrintSwitchesPrintTheFileAndEndTheProgram)
 {
+    ImageWriter files;
+    const QString image = files.write(FourNuclei(), ImageFileKind::Bmp24, QStringLiteral("cells"));
+    const std::optional<QByteArray> bytes = WriteAnalysisFile(*AnalysisState::create(), image.toUtf8());
+    ASSERT_TRUE(bytes.has_value());
+    const QString zlv = files.writeBytes(QStringLiteral("a.zlv"), *bytes);
     struct Case {
         QStringList arguments;
         bool printWorks;
@@ -196,25 +230,45 @@ TEST(ZelvoraAppStartUp, PrintSwitchesPrintTheFileAndEndTheProgram)
         int expectedExitCode;
     };
     const Case cases[] = {
-        {{QStringLiteral("/p"), QStringLiteral("/data/a.zlv")}, true, "", 0},
-        {{QStringLiteral("/pt"), QStringLiteral("/data/a.zlv"), QStringLiteral("Office"), QStringLiteral("drv"),
-          QStringLiteral("port")},
-         true, "Office", 0},
-        {{QStringLiteral("/p"), QStringLiteral("/data/a.zlv")}, false, "", 1},
+        {{QStringLiteral("/p"), zlv}, true, "", 0},
+        {{QStringLiteral("/pt"), zlv, QStringLiteral("Office"), QStringLiteral("drv"), QStringLiteral("port")}, true,
+         "Office", 0},
+        // No such printer: the job cannot start, which a message says.
+        {{QStringLiteral("/p"), zlv}, false, "", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
-        StartedApp app({}, false);
+        QTemporaryDir pages;
+        const QString page = pages.filePath(QStringLiteral("page.pdf"));
+        // The printer asked for, with the window whose view is printed (the current
+        // one): a PDF file when printing works.
         std::vector<std::string> printed;
-        app->hooks().openDocument = [](ZelvoraDoc&, const QString&) { return true; };
-        app->hooks().printView = [&](ZelvoraView& view, const QString& printer) {
-            printed.push_back(view.GetDocument()->title().toStdString() + "@" + printer.toStdString());
-            return c.printWorks;
-        };
+        ZelvoraApp* started = nullptr;
+        StartedApp app({}, false, [&](ZelvoraApp::Seams& seams) {
+            seams.commandLinePrinter = [&](const QString& name) -> std::unique_ptr<QPrinter> {
+                const ZelvoraView* view = started->mainFrame()->currentView();
+                printed.push_back((view != nullptr ? view->GetDocument()->title().toStdString() : std::string("?")) +
+                                  "@" + name.toStdString());
+                if (!c.printWorks)
+                    return nullptr;
+                auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+                printer->setOutputFormat(QPrinter::PdfFormat);
+                printer->setOutputFileName(page);
+                return printer;
+            };
+        });
+        started = &app.app();
         EXPECT_FALSE(app->InitInstance(c.arguments));
-        EXPECT_THAT(printed, ElementsAre("a.zlv@" + c.expectedPrinter));
+        // The file's image came up in a window of its own, which is printed.
+        EXPECT_THAT(printed, ElementsAre(image.toStdString() + "@" + c.expectedPrinter));
         EXPECT_EQ(app->exitCode(), c.expectedExitCode);
-        EXPECT_TRUE(app.dialogs().modals.empty());
+        EXPECT_EQ(QFile::exists(page), c.printWorks);
+        if (c.printWorks) {
+            EXPECT_TRUE(app.dialogs().modals.empty());
+        } else {
+            ASSERT_EQ(app.dialogs().modals.size(), 1u);
+            EXPECT_EQ(app.dialogs().modals[0].text, QString::fromLatin1(kStartJobFailedText));
+        }
     }
 }
 
@@ -257,138 +311,38 @@ TEST(ZelvoraAppPrintSettings, TheCommandRunsThePrintDialogThroughTheApplications
 
 namespace {
 
-// Notes each call of the engine parts the forwarders run as "<view>:<operation>",
-// <view> the name of the view the call ran for.
-struct ForwarderLog {
-    // The view a call ran for: its fields and its document image.
-    struct RanFor {
-        const ViewFields* fields = nullptr;
-        imaging::ImageHandle image = 0;
-    };
-    std::vector<std::string> calls;
-    std::map<const ViewFields*, std::string> views;
-    // Until set, the logged parts run as the engine's own and note nothing.
-    bool on = false;
-    RanFor last;     // the view of the call noted last
-    RanFor checked;  // the view of the spot check run last
-
-    void record(const RanFor& ranFor, const std::string& what)
-    {
-        const auto it = views.find(ranFor.fields);
-        calls.push_back((it == views.end() ? std::string("?") : it->second) + ":" + what);
-        last = ranFor;
-    }
-    void record(const AnalysedView& view, const std::string& what) { record({&view.fields(), view.documentImage()}, what); }
-};
-
-class LoggedOutlines : public SpotOutlines {
-public:
-    LoggedOutlines(AnalysisEngine& engine, ForwarderLog& log) : SpotOutlines(engine), log_(log) {}
-    void ShowGreenSpotOutlines(const AnalysedView& view) override
-    {
-        if (!log_.on)
-            return SpotOutlines::ShowGreenSpotOutlines(view);
-        log_.record(view, "ShowGreenSpotOutlines");
-    }
-    void ShowRedSpotOutlines(const AnalysedView& view) override
-    {
-        if (!log_.on)
-            return SpotOutlines::ShowRedSpotOutlines(view);
-        log_.record(view, "ShowRedSpotOutlines");
-    }
-    void HideGreenSpotOutlines(const AnalysedView& view) override
-    {
-        if (log_.on)
-            log_.record(view, "HideGreenSpotOutlines");
-        SpotOutlines::HideGreenSpotOutlines(view);
-    }
-    void HideRedSpotOutlines(const AnalysedView& view) override
-    {
-        if (log_.on)
-            log_.record(view, "HideRedSpotOutlines");
-        SpotOutlines::HideRedSpotOutlines(view);
-    }
-
-private:
-    ForwarderLog& log_;
-};
-
-// The view fixture's recording steps, with the red commit noted in the log.
-class LoggedThresholds : public RecordingThresholdSteps {
-public:
-    LoggedThresholds(AnalysisEngine& engine, ForwarderLog& log) : RecordingThresholdSteps(engine), log_(log) {}
-    void CommitRedThreshold(const AnalysedView& view) override
-    {
-        if (!log_.on)
-            return RecordingThresholdSteps::CommitRedThreshold(view);
-        log_.record(view, "CommitRedThreshold");
-    }
-
-private:
-    ForwarderLog& log_;
-};
-
-// The real spot checks, noting the view each ran for.
-class LoggedSpots : public SpotAnalysis {
-public:
-    LoggedSpots(AnalysisEngine& engine, ForwarderLog& log) : SpotAnalysis(engine), log_(log) {}
-    int CheckRedSpots(const AnalysedView& view) override
-    {
-        log_.checked = {&view.fields(), view.documentImage()};
-        return SpotAnalysis::CheckRedSpots(view);
-    }
-    int CheckGreenSpots(const AnalysedView& view) override
-    {
-        log_.checked = {&view.fields(), view.documentImage()};
-        return SpotAnalysis::CheckGreenSpots(view);
-    }
-
-private:
-    ForwarderLog& log_;
-};
-
 struct Forwarder {
     const char* name;
     std::function<int(ZelvoraApp&)> call;  // the forwarder's answer, 0 for those without
-    std::string expectedCall;
-    const char* dialog;  // the spot check's dialog, nullptr for the others
+    const char* dialog;  // the spot check's question it asks, nullptr for none
 };
 
 std::vector<Forwarder> forwarders()
 {
     return {
-        {"HideGreen", [](ZelvoraApp& a) { a.ActiveViewHideGreenSpotOutlines(); return 0; }, "HideGreenSpotOutlines",
-         nullptr},
-        {"ShowGreen", [](ZelvoraApp& a) { a.ActiveViewShowGreenSpotOutlines(); return 0; }, "ShowGreenSpotOutlines",
-         nullptr},
-        {"ShowRed", [](ZelvoraApp& a) { a.ActiveViewShowRedSpotOutlines(); return 0; }, "ShowRedSpotOutlines",
-         nullptr},
-        {"HideRed", [](ZelvoraApp& a) { a.ActiveViewHideRedSpotOutlines(); return 0; }, "HideRedSpotOutlines",
-         nullptr},
-        {"CheckRed", [](ZelvoraApp& a) { return a.ActiveViewCheckRedSpots(); }, "CheckRedSpots", "redThresholdTooHigh"},
-        {"CheckGreen", [](ZelvoraApp& a) { return a.ActiveViewCheckGreenSpots(); }, "CheckGreenSpots",
-         "greenThresholdTooHigh"},
-        {"CommitRed", [](ZelvoraApp& a) { a.ActiveViewCommitRedThreshold(); return 0; }, "CommitRedThreshold",
-         nullptr},
+        {"HideGreen", [](ZelvoraApp& a) { a.ActiveViewHideGreenSpotOutlines(); return 0; }, nullptr},
+        {"ShowGreen", [](ZelvoraApp& a) { a.ActiveViewShowGreenSpotOutlines(); return 0; }, nullptr},
+        {"ShowRed", [](ZelvoraApp& a) { a.ActiveViewShowRedSpotOutlines(); return 0; }, nullptr},
+        {"HideRed", [](ZelvoraApp& a) { a.ActiveViewHideRedSpotOutlines(); return 0; }, nullptr},
+        {"CheckRed", [](ZelvoraApp& a) { return a.ActiveViewCheckRedSpots(); }, "redThresholdTooHigh"},
+        {"CheckGreen", [](ZelvoraApp& a) { return a.ActiveViewCheckGreenSpots(); }, "greenThresholdTooHigh"},
+        {"CommitRed", [](ZelvoraApp& a) { a.ActiveViewCommitRedThreshold(); return 0; }, nullptr},
     };
 }
 
+// What a forwarder did: the views its operations told something (each once), and
+// the questions asked.
+struct Ran {
+    std::set<const ZelvoraView*> notified;
+    QStringList asked;
+};
+
 // A window with a selected nucleus whose spots the spot thresholds miss, so that each
-// spot check asks the user (who lowers the threshold by hand: the check answers 0);
-// the engine's spot outlines and red commit note their calls. With secondWindow an
-// empty window is made first (a new window starts a fresh analysis), and the first
-// one is made the current one again.
+// spot check asks the user (who lowers the threshold by hand: the check answers 0).
+// With secondWindow an empty window is made first (a new window starts a fresh
+// analysis), and the first one is made the current one again.
 struct ForwarderWorld {
     explicit ForwarderWorld(bool secondWindow = false)
-        : f([this](AnalysisEngine::Parts& parts) {
-              parts.spotOutlines = [this](AnalysisEngine& engine) {
-                  return std::make_unique<LoggedOutlines>(engine, log);
-              };
-              parts.thresholds = [this](AnalysisEngine& engine) {
-                  return std::make_unique<LoggedThresholds>(engine, log);
-              };
-              parts.spots = [this](AnalysisEngine& engine) { return std::make_unique<LoggedSpots>(engine, log); };
-          })
     {
         first = f.open(FourNuclei());
         EXPECT_NE(first, nullptr);
@@ -398,32 +352,29 @@ struct ForwarderWorld {
             ChildFrm* firstFrame = f.frame().currentChild();
             f.app->NewDocument();
             second = f.currentView();
-            log.views[&second->fields()] = "second";
             f.frame().mdiArea()->setActiveSubWindow(firstFrame);
         }
         ViewFixture::click(*first, kNucleus[0], Qt::LeftButton);
         EXPECT_EQ(f.state().lastNucleiA, 0);
         f.state().thresholdRed = 255.0f;
         f.state().thresholdGreen = 255.0f;
-        log.on = true;
-        log.views[&first->fields()] = "first";
-        f.prompts->calls.clear();
     }
 
-    // The calls the forwarder made. The spot checks run for real: their question
-    // shows that they ran, and the view they noted for which view.
-    std::vector<std::string> run(const Forwarder& forwarder, int& answer)
+    // What the forwarder did; its answer in answer. The spot checks run for real:
+    // their question shows that they ran.
+    Ran run(const Forwarder& forwarder, int& answer)
     {
-        log.calls.clear();
         f.prompts->calls.clear();
+        f.notifiedViews.clear();
         answer = forwarder.call(f.app.app());
-        if (forwarder.dialog != nullptr && f.prompts->calls.contains(QString::fromLatin1(forwarder.dialog)))
-            log.record(log.checked, forwarder.expectedCall);
-        return log.calls;
+        Ran ran;
+        ran.notified.insert(f.notifiedViews.begin(), f.notifiedViews.end());
+        for (const QString& call : f.prompts->calls)
+            if (call.endsWith(QStringLiteral("ThresholdTooHigh")))
+                ran.asked << call;
+        return ran;
     }
 
-    // Before the fixture: the engine's parts hold it.
-    ForwarderLog log;
     ViewFixture f;
     ZelvoraView* first = nullptr;
     ZelvoraView* second = nullptr;
@@ -443,7 +394,10 @@ TEST(ZelvoraAppForwarders, DoNothingWithoutADocumentWindow)
     for (const Forwarder& f : forwarders()) {
         SCOPED_TRACE(f.name);
         int answer = -1;
-        EXPECT_TRUE(world.run(f, answer).empty());
+        const Ran ran = world.run(f, answer);
+        EXPECT_TRUE(ran.notified.empty());
+        EXPECT_TRUE(ran.asked.isEmpty());
+        EXPECT_THAT(world.f.prompts->calls, IsEmpty());
         // With nothing to check the spot checks let the caller go on.
         if (f.dialog != nullptr) {
             EXPECT_EQ(answer, 1);
@@ -467,8 +421,16 @@ TEST(ZelvoraAppForwarders, ReachTheCurrentWindowsViewEvenWhileAModelessWindowIsA
     for (const Forwarder& f : forwarders()) {
         SCOPED_TRACE(f.name);
         int answer = -1;
-        EXPECT_THAT(world.run(f, answer), ElementsAre("first:" + f.expectedCall));
-        EXPECT_EQ(world.log.last.image, world.first->GetDocument()->image);
+        const Ran ran = world.run(f, answer);
+        // The operation ran for the current window's view: only its windows were told
+        // anything, and a spot check asked its question.
+        EXPECT_THAT(ran.notified, ::testing::Each(world.first));
+        if (f.dialog != nullptr) {
+            ASSERT_FALSE(ran.asked.isEmpty());
+            EXPECT_EQ(ran.asked.front(), QString::fromLatin1(f.dialog));
+        } else {
+            EXPECT_FALSE(ran.notified.empty());
+        }
         if (f.dialog != nullptr) {
             EXPECT_EQ(answer, 0);  // the check's own answer
         }
@@ -478,18 +440,19 @@ TEST(ZelvoraAppForwarders, ReachTheCurrentWindowsViewEvenWhileAModelessWindowIsA
 TEST(ZelvoraAppForwarders, OpenImageMakesAWindowWhenNoneIsOpen)
 {
     StartedApp app;
-    std::vector<std::string> calls;
-    app->hooks().setUpView = [&](ZelvoraView& view) {
-        RecordImageOpens(view, calls, view.GetDocument()->title().toStdString());
-    };
-    app->ActiveViewOpenImage(QStringLiteral("/data/one.tif"));  // into the current window
+    ImageWriter files;
+    const QString one = files.write(FourNuclei(), ImageFileKind::Bmp24, QStringLiteral("one"));
+    const QString two = files.write(FourNuclei(), ImageFileKind::Bmp24, QStringLiteral("two"));
+    app->ActiveViewOpenImage(one);  // into the current window
+    EXPECT_THAT(windowTitles(*app->mainFrame()), ElementsAre(one.toStdString()));
     app->mainFrame()->mdiArea()->closeAllSubWindows();
     processEvents();
-    app->ActiveViewOpenImage(QStringLiteral("/data/two.tif"));
+    app->ActiveViewOpenImage(two);
 
-    // The first window was made before the hook was set: it opens for real.
-    EXPECT_THAT(calls, ElementsAre("Zelvora2:OpenImage:/data/two.tif"));
-    EXPECT_THAT(windowTitles(*app->mainFrame()), ElementsAre("Zelvora2"));
+    // A window was made for it, which shows it.
+    EXPECT_THAT(windowTitles(*app->mainFrame()), ElementsAre(two.toStdString()));
+    ASSERT_NE(app->mainFrame()->currentChild(), nullptr);
+    EXPECT_EQ(app->mainFrame()->currentChild()->document()->imagePath, two);
 }
 
 // ---- idle step -----------------------------------------------------------------

@@ -53,6 +53,18 @@ bool writeFile(const QString& path, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+// Writes a 64 x 64 24-bit image file at path (its folder made as needed), large
+// enough for the outlines of fillAnalysis; path, or "" when that failed.
+QString imageFileAt(const QString& path)
+{
+    QImage pixels(64, 64, QImage::Format_RGB888);
+    pixels.fill(QColor(10, 20, 200));
+    ImageWriter writer;
+    const bool written = QDir().mkpath(QFileInfo(path).absolutePath()) &&
+                         QFile::copy(writer.write(pixels, ImageFileKind::Tiff24), path);
+    return written ? path : QString();
+}
+
 // Answers the application's file dialogs while it lives (Cancel once its answers
 // run out); records what they were asked meanwhile.
 class DialogScript {
@@ -81,22 +93,55 @@ FileDialogAnswer choose(const QString& path)
     return FileDialogAnswer{true, path, 1};
 }
 
-// An application with scripted prompts, a private configuration folder and an
-// analysis folder, whose views record their image opens (or open images for real).
+// The analysis as it stood when an image open began (its wait cursor came up): what
+// the read of an analysis file left for the replay.
+struct OpenStart {
+    QByteArray stored;  // thresholds, flag and outlines, as a file holds them
+    QByteArray records; // the first three records of group A whole
+    std::int32_t lastNucleiA;
+    std::int32_t lastNucleiB;
+    std::int32_t analysisLoaded;
+    std::int32_t imageOpened;
+};
+
+// Scripted prompts that also note the analysis at each wait cursor that comes up
+// while none is shown; an image open shows one first thing.
+class OpenWatchPrompts : public ScriptedPrompts {
+public:
+    // Made before the engine that holds the state: the state is read when a wait
+    // cursor comes up.
+    explicit OpenWatchPrompts(const ZelvoraApp& app) : app_(app) {}
+
+    std::vector<OpenStart> opens;
+
+    void beginWaitCursor() override
+    {
+        if (waitCursorDepth == 0 && app_.engine() != nullptr) {
+            const AnalysisState& state = app_.state();
+            opens.push_back({WriteAnalysisFile(state, QByteArray()).value_or(QByteArray()),
+                             QByteArray(reinterpret_cast<const char*>(state.nucleiA), sizeof(NucleiRecord) * 3),
+                             state.lastNucleiA, state.lastNucleiB, state.analysisLoaded, state.imageOpened});
+        }
+        ScriptedPrompts::beginWaitCursor();
+    }
+
+private:
+    const ZelvoraApp& app_;
+};
+
+// An application made and started as the program does it, with scripted prompts and
+// dialogs, a private configuration folder and an analysis folder.
 class DocFixture {
 public:
-    enum class Views { Recording, Real };
-
-    explicit DocFixture(Views views = Views::Recording, const QStringList& arguments = {}) : app_({}, false)
+    explicit DocFixture(const QStringList& arguments = {})
+        : app_({}, false, [this](ZelvoraApp::Seams& seams) {
+              seams.makePrompts = [this](ZelvoraApp& app) {
+                  auto prompts = std::make_unique<OpenWatchPrompts>(app);
+                  prompts_ = prompts.get();
+                  return prompts;
+              };
+          })
     {
-        app_->hooks().makePrompts = [this] {
-            auto prompts = std::make_unique<ScriptedPrompts>();
-            prompts_ = prompts.get();
-            return prompts;
-        };
-        if (views == Views::Recording) {
-            app_->hooks().setUpView = [this](ZelvoraView& view) { RecordImageOpens(view, calls, "view"); };
-        }
         EXPECT_TRUE(QDir().mkpath(zlvFolder()));
         EXPECT_TRUE(IniFile(IniFile::toolkitPath())
                         .writeString(QStringLiteral("Load Options"), QStringLiteral("InitialZlvDirectory"),
@@ -107,16 +152,18 @@ public:
     [[nodiscard]] ZelvoraApp& app() { return app_.app(); }
     [[nodiscard]] ZelvoraApp* operator->() { return &app_.app(); }
     [[nodiscard]] AnalysisState& state() { return app_.state(); }
-    [[nodiscard]] ScriptedPrompts& prompts() { return *prompts_; }
+    [[nodiscard]] OpenWatchPrompts& prompts() { return *prompts_; }
     [[nodiscard]] ScriptedDialogs& dialogs() { return app_.dialogs(); }
     [[nodiscard]] MainFrm& frame() { return *app_->mainFrame(); }
     [[nodiscard]] ZelvoraDoc& currentDoc() { return *frame().currentChild()->document(); }
+    // Where each image open since the start began, in order.
+    [[nodiscard]] const std::vector<OpenStart>& opens() const { return prompts_->opens; }
 
-    // Opens path through the current document's File Open, the dialog answered.
+    // Opens path through the current view's File Open, the dialog answered.
     void openThroughFileOpen(const QString& path)
     {
         DialogScript dialogs(this->dialogs(), {choose(path)});
-        currentDoc().OnFileOpen();
+        currentDoc().OnFileOpen(*frame().currentView());
     }
     // How much the Error Report holds so far: what a later report adds starts there.
     [[nodiscard]] static qsizetype reportedSoFar()
@@ -138,6 +185,22 @@ public:
         pixels.fill(QColor(10, 20, 200));
         return images_.write(pixels, ImageFileKind::Png24, name);
     }
+    // An image file (imageFileAt) at the path name of the fixture's folder.
+    [[nodiscard]] QString imageAt(const QString& name) const
+    {
+        const QString path = imageFileAt(file(name));
+        EXPECT_FALSE(path.isEmpty());
+        return path;
+    }
+    // The image paths of the windows that show an image, in window order.
+    [[nodiscard]] std::vector<QString> shownImages()
+    {
+        std::vector<QString> shown;
+        for (ChildFrm* child : frame().children())
+            if (imaging::ImageIsValid(child->document()->image))
+                shown.push_back(child->document()->imagePath);
+        return shown;
+    }
 
     [[nodiscard]] std::vector<QString> messageTexts() const
     {
@@ -156,11 +219,10 @@ public:
     }
 
     bool started = false;
-    std::vector<std::string> calls;
 
 private:
     StartedApp app_;
-    ScriptedPrompts* prompts_ = nullptr;
+    OpenWatchPrompts* prompts_ = nullptr;
     QTemporaryDir files_;
     ImageWriter images_;
 };
@@ -231,8 +293,10 @@ TEST(ZelvoraDocAnalysisFile, SaveThenOpenGivesTheSameAnalysisAndOpensItsImage)
     ASSERT_TRUE(app.started);
     ZelvoraDoc& doc = app.currentDoc();
     fillAnalysis(app.state());
-    doc.imagePath = QStringLiteral("/data/Zellen März/cells 1.TIF");
+    const QString image = app.imageAt(QStringLiteral("Zellen März/cells 1.TIF"));
+    doc.imagePath = image;
     const QByteArray expected = analysisBytes(app.state(), doc.imagePath);
+    const QByteArray expectedStored = analysisBytes(app.state(), QString());
     const QString path = app.file(QStringLiteral("saved.zlv"));
 
     ASSERT_TRUE(doc.SaveAnalysis(path));
@@ -246,10 +310,15 @@ TEST(ZelvoraDocAnalysisFile, SaveThenOpenGivesTheSameAnalysisAndOpensItsImage)
     doc.imagePath.clear();
     ASSERT_EQ(doc.OpenAnalysis(path), 1);
 
-    EXPECT_EQ(analysisBytes(app.state(), doc.imagePath), expected);
-    EXPECT_EQ(doc.imagePath, QStringLiteral("/data/Zellen März/cells 1.TIF"));
-    EXPECT_THAT(app.calls, ElementsAre("view:OpenImage:/data/Zellen März/cells 1.TIF"));
-    EXPECT_EQ(app.state().analysisLoaded, 1);  // the replay clears it
+    // The image open began with the analysis as saved, waiting for its replay, and
+    // put the stored image into the document's window.
+    ASSERT_FALSE(app.opens().empty());
+    EXPECT_EQ(app.opens().front().stored, expectedStored);
+    EXPECT_EQ(doc.imagePath, image);
+    EXPECT_TRUE(imaging::ImageIsValid(doc.image));
+    EXPECT_EQ(doc.title(), image);
+    EXPECT_EQ(app.opens().front().analysisLoaded, 1);
+    EXPECT_EQ(app.state().analysisLoaded, 0);  // the replay cleared it
     EXPECT_EQ(app.state().closePending, 1);
     EXPECT_EQ(app->opened().openedFileName, QStringLiteral("saved.zlv"));
     EXPECT_EQ(app->opened().openedDirectory, app.file(QString()));
@@ -273,14 +342,14 @@ TEST(ZelvoraDocAnalysisFile, AFileWithAByteAfterItsAnalysisOpensAsSavedByFileOpe
         SCOPED_TRACE(c.name);
         auto source = AnalysisState::create();
         fillAnalysis(*source);
-        const QString imagePath = QStringLiteral("/data/cells 1.tif");
-        const QByteArray saved = analysisBytes(*source, imagePath);
         QTemporaryDir files;
+        const QString imagePath = imageFileAt(files.path() + QStringLiteral("/cells 1.tif"));
+        ASSERT_FALSE(imagePath.isEmpty());
+        const QByteArray saved = analysisBytes(*source, imagePath);
         const QString zlv = files.path() + QStringLiteral("/cells_1.tif.zlv");
         ASSERT_TRUE(writeFile(zlv, saved + c.appended));
 
-        DocFixture app(DocFixture::Views::Recording,
-                       c.road == Road::CommandLine ? QStringList{zlv} : QStringList{});
+        DocFixture app(c.road == Road::CommandLine ? QStringList{zlv} : QStringList{});
         ASSERT_TRUE(app.started);  // a command-line file that cannot be read ends the program
         if (c.road == Road::FileOpen) {
             app.state().imageOpened = 0;
@@ -289,12 +358,15 @@ TEST(ZelvoraDocAnalysisFile, AFileWithAByteAfterItsAnalysisOpensAsSavedByFileOpe
         }
 
         EXPECT_THAT(app.messageTexts(), IsEmpty());
-        EXPECT_THAT(app.calls, ElementsAre("view:OpenImage:" + imagePath.toStdString()));
-        // Thresholds, flag and both groups as saved, waiting for their replay.
-        EXPECT_EQ(analysisBytes(app.state(), imagePath), saved);
-        EXPECT_EQ(app.state().lastNucleiA, 1);
-        EXPECT_EQ(app.state().lastNucleiB, 0);
-        EXPECT_EQ(app.state().analysisLoaded, 1);
+        EXPECT_THAT(app.shownImages(), ElementsAre(imagePath));
+        // The image open began with thresholds, flag and both groups as saved, waiting
+        // for their replay.
+        ASSERT_FALSE(app.opens().empty());
+        const OpenStart& start = app.opens().front();
+        EXPECT_EQ(start.stored, analysisBytes(*source, QString()));
+        EXPECT_EQ(start.lastNucleiA, 1);
+        EXPECT_EQ(start.lastNucleiB, 0);
+        EXPECT_EQ(start.analysisLoaded, 1);
         EXPECT_EQ(app.state().closePending, 1);
         EXPECT_EQ(app->opened().openedFileName, QStringLiteral("cells_1.tif.zlv"));
         EXPECT_EQ(readFile(zlv), saved + c.appended);  // the file itself is left as it is
@@ -350,7 +422,7 @@ TEST(ZelvoraDocAnalysisFile, AFileThatCannotBeReadIsReportedAndChangesNothing)
         EXPECT_TRUE(StateSnapshot(app.state()) == before);
         EXPECT_EQ(doc.imagePath, QStringLiteral("/keep/this.tif"));
         EXPECT_EQ(app->opened().openedFileName, QStringLiteral("earlier.zlv"));
-        EXPECT_THAT(app.calls, IsEmpty());
+        EXPECT_THAT(app.opens(), IsEmpty());  // no image open began
     }
 }
 
@@ -360,12 +432,11 @@ TEST(ZelvoraDocAnalysisFile, AnEmptyFileCountsAsOpenedWithTheAnalysisAndImagePat
     struct Case {
         const char* name;
         Road road;
-        std::string imageOpen;  // the path the image open is given
     };
     const Case cases[] = {
-        {"File Open", Road::FileOpen, "view:OpenImage:/keep/this.tif"},
-        // A new document, whose path is empty.
-        {"recent file", Road::RecentFile, "view:OpenImage:"},
+        {"File Open", Road::FileOpen},
+        // A new document, whose path is empty: its image open fails.
+        {"recent file", Road::RecentFile},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -373,47 +444,55 @@ TEST(ZelvoraDocAnalysisFile, AnEmptyFileCountsAsOpenedWithTheAnalysisAndImagePat
         ZelvoraDoc& first = app.currentDoc();
         const QString path = app.file(QStringLiteral("empty.zlv"));
         ASSERT_TRUE(writeFile(path, QByteArray()));
-        first.imagePath = QStringLiteral("/keep/this.tif");
+        const QString keep = app.imageAt(QStringLiteral("keep/this.tif"));
+        first.imagePath = keep;
         app->opened().openedFileName = QStringLiteral("earlier.zlv");
         app.state().imageOpened = 0;
-        // The analysis as it stands when the file is opened (on the recent-file road
-        // the new window's view has been made by then).
-        QByteArray stored;
-        QByteArray records;
-        const auto fillBeforeOpen = [&] {
-            fillAnalysis(app.state());
-            stored = analysisBytes(app.state(), QString());
-            records = QByteArray(reinterpret_cast<const char*>(app.state().nucleiA), sizeof(NucleiRecord) * 2);
-        };
+        // The analysis as it stands when the file is opened.
+        fillAnalysis(app.state());
+        QByteArray stored = analysisBytes(app.state(), QString());
+        const QByteArray records(reinterpret_cast<const char*>(app.state().nucleiA), sizeof(NucleiRecord) * 2);
+        const qsizetype reported = DocFixture::reportedSoFar();
 
         if (c.road == Road::FileOpen) {
-            fillBeforeOpen();
             DialogScript dialogs(app.dialogs(), {choose(path)});
             ASSERT_TRUE(app.frame().registry().execute(cmd::FileOpen));
         } else {
-            app->hooks().openDocument = [&](ZelvoraDoc& document, const QString& opened) {
-                fillBeforeOpen();
-                return document.OnOpenDocument(opened);
-            };
+            // On this road the file's new window starts a fresh analysis first.
+            auto fresh = AnalysisState::create();
+            fillAnalysis(*fresh);
+            fresh->resetForNewView();
+            stored = analysisBytes(*fresh, QString());
             app->recentFiles().add(path);
             app->OnOpenRecentFile(0);
         }
         ASSERT_FALSE(stored.isEmpty());
 
         EXPECT_THAT(app.messageTexts(), IsEmpty());
-        EXPECT_THAT(app.calls, ElementsAre(c.imageOpen));
-        EXPECT_EQ(analysisBytes(app.state(), QString()), stored);
-        EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(app.state().nucleiA), sizeof(NucleiRecord) * 2), records);
-        EXPECT_EQ(first.imagePath, QStringLiteral("/keep/this.tif"));
-        EXPECT_EQ(app.state().analysisLoaded, 1);  // the image open ends it
+        // The image open began with the analysis as it stood, waiting for it; the
+        // image open ends the wait.
+        ASSERT_FALSE(app.opens().empty());
+        EXPECT_EQ(app.opens().front().stored, stored);
+        EXPECT_EQ(app.opens().front().records.left(records.size()), records);
+        EXPECT_EQ(app.opens().front().analysisLoaded, 1);
+        EXPECT_EQ(app.state().analysisLoaded, 0);
+        EXPECT_EQ(first.imagePath, keep);
         EXPECT_EQ(app.state().closePending, 1);
         EXPECT_EQ(app->opened().openedFileName, QStringLiteral("empty.zlv"));
         EXPECT_EQ(app->opened().openedDirectory, app.file(QString()));
-        EXPECT_EQ(first.title(), QStringLiteral("Zelvora1"));
         if (c.road == Road::FileOpen) {
+            // The image of the document's path went into its window.
+            EXPECT_THAT(app.shownImages(), ElementsAre(keep));
+            EXPECT_EQ(first.title(), keep);
             EXPECT_TRUE(app->recentFiles().entries().isEmpty());
             EXPECT_EQ(app.frame().children().size(), 1u);
         } else {
+            // The new document's empty path was given to the image open.
+            EXPECT_THAT(app.shownImages(), IsEmpty());
+            ASSERT_NE(ErrorReportWindow::current(), nullptr);
+            EXPECT_TRUE(ReportsOnlyFileOpenFailed(ErrorReportWindow::current()->logText().mid(reported)))
+                << ErrorReportWindow::current()->logText().toStdString();
+            EXPECT_EQ(first.title(), QStringLiteral("Zelvora1"));
             // Opened like any analysis file: listed, its window titled with its name
             // until the idle step closes it.
             EXPECT_THAT(app->recentFiles().entries(), ElementsAre(path));
@@ -427,7 +506,7 @@ TEST(ZelvoraDocAnalysisFile, AnEmptyFileCountsAsOpenedWithTheAnalysisAndImagePat
 
 TEST(ZelvoraDocAnalysisFile, AnEmptyFileFromTheRecentListOpensNoImageAndLeavesNothingWaiting)
 {
-    DocFixture app(DocFixture::Views::Real);
+    DocFixture app;
     ASSERT_TRUE(app.started);
     const QString earlier = app.imageFile(QStringLiteral("earlier"));
     app.openThroughFileOpen(earlier);
@@ -466,7 +545,7 @@ TEST(ZelvoraDocAnalysisFile, AnEmptyFileFromTheRecentListOpensNoImageAndLeavesNo
 
 TEST(ZelvoraDocAnalysisFile, AMissingImageFromTheRecentListOverAnImageWindowIsReportedWithItsEntry)
 {
-    DocFixture app(DocFixture::Views::Real);
+    DocFixture app;
     ASSERT_TRUE(app.started);
     const QString earlier = app.imageFile(QStringLiteral("earlier"));
     app.openThroughFileOpen(earlier);
@@ -521,19 +600,26 @@ TEST(ZelvoraDocFileOpen, ReadsAnAnalysisFileByItsEndingAndOpensEverythingElseAsA
         SCOPED_TRACE(c.name);
         DocFixture app;
         const QString path = app.file(QString::fromLatin1(c.name));
-        ASSERT_TRUE(writeFile(path, analysisBytes(app.state(), QStringLiteral("/img/x.tif"))));
+        const QString image = app.imageAt(QStringLiteral("img/x.tif"));
+        ASSERT_TRUE(writeFile(path, analysisBytes(app.state(), image)));
         app.state().imageOpened = -1;
         app.state().analysisLoaded = 1;  // left from an earlier failed read
+        const qsizetype reported = DocFixture::reportedSoFar();
         DialogScript dialogs(app.dialogs(), {choose(path)});
 
         ASSERT_TRUE(app.frame().registry().execute(cmd::FileOpen));
 
-        EXPECT_EQ(app.state().imageOpened, 0);
+        // One image open, begun after the choice had reset the flag.
+        ASSERT_FALSE(app.opens().empty());
+        EXPECT_EQ(app.opens().front().imageOpened, 0);
         if (c.analysis) {
-            EXPECT_THAT(app.calls, ElementsAre("view:OpenImage:/img/x.tif"));
+            EXPECT_THAT(app.shownImages(), ElementsAre(image));
             EXPECT_EQ(app.state().closePending, 1);
         } else {
-            EXPECT_THAT(app.calls, ElementsAre("view:OpenImage:" + path.toStdString()));
+            // The chosen file itself, which is no image: its load fails and is reported.
+            EXPECT_THAT(app.shownImages(), IsEmpty());
+            ASSERT_NE(ErrorReportWindow::current(), nullptr);
+            EXPECT_GT(ErrorReportWindow::current()->logText().size(), reported);
             EXPECT_EQ(app.state().analysisLoaded, 0);
             EXPECT_EQ(app.state().closePending, 0);
         }
@@ -548,12 +634,32 @@ TEST(ZelvoraDocFileOpen, CancelDoesNothingAndTheCommandIsOfferedOnlyBeforeTheFir
     ASSERT_TRUE(app.frame().registry().execute(cmd::FileOpen));
     EXPECT_EQ(dialogs.requests().size(), 1u);
     EXPECT_EQ(app.state().imageOpened, -1);
-    EXPECT_THAT(app.calls, IsEmpty());
+    EXPECT_THAT(app.opens(), IsEmpty());  // no image open began
 
     app.state().imageOpened = 1;
     EXPECT_FALSE(app.frame().registry().state(cmd::FileOpen, CommandPlace::Menu).enabled);
     EXPECT_FALSE(app.frame().registry().execute(cmd::FileOpen));
     EXPECT_EQ(dialogs.requests().size(), 1u);
+}
+
+TEST(ZelvoraDocFileOpen, AWindowsOwnFileOpenAsksOverThatWindowWhileAnotherIsCurrent)
+{
+    DocFixture app;
+    ASSERT_TRUE(app.started);
+    // Two windows on one document; the first is the current one.
+    ChildFrm* first = app.frame().currentChild();
+    ASSERT_NE(first, nullptr);
+    ChildFrm* second = app->NewWindow(*first->document());
+    ASSERT_NE(second, nullptr);
+    app.frame().mdiArea()->setActiveSubWindow(first);
+    ASSERT_EQ(app.frame().currentChild(), first);
+
+    const CommandHandler* open = second->view()->commands().find(cmd::FileOpen);
+    ASSERT_TRUE(open != nullptr && open->run);
+    open->run();  // the dialog's script is dry: Cancel
+    ASSERT_EQ(app.dialogs().fileParents.size(), 1u);
+    EXPECT_EQ(app.dialogs().fileParents[0], second->view());
+    EXPECT_EQ(app.frame().currentChild(), first);
 }
 
 // ---- Save Analysis ------------------------------------------------------------------
@@ -636,15 +742,22 @@ QString writeCellsImage(ImageWriter& images)
     return images.write(pixels, ImageFileKind::Png24, QStringLiteral("cells"));
 }
 
-// Starts the program with its own dialogs (the start-up Image Colors dialog closed)
-// and scripted prompts, which prompts is pointed at.
-void startWithItsOwnDialogs(ZelvoraApp& app, ScriptedPrompts*& prompts)
+// What the program is made with to run its own dialogs and scripted prompts, which
+// prompts is pointed at once they are made.
+ZelvoraApp::Seams scriptedPromptsOnly(ScriptedPrompts*& prompts)
 {
-    app.hooks().makePrompts = [&prompts] {
+    ZelvoraApp::Seams seams;
+    seams.makePrompts = [&prompts](ZelvoraApp&) {
         auto made = std::make_unique<ScriptedPrompts>();
         prompts = made.get();
         return made;
     };
+    return seams;
+}
+
+// Starts the program with its own dialogs, the start-up Image Colors dialog closed.
+void startWithItsOwnDialogs(ZelvoraApp& app)
+{
     const TypedFileChoice startUp{QString()};
     ASSERT_TRUE(app.InitInstance({}));
 }
@@ -679,9 +792,9 @@ TEST(ZelvoraDocSaveAnalysis, AnImageOpenedThroughTheOpenDialogGetsItsFileBesideI
     const QString imageFolder = QFileInfo(image).canonicalPath();
     ASSERT_TRUE(QDir::setCurrent(start.path()));
     {
-        ZelvoraApp app;
         ScriptedPrompts* prompts = nullptr;
-        ASSERT_NO_FATAL_FAILURE(startWithItsOwnDialogs(app, prompts));
+        ZelvoraApp app(scriptedPromptsOnly(prompts));
+        ASSERT_NO_FATAL_FAILURE(startWithItsOwnDialogs(app));
         MainFrm& frame = *app.mainFrame();
         ASSERT_NO_FATAL_FAILURE(openThroughTheOpenDialog(frame, image));
 
@@ -722,9 +835,9 @@ TEST(ZelvoraSettings, ARelativeConfigurationFolderStaysWhereTheProgramStarted)
     const QString imageFolder = QFileInfo(image).canonicalPath();
     const QString analysisFile = imageFolder + QStringLiteral("/cells.png.zlv");
     {
-        ZelvoraApp app;
         ScriptedPrompts* prompts = nullptr;
-        ASSERT_NO_FATAL_FAILURE(startWithItsOwnDialogs(app, prompts));
+        ZelvoraApp app(scriptedPromptsOnly(prompts));
+        ASSERT_NO_FATAL_FAILURE(startWithItsOwnDialogs(app));
         MainFrm& frame = *app.mainFrame();
         ASSERT_NO_FATAL_FAILURE(openThroughTheOpenDialog(frame, image));
         ASSERT_EQ(QDir::currentPath(), imageFolder);
@@ -739,9 +852,9 @@ TEST(ZelvoraSettings, ARelativeConfigurationFolderStaysWhereTheProgramStarted)
     EXPECT_FALSE(QFileInfo::exists(imageFolder + QLatin1Char('/') + relative));
 
     // The next start, from wherever, finds the file it saved at the top of the list.
-    ZelvoraApp next;
     ScriptedPrompts* nextPrompts = nullptr;
-    ASSERT_NO_FATAL_FAILURE(startWithItsOwnDialogs(next, nextPrompts));
+    ZelvoraApp next(scriptedPromptsOnly(nextPrompts));
+    ASSERT_NO_FATAL_FAILURE(startWithItsOwnDialogs(next));
     ASSERT_FALSE(next.recentFiles().entries().isEmpty());
     EXPECT_EQ(next.recentFiles().entries().front(), analysisFile);
 }
@@ -826,7 +939,7 @@ TEST(ZelvoraDocSaveAnalysis, AFailedSaveIsReportedLeavesAnEarlierFileAndIsNotLis
 
 TEST(ZelvoraDocSaveAnalysis, AnImageWhosePathIsTooLongForTheFileIsAnalysedButItsSaveSaysWhy)
 {
-    DocFixture app(DocFixture::Views::Real);
+    DocFixture app;
     ASSERT_TRUE(app.started);
     // A real image under a path one character longer than the file holds.
     QTemporaryDir deep;
@@ -839,7 +952,7 @@ TEST(ZelvoraDocSaveAnalysis, AnImageWhosePathIsTooLongForTheFileIsAnalysedButIts
     ASSERT_TRUE(QFile::copy(app.imageFile(QStringLiteral("cells")), image));
     {
         DialogScript dialogs(app.dialogs(), {choose(image)});
-        app.currentDoc().OnFileOpen();
+        app.currentDoc().OnFileOpen(*app.frame().currentView());
     }
     ZelvoraDoc& doc = app.currentDoc();
     ASSERT_EQ(doc.imagePath, image);
@@ -953,13 +1066,12 @@ TEST(ZelvoraDocOpenRoads, LeaveExactlyTheImageWindowsAfterTheIdleStep)
         source->thresholdBlue = 88.0f;
         const QString zlv = images.writeBytes(QStringLiteral("cells.png.zlv"), analysisBytes(*source, cellsPath));
 
-        DocFixture app(DocFixture::Views::Real,
-                       c.road == Road::CommandLine ? QStringList{zlv} : QStringList{});
+        DocFixture app(c.road == Road::CommandLine ? QStringList{zlv} : QStringList{});
         ASSERT_TRUE(app.started);
         std::vector<std::string> expected;
         if (c.before == Before::ImageWindow) {
             DialogScript dialogs(app.dialogs(), {choose(earlierPath)});
-            app.currentDoc().OnFileOpen();
+            app.currentDoc().OnFileOpen(*app.frame().currentView());
             ASSERT_THAT(app.windowTitles(), ElementsAre(earlierPath.toStdString()));
             expected.push_back(earlierPath.toStdString());
         } else if (c.before == Before::NoWindow && c.road != Road::CommandLine) {
@@ -972,7 +1084,7 @@ TEST(ZelvoraDocOpenRoads, LeaveExactlyTheImageWindowsAfterTheIdleStep)
         if (c.road == Road::FileOpen) {
             app.state().imageOpened = 0;
             DialogScript dialogs(app.dialogs(), {choose(zlv)});
-            app.currentDoc().OnFileOpen();
+            app.currentDoc().OnFileOpen(*app.frame().currentView());
         } else if (c.road == Road::RecentFile) {
             app->recentFiles().add(zlv);
             app->OnOpenRecentFile(0);

@@ -1,13 +1,12 @@
 #pragma once
 // Shared pieces of the view tests: a started application whose questions are
-// answered by a script, whose engine's threshold workflow records its steps, and
+// answered by a script that also records what the operations tell each view, and
 // helpers that open images in it and send mouse events to a view.
 
 #include "tests/shell/FrameTestSupport.h"
 
 #include "core/AnalysisEngine.h"
 #include "core/AnalysisState.h"
-#include "core/ThresholdWorkflow.h"
 #include "shell/ChildFrm.h"
 #include "shell/MainFrm.h"
 #include "shell/ZelvoraDoc.h"
@@ -26,64 +25,6 @@
 
 namespace zelvora::test {
 
-// Records each step of the engine's threshold workflow as "<step>" with the view
-// it ran for (its fields) and that view's document image. The steps themselves run
-// only once runSteps is set (a test that wants the real workflow from then on).
-class RecordingThresholdSteps : public ThresholdWorkflow {
-public:
-    struct Call {
-        std::string step;
-        const ViewFields* view;
-        imaging::ImageHandle image;
-    };
-    std::vector<Call> calls;
-    bool runSteps = false;
-
-    explicit RecordingThresholdSteps(AnalysisEngine& engine) : ThresholdWorkflow(engine) {}
-
-    void DnaThresholdStep(const AnalysedView& view) override
-    {
-        if (record("DnaThresholdStep", view))
-            ThresholdWorkflow::DnaThresholdStep(view);
-    }
-    void CommitBlueThreshold(const AnalysedView& view) override
-    {
-        if (record("CommitBlueThreshold", view))
-            ThresholdWorkflow::CommitBlueThreshold(view);
-    }
-    void CommitGreenThreshold(const AnalysedView& view) override
-    {
-        if (record("CommitGreenThreshold", view))
-            ThresholdWorkflow::CommitGreenThreshold(view);
-    }
-    void CommitRedThreshold(const AnalysedView& view) override
-    {
-        if (record("CommitRedThreshold", view))
-            ThresholdWorkflow::CommitRedThreshold(view);
-    }
-    void OnSetSpotThresholds(const AnalysedView& view) override
-    {
-        if (record("OnSetSpotThresholds", view))
-            ThresholdWorkflow::OnSetSpotThresholds(view);
-    }
-
-    [[nodiscard]] std::vector<std::string> steps() const
-    {
-        std::vector<std::string> out;
-        for (const Call& c : calls)
-            out.push_back(c.step);
-        return out;
-    }
-
-private:
-    // Notes the step; true when it is to run as well.
-    bool record(const char* step, const AnalysedView& view)
-    {
-        calls.push_back({step, &view.fields(), view.documentImage()});
-        return runSteps;
-    }
-};
-
 // Four round nuclei (DNA 150..190 on a background of 16) with a green and a red
 // spot each, far enough apart and large enough to be taken without a question.
 inline QImage FourNuclei()
@@ -101,87 +42,81 @@ inline QImage FourNuclei()
 }
 inline const QPoint kNucleus[] = {{40, 35}, {115, 35}, {40, 85}, {115, 85}};
 
-// The notifications of one view: each is recorded by the application's scripted
-// prompts (when they are) and passed on to the view's own, so the windows of the view
-// an operation ran for redraw, get their Statistic Summary made and filled, and run
-// their waiting export as in the program.
+// The notifications of one view: each is recorded by the fixture's scripted prompts,
+// the view noted in notified, and passed on to the view's own, so the windows of the
+// view an operation ran for redraw, get their Statistic Summary made and filled, and
+// run their waiting export as in the program.
 class PassedOnNotifications final : public AnalysisNotifications {
 public:
-    PassedOnNotifications(ZelvoraApp& app, AnalysisNotifications& own) : app_(app), own_(own) {}
+    PassedOnNotifications(ScriptedPrompts& record, std::vector<const ZelvoraView*>& notified,
+                          const ZelvoraView& view, AnalysisNotifications& own)
+        : record_(record), notified_(notified), view_(view), own_(own)
+    {
+    }
     void refreshViews() override
     {
-        if (AnalysisNotifications* record = recorder())
-            record->refreshViews();
+        note();
+        record_.refreshViews();
         own_.refreshViews();
     }
     void ensureStatisticWindow() override
     {
-        if (AnalysisNotifications* record = recorder())
-            record->ensureStatisticWindow();
+        note();
+        record_.ensureStatisticWindow();
         own_.ensureStatisticWindow();
     }
     void setStatisticMethod(Method method) override
     {
-        if (AnalysisNotifications* record = recorder())
-            record->setStatisticMethod(method);
+        note();
+        record_.setStatisticMethod(method);
         own_.setStatisticMethod(method);
     }
     void showStatisticSummary(const StatisticGrid& grid) override
     {
-        if (AnalysisNotifications* record = recorder())
-            record->showStatisticSummary(grid);
+        note();
+        record_.showStatisticSummary(grid);
         own_.showStatisticSummary(grid);
     }
     void runWaitingExport() override
     {
-        if (AnalysisNotifications* record = recorder())
-            record->runWaitingExport();
+        note();
+        record_.runWaitingExport();
         own_.runWaitingExport();
     }
 
 private:
-    // Asked at each call: a test may give the application other prompts meanwhile.
-    [[nodiscard]] AnalysisNotifications* recorder() const
-    {
-        return dynamic_cast<AnalysisNotifications*>(app_.prompts());
-    }
+    void note() { notified_.push_back(&view_); }
 
-    ZelvoraApp& app_;
+    ScriptedPrompts& record_;
+    std::vector<const ZelvoraView*>& notified_;
+    const ZelvoraView& view_;
     AnalysisNotifications& own_;
 };
 
+// An application made and started as the program does it, with its own wiring and
+// engine, whose questions are answered by a script.
 class ViewFixture {
 public:
     using MakePrompts = std::function<std::unique_ptr<ScriptedPrompts>(ZelvoraApp& app)>;
 
-    // The engine's threshold workflow records its steps; parts, when given, may
-    // change the engine's parts further before it is made. The questions go to the
-    // script makePrompts makes (ScriptedPrompts when not given), from the start; it
-    // records every view's notifications, which go on to the view's own.
-    explicit ViewFixture(const std::function<void(AnalysisEngine::Parts& parts)>& parts = {},
-                         const MakePrompts& makePrompts = {})
-        : app({}, true, [&](ZelvoraApp& started) {
-              AnalysisEngine::Parts made;
-              made.thresholds = [](AnalysisEngine& engine) {
-                  return std::make_unique<RecordingThresholdSteps>(engine);
-              };
-              if (parts)
-                  parts(made);
-              started.hooks().makeEngine = [made](UserPrompts& userPrompts) {
-                  return std::make_unique<AnalysisEngine>(userPrompts, made);
-              };
-              started.hooks().viewNotifications = [&started](ZelvoraView&, AnalysisNotifications& own) {
-                  return std::make_unique<PassedOnNotifications>(started, own);
-              };
-              started.hooks().makePrompts = [this, &started, makePrompts]() -> std::unique_ptr<UserPrompts> {
+    // The questions go to the script makePrompts makes (ScriptedPrompts when not
+    // given), from the start; it records every view's notifications, which go on to
+    // the view's own. more, when given, adds the test's other seams.
+    explicit ViewFixture(const MakePrompts& makePrompts = {}, const StartedApp::AddSeams& more = {})
+        : app({}, true, [this, makePrompts, more](ZelvoraApp::Seams& seams) {
+              seams.makePrompts = [this, makePrompts](ZelvoraApp& started) -> std::unique_ptr<UserPrompts> {
                   std::unique_ptr<ScriptedPrompts> scripted =
                       makePrompts ? makePrompts(started) : std::make_unique<ScriptedPrompts>();
                   prompts = scripted.get();
                   return scripted;
               };
+              seams.viewNotifications = [this](ZelvoraView& view, AnalysisNotifications& own) {
+                  return std::make_unique<PassedOnNotifications>(*prompts, notifiedViews, view, own);
+              };
+              if (more)
+                  more(seams);
           })
     {
-        steps = dynamic_cast<RecordingThresholdSteps*>(&app->engine()->thresholds());
     }
 
     [[nodiscard]] AnalysisState& state() { return app.state(); }
@@ -252,11 +187,12 @@ public:
         send(view, QEvent::MouseMove, deviceOf(view, pixel), Qt::NoButton);
     }
 
-    // Set while the application starts: declared before it, so that its own
-    // initialiser does not run after and clear it.
+    // Set while the application starts: declared before it, so that their own
+    // initialisers do not run after and clear them.
     ScriptedPrompts* prompts = nullptr;
+    // The view of every notification so far, in order.
+    std::vector<const ZelvoraView*> notifiedViews;
     StartedApp app;
-    RecordingThresholdSteps* steps = nullptr;
     ImageWriter writer;
 };
 

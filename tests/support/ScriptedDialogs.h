@@ -63,6 +63,7 @@ public:
     // ---- what was asked -------------------------------------------------------------
     std::vector<Modal> modals;
     std::vector<FileDialogRequest> fileRequests;
+    std::vector<QWidget*> fileParents;  // the parent of each file dialog, in order
     QStringList logFolders;
     std::vector<PrintShown> printDialogs;
     int unscripted = 0;
@@ -99,9 +100,10 @@ public:
 protected:
     // A scripted choice enters its folder as a real one does (DialogRunner); the
     // test program's own current directory comes back when the script goes.
-    FileDialogAnswer askForFile(QWidget*, const FileDialogRequest& request) override
+    FileDialogAnswer askForFile(QWidget* parent, const FileDialogRequest& request) override
     {
         fileRequests.push_back(request);
+        fileParents.push_back(parent);
         return next(files);
     }
 

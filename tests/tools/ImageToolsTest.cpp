@@ -47,7 +47,8 @@ public:
     int repaints = 0;
     std::vector<imaging::ImageHandle> repainted;  // the target image of each repaint
 
-    ToolTarget target() override
+    // What a command of the view is handed: a target of the image current now.
+    [[nodiscard]] ToolTarget target()
     {
         const imaging::ImageHandle made = image;
         auto repeat = [this, made](const ToolTarget::ImageChange& change) {
@@ -60,8 +61,7 @@ public:
         };
         return ToolTarget(made, {}, std::move(repeat), std::move(repaint));
     }
-    QWidget* dialogParent() override { return nullptr; }
-    void reportErrors() override
+    void reportErrors(QWidget*) override
     {
         std::vector<int> codes;
         for (int i = 0; i < imaging::ErrorStackCount(); ++i) {
@@ -222,7 +222,7 @@ TEST_F(ImageToolsTest, CropDialogOffersTheWholeImageAndCropsToWhatItHolds)
             EXPECT_EQ(d.bottomEdit().text(), "4");
             c.edit(d);
         }));
-        tools.OnCropImage();
+        tools.OnCropImage(host.target());
         EXPECT_EQ(sizeOf(image), c.size) << c.name;
         EXPECT_EQ(pixel(image, 0, 0), depthValue(24, c.origin.x(), c.origin.y())) << c.name;
         EXPECT_EQ(host.repaints, 1) << c.name;
@@ -234,10 +234,10 @@ TEST_F(ImageToolsTest, CropCancelledOrOutsideTheImageChangesNothing)
 {
     const imaging::ImageHandle image = makeImage(8, 7, 5);
     const std::uint64_t revision = imaging::ImageGetRevision(image);
-    tools.OnCropImage();  // no script entry: Cancel
+    tools.OnCropImage(host.target());  // no script entry: Cancel
     EXPECT_EQ(host.repaints, 0);
     dialogs.dialogScript.push_back(answer<ImageToolsCropDlg>([](ImageToolsCropDlg& d) { d.leftEdit().setText("9"); }));
-    tools.OnCropImage();
+    tools.OnCropImage(host.target());
     EXPECT_EQ(imaging::ImageGetRevision(image), revision);
     EXPECT_EQ(sizeOf(image), QSize(7, 5));
 }
@@ -263,7 +263,7 @@ TEST_F(ImageToolsTest, RotateTurnsByTheChosenAngleAndCancelLeavesTheImage)
             EXPECT_TRUE(d.button90().isChecked());
             (d.*c.button)().setChecked(true);
         }));
-        tools.OnRotateImage();
+        tools.OnRotateImage(host.target());
         EXPECT_EQ(sizeOf(image), c.size);
         EXPECT_EQ(pixel(image, 0, 0), depthValue(24, c.topLeftFrom.x(), c.topLeftFrom.y()));
         int zoom = 0;
@@ -273,7 +273,7 @@ TEST_F(ImageToolsTest, RotateTurnsByTheChosenAngleAndCancelLeavesTheImage)
     const imaging::ImageHandle image = makeImage(24, 6, 4);
     const std::uint64_t revision = imaging::ImageGetRevision(image);
     host.repaints = 0;
-    tools.OnRotateImage();  // Cancel
+    tools.OnRotateImage(host.target());  // Cancel
     EXPECT_EQ(imaging::ImageGetRevision(image), revision);
     EXPECT_EQ(host.repaints, 0);
 }
@@ -281,15 +281,15 @@ TEST_F(ImageToolsTest, RotateTurnsByTheChosenAngleAndCancelLeavesTheImage)
 TEST_F(ImageToolsTest, FlipsMirrorOrTurnUpsideDownAndRepaint)
 {
     const imaging::ImageHandle image = makeImage(4, 6, 4);
-    tools.OnFlipImageMode0();
+    tools.OnFlipImageMode0(host.target());
     EXPECT_EQ(pixel(image, 0, 1), depthValue(4, 5, 1));
-    tools.OnFlipImageMode0();
-    tools.OnFlipImageMode1();
+    tools.OnFlipImageMode0(host.target());
+    tools.OnFlipImageMode1(host.target());
     EXPECT_EQ(pixel(image, 2, 0), depthValue(4, 2, 3));
     EXPECT_EQ(host.repaints, 3);
 
     host.image = 0;  // a window without an image: nothing happens
-    tools.OnFlipImageMode1();
+    tools.OnFlipImageMode1(host.target());
     EXPECT_EQ(host.repaints, 3);
 }
 
@@ -299,7 +299,7 @@ TEST_F(ImageToolsTest, PaletteLoadAppliesTheFileAndNamesItsType)
 {
     const imaging::ImageHandle image = makeImage(8, 4, 4);
     dialogs.files.push_back({true, writeFile("grey.txt", "10 20 30\n40 50 60\n"), 2});
-    tools.OnLoadPalette();
+    tools.OnLoadPalette(host.target());
 
     ASSERT_EQ(dialogs.fileRequests.size(), 1U);
     const FileDialogRequest& request = dialogs.fileRequests[0];
@@ -337,7 +337,7 @@ TEST_F(ImageToolsTest, PaletteLoadTakesTheByteOrderOfARawFileFromTheFilterChosen
         const imaging::ImageHandle image = makeImage(1, 4, 4);
         dialogs.messages.clear();
         dialogs.files.push_back({true, path, c.filterIndex});
-        tools.OnLoadPalette();
+        tools.OnLoadPalette(host.target());
         EXPECT_TRUE(sameColour(paletteOf(image)[0], c.red, 2, c.blue)) << "filter " << c.filterIndex;
         EXPECT_THAT(dialogs.messages, ElementsAre(c.type)) << "filter " << c.filterIndex;
     }
@@ -361,7 +361,7 @@ TEST_F(ImageToolsTest, PaletteLoadOfABadFileReportsItAndAppliesNothing)
         dialogs.messages.clear();
         host.repaints = 0;
         dialogs.files.push_back({true, path, 2});
-        tools.OnLoadPalette();
+        tools.OnLoadPalette(host.target());
         ASSERT_EQ(host.reportedErrors.size(), 1U) << path.toStdString();
         EXPECT_FALSE(host.reportedErrors[0].empty());
         EXPECT_NE(tools.state().lastImageError, 0);
@@ -373,7 +373,7 @@ TEST_F(ImageToolsTest, PaletteLoadOfABadFileReportsItAndAppliesNothing)
     makeImage(24, 4, 4);
     host.reportedErrors.clear();
     dialogs.files.push_back({true, writeFile("good.txt", "1 2 3\n"), 2});
-    tools.OnLoadPalette();
+    tools.OnLoadPalette(host.target());
     ASSERT_EQ(host.reportedErrors.size(), 1U);
     EXPECT_THAT(host.reportedErrors[0], ElementsAre(imaging::error::kBitDepthNotSupported));
 }
@@ -390,7 +390,7 @@ TEST_F(ImageToolsTest, PaletteSaveWritesTheTypeOfTheFilterAndLoadsBack)
         host.image = source;
         const QString path = dir.filePath(names[filter - 1]);
         dialogs.files.push_back({true, path, filter});
-        tools.OnSavePalette();
+        tools.OnSavePalette(host.target());
         ASSERT_TRUE(QFile::exists(path)) << filter;
         EXPECT_TRUE(dialogs.fileRequests.back().save);
         EXPECT_EQ(dialogs.fileRequests.back().filterIndex, 1);
@@ -399,7 +399,7 @@ TEST_F(ImageToolsTest, PaletteSaveWritesTheTypeOfTheFilterAndLoadsBack)
         const imaging::ImageHandle target = makeImage(8, 2, 2);
         dialogs.messages.clear();
         dialogs.files.push_back({true, path, filter});
-        tools.OnLoadPalette();
+        tools.OnLoadPalette(host.target());
         EXPECT_THAT(dialogs.messages, ElementsAre(types[filter - 1])) << filter;
         const imaging::PaletteTable loaded = paletteOf(target);
         for (int i = 0; i < 16; ++i)
@@ -417,13 +417,13 @@ TEST_F(ImageToolsTest, PaletteSaveOfAnImageWithoutPaletteIsReportedAndWritesNoFi
     makeImage(24, 4, 4);
     const QString path = dir.filePath("none.txt");
     dialogs.files.push_back({true, path, 2});
-    tools.OnSavePalette();
+    tools.OnSavePalette(host.target());
     ASSERT_EQ(host.reportedErrors.size(), 1U);
     EXPECT_THAT(host.reportedErrors[0], ElementsAre(imaging::error::kBitDepthNotSupported));
     EXPECT_FALSE(QFile::exists(path));
 
     host.reportedErrors.clear();
-    tools.OnSavePalette();  // Cancel in the file dialog
+    tools.OnSavePalette(host.target());  // Cancel in the file dialog
     EXPECT_TRUE(host.reportedErrors.empty());
 }
 
@@ -445,13 +445,13 @@ TEST_F(ImageToolsTest, PaletteSaveWritesOverAnExistingFileWithoutAQuestion)
     FileDialogPeek peek;
     ImageTools dialogTools(host, peek);
     makeImage(4, 2, 2);
-    dialogTools.OnSavePalette();
+    dialogTools.OnSavePalette(host.target());
     EXPECT_THAT(peek.asksBeforeOverwrite, ElementsAre(false));
 
     // An existing file is simply replaced.
     const QString path = writeFile("old.txt", "an older file\n");
     dialogs.files.push_back({true, path, 2});
-    tools.OnSavePalette();
+    tools.OnSavePalette(host.target());
     EXPECT_TRUE(host.reportedErrors.empty());
     EXPECT_TRUE(test::readFile(path).startsWith(QByteArray("255 0 1\n")));
 }
@@ -464,10 +464,10 @@ TEST_F(ImageToolsTest, AViewWithoutAnImageShowsTheDialogThenTheLibraryRefuses)
     // Crop and rotate show their dialogs; their results go unreported, as always.
     int cropShown = 0;
     dialogs.dialogScript.push_back(answer<ImageToolsCropDlg>([&](ImageToolsCropDlg&) { ++cropShown; }));
-    tools.OnCropImage();
+    tools.OnCropImage(host.target());
     int rotateShown = 0;
     dialogs.dialogScript.push_back(answer<ImageToolsRotateDlg>([&](ImageToolsRotateDlg&) { ++rotateShown; }));
-    tools.OnRotateImage();
+    tools.OnRotateImage(host.target());
     EXPECT_EQ(cropShown, 1);
     EXPECT_EQ(rotateShown, 1);
     EXPECT_TRUE(host.reportedErrors.empty());
@@ -475,11 +475,11 @@ TEST_F(ImageToolsTest, AViewWithoutAnImageShowsTheDialogThenTheLibraryRefuses)
     // Palette load and save ask for their file, then report "Invalid handle"; the
     // palette editor reports it at once.
     dialogs.files.push_back({true, writeFile("grey.txt", "10 20 30\n"), 2});
-    tools.OnLoadPalette();
+    tools.OnLoadPalette(host.target());
     const QString saved = dir.filePath("none.pal");
     dialogs.files.push_back({true, saved, 1});
-    tools.OnSavePalette();
-    tools.OnPaletteEditor();
+    tools.OnSavePalette(host.target());
+    tools.OnPaletteEditor(host.target());
     EXPECT_EQ(dialogs.fileRequests.size(), 2U);
     EXPECT_THAT(host.reportedErrors,
                 ElementsAre(ElementsAre(imaging::error::kInvalidHandle), ElementsAre(imaging::error::kInvalidHandle),
@@ -494,7 +494,7 @@ TEST_F(ImageToolsTest, AViewWithoutAnImageShowsTheDialogThenTheLibraryRefuses)
 TEST_F(ImageToolsTest, PaletteEditorEditsTheImagePaletteThroughTheColourDialog)
 {
     const imaging::ImageHandle image = makeImage(4, 4, 4);
-    tools.OnPaletteEditor();
+    tools.OnPaletteEditor(host.target());
     ImageToolsPaletteEditor* editor = tools.paletteEditor();
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(editor->isVisible());
@@ -531,7 +531,7 @@ TEST_F(ImageToolsTest, PaletteEditorKeepsTheImageItWasOpenedOnWhileAnotherIsCurr
     const imaging::ImageHandle otherCopy = copyOf(other);
     const imaging::ImageHandle opened = makeImage(8, 4, 4);
     const imaging::ImageHandle openedCopy = copyOf(opened);
-    tools.OnPaletteEditor();
+    tools.OnPaletteEditor(host.target());
     ImageToolsPaletteEditor* editor = tools.paletteEditor();
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->image(), opened);
@@ -557,7 +557,7 @@ TEST_F(ImageToolsTest, PaletteEditorKeepsTheImageItWasOpenedOnWhileAnotherIsCurr
 TEST_F(ImageToolsTest, PaletteEditorThatCannotBeMadeIsReportedAndNothingIsShown)
 {
     makeImage(24, 4, 4);
-    tools.OnPaletteEditor();
+    tools.OnPaletteEditor(host.target());
     EXPECT_EQ(tools.paletteEditor(), nullptr);
     ASSERT_EQ(host.reportedErrors.size(), 1U);
     EXPECT_THAT(host.reportedErrors[0], ElementsAre(imaging::error::kBitDepthNotSupported));
@@ -572,7 +572,7 @@ TEST_F(ImageToolsTest, TestPatternRampsTheRowsOfASmallImage)
         const imaging::ImageHandle image = makeImage(bits, 100, 100);
         tools.state().pixelValue = {200, 7, 9};  // green and red stay as they are found
         host.repaints = 0;
-        tools.OnTestPattern();
+        tools.OnTestPattern(host.target());
         EXPECT_EQ(sizeOf(image), QSize(100, 100));
         EXPECT_EQ(host.repaints, 1);
         for (int y = 0; y < 100; ++y)
@@ -592,7 +592,7 @@ TEST_F(ImageToolsTest, TestPatternRampsTheRowsOfASmallImage)
 TEST_F(ImageToolsTest, TestPatternCoversOnlyTheFirst512ColumnsAndRows)
 {
     const imaging::ImageHandle image = makeImage(24, 515, 3);
-    tools.OnTestPattern();
+    tools.OnTestPattern(host.target());
     EXPECT_EQ(pixel(image, 511, 2)[0], 1);
     EXPECT_EQ(pixel(image, 512, 2), depthValue(24, 512, 2));
     EXPECT_EQ(pixel(image, 514, 0), depthValue(24, 514, 0));
@@ -619,7 +619,7 @@ TEST_F(ImageToolsTest, PixelCommandShowsPixelFiveTenOfImagesLargeEnough)
         makeImage(c.bits, c.width, c.height);
         dialogs.messages.clear();
         dialogs.messageCaptions.clear();
-        tools.OnReadPixelDemo();
+        tools.OnReadPixelDemo(host.target());
         EXPECT_EQ(dialogs.messages, c.messages) << c.bits << " bits " << c.width << "x" << c.height;
         if (!c.messages.empty()) {
             EXPECT_THAT(dialogs.messageCaptions, ElementsAre("Zelvora"));
@@ -638,7 +638,7 @@ TEST_F(ImageToolsTest, AreaStatisticShowsTheAverageColour)
     ASSERT_EQ(imaging::ImageCreate(colour, image), 0);
     images.push_back(image);
     host.image = image;
-    tools.OnAreaStatisticDemo();
+    tools.OnAreaStatisticDemo(host.target());
 
     QImage indexed(2, 1, QImage::Format_Indexed8);
     indexed.setColorTable({qRgb(0, 0, 0), qRgb(200, 100, 50), qRgb(100, 50, 25)});
@@ -647,7 +647,7 @@ TEST_F(ImageToolsTest, AreaStatisticShowsTheAverageColour)
     ASSERT_EQ(imaging::ImageCreate(indexed, image), 0);
     images.push_back(image);
     host.image = image;
-    tools.OnAreaStatisticDemo();
+    tools.OnAreaStatisticDemo(host.target());
 
     EXPECT_THAT(dialogs.messages, ElementsAre("RGB = (15,31,15)", "(100,50,25)"));
     EXPECT_EQ(tools.state().pixelRect.right, 1);
@@ -657,7 +657,7 @@ TEST_F(ImageToolsTest, AreaStatisticShowsTheAverageColour)
 TEST_F(ImageToolsTest, RectangleAndLineReadsKeepTheirPixelsOnlyForImagesLargeEnough)
 {
     makeImage(4, 101, 201);
-    tools.OnReadRectDemo();
+    tools.OnReadRectDemo(host.target());
     EXPECT_EQ(tools.state().rectWidth, 101);
     EXPECT_EQ(tools.state().rectHeight, 191);
     EXPECT_EQ(tools.state().rectBitsPerPixel, 4);
@@ -665,11 +665,11 @@ TEST_F(ImageToolsTest, RectangleAndLineReadsKeepTheirPixelsOnlyForImagesLargeEno
     EXPECT_EQ(tools.state().rectBuffer[0] >> 4, test::depthPixel(4, 0, 10));
 
     makeImage(24, 101, 200);
-    tools.OnReadRectDemo();
+    tools.OnReadRectDemo(host.target());
     EXPECT_EQ(tools.state().rectBuffer.size(), 51U * 191U);  // the last read's pixels stay
     EXPECT_EQ(tools.state().rectBitsPerPixel, 4);
 
-    tools.OnReadLineDemo();
+    tools.OnReadLineDemo(host.target());
     EXPECT_EQ(tools.state().lineX1, 6);
     EXPECT_EQ(tools.state().lineY1, 7);
     EXPECT_TRUE(dialogs.messages.empty());

@@ -47,9 +47,9 @@ public:
     int reports = 0;
     std::vector<int> reportedCodes;  // the error stack's codes at the last report
 
-    ToolTarget target() override { return ToolTarget(image, {}, {}, [this] { ++repaints; }); }
-    QWidget* dialogParent() override { return nullptr; }
-    void reportErrors() override
+    // What a command of the view is handed.
+    [[nodiscard]] ToolTarget target() { return ToolTarget(image, {}, {}, [this] { ++repaints; }); }
+    void reportErrors(QWidget*) override
     {
         ++reports;
         reportedCodes.clear();
@@ -188,7 +188,7 @@ TEST_F(MarkCommandsTest, PositionMarkMakesTheRectangleAndRemembersTheValues)
         EXPECT_EQ(position.heightEdit().text(), QStringLiteral("100"));
         return answerPosition(QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("30"), QStringLiteral("40"))(dialog);
     });
-    marks.OnCreateMark(MarkCommands::kFilledRectangle);
+    marks.OnCreateMark(MarkCommands::kFilledRectangle, host.target());
     ASSERT_NE(marks.currentMark(), annotation::kNoMark);
     const MarkAttributes record = created();
     EXPECT_EQ(record.left, 10);
@@ -209,7 +209,7 @@ TEST_F(MarkCommandsTest, PositionMarkMakesTheRectangleAndRemembersTheValues)
         EXPECT_EQ(position.heightEdit().text(), QStringLiteral("40"));
         return int(QDialog::Rejected);
     });
-    marks.OnCreateMark(MarkCommands::kFilledRectangle);
+    marks.OnCreateMark(MarkCommands::kFilledRectangle, host.target());
     EXPECT_EQ(dialogs.dialogsShown, 2);
 }
 
@@ -229,7 +229,7 @@ TEST_F(MarkCommandsTest, CancelCreatesNothingAndLeavesTheIniAlone)
         position.reject();
         return int(QDialog::Rejected);
     });
-    marks.OnCreateMark(MarkCommands::kStraightLine);
+    marks.OnCreateMark(MarkCommands::kStraightLine, host.target());
     std::int32_t count = -1;
     ASSERT_EQ(annotation::ANN_mark_count(host.image, count), 0);
     EXPECT_EQ(count, 0);
@@ -328,7 +328,7 @@ TEST_F(MarkCommandsTest, EveryCommandMakesItsMarkAndBlocks)
         SCOPED_TRACE(c.id);
         covered.insert(c.id);
         dialogs.dialogScript.push_back(answerPosition("10", "20", "30", "40"));
-        marks.OnCreateMark(c.id);
+        marks.OnCreateMark(c.id, host.target());
         const MarkAttributes record = created();
         EXPECT_EQ(record.markType, c.type);
         EXPECT_EQ(record.primaryColor, c.primary);
@@ -362,11 +362,11 @@ TEST_F(MarkCommandsTest, PinUpTextCountsUpForTheRun)
 {
     for (const char* expected : {"#1", "#2", "#3"}) {
         dialogs.dialogScript.push_back(answerPosition("1", "1", "5", "5"));
-        marks.OnCreateMark(MarkCommands::kPinUpText);
+        marks.OnCreateMark(MarkCommands::kPinUpText, host.target());
         EXPECT_EQ(blockOf(host.image, marks.currentMark(), annotation::block_name::kText), text(0, expected));
     }
     // A cancelled command counts nothing.
-    marks.OnCreateMark(MarkCommands::kPinUpText);
+    marks.OnCreateMark(MarkCommands::kPinUpText, host.target());
     EXPECT_EQ(marks.pinUpCount(), 3);
 }
 
@@ -377,7 +377,7 @@ TEST_F(MarkCommandsTest, ZeroSizeMarksHaveNoNegativePoints)
                          MarkCommands::kProtractor}) {
         SCOPED_TRACE(id);
         dialogs.dialogScript.push_back(answerPosition("5", "6", "0", "0"));
-        marks.OnCreateMark(id);
+        marks.OnCreateMark(id, host.target());
         const MarkAttributes record = created();
         EXPECT_EQ(record.right, 5);
         EXPECT_EQ(record.bottom, 6);
@@ -400,7 +400,7 @@ TEST_F(MarkCommandsTest, EncryptionTakesThePasswordFromTheProgramSettings)
         file.write("[Annotation]\nEncryptionPassword=open sesame and a good deal more text\n");
     }
     dialogs.dialogScript.push_back(answerPosition("0", "0", "4", "4"));
-    marks.OnCreateMark(MarkCommands::kEncryption);
+    marks.OnCreateMark(MarkCommands::kEncryption, host.target());
     // At most 31 characters, NUL-padded to 32.
     EXPECT_EQ(blockOf(host.image, marks.currentMark(), annotation::block_name::kMarkData),
               zeros(20) + QByteArray("open sesame and a good deal mor") + zeros(1));
@@ -415,14 +415,14 @@ TEST_F(MarkCommandsTest, AViewWithoutAnImageIsToldInvalidHandleAfterTheDialog)
     for (const int id : MarkCommands::CreateMarkCommands()) {
         SCOPED_TRACE(id);
         dialogs.dialogScript.push_back(answerPosition("1", "2", "3", "4"));
-        marks.OnCreateMark(id);
+        marks.OnCreateMark(id, host.target());
         EXPECT_EQ(dialogs.dialogsShown, ++expectedReports);
         EXPECT_EQ(host.reports, expectedReports);
         EXPECT_EQ(host.reportedCodes, std::vector<int>{imaging::error::kInvalidHandle});
         EXPECT_NE(state.lastImageError, 0);
     }
     // Cancel in "Position Mark" tries nothing.
-    marks.OnCreateMark(MarkCommands::kStraightLine);
+    marks.OnCreateMark(MarkCommands::kStraightLine, host.target());
     EXPECT_EQ(host.reports, expectedReports);
     EXPECT_EQ(marks.pinUpCount(), 0);  // a Pin-Up Text that was not made counts nothing
 
@@ -431,7 +431,7 @@ TEST_F(MarkCommandsTest, AViewWithoutAnImageIsToldInvalidHandleAfterTheDialog)
     const int shownBefore = dialogs.dialogsShown;
     for (const bool atLeast : {false, true}) {
         host.reportedCodes.clear();
-        atLeast ? marks.OnMarkPixelsAtLeast() : marks.OnMarkPixelsEqual();
+        atLeast ? marks.OnMarkPixelsAtLeast(host.target()) : marks.OnMarkPixelsEqual(host.target());
         EXPECT_EQ(host.reportedCodes, std::vector<int>{imaging::error::kInvalidHandle});
     }
     EXPECT_EQ(dialogs.dialogsShown, shownBefore);
@@ -462,7 +462,7 @@ TEST_F(MarkCommandsTest, NumberTextMarkIsARedTextOfTheNumber)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(marks.CreateNumberTextMark(c.x, c.y, c.number, c.visible), 0);
+        EXPECT_EQ(marks.CreateNumberTextMark(host.target(), c.x, c.y, c.number, c.visible), 0);
         const MarkAttributes record = created();
         EXPECT_EQ(record.markType, annotation::mark_type::kTypedText);
         EXPECT_EQ(record.primaryColor, MarkColour::fromRgb(255, 0, 0));
@@ -483,7 +483,7 @@ TEST_F(MarkCommandsTest, NumberTextMarkIsARedTextOfTheNumber)
     // Without an image the creation's error count comes back; nothing is reported.
     const imaging::ImageHandle kept = host.image;
     host.image = 0;
-    EXPECT_EQ(marks.CreateNumberTextMark(1, 1, 1, 1), 1);
+    EXPECT_EQ(marks.CreateNumberTextMark(host.target(), 1, 1, 1, 1), 1);
     imaging::ErrorEntry entry;
     ASSERT_EQ(imaging::ErrorStackGet(0, entry), 0);
     EXPECT_EQ(entry.code, imaging::error::kInvalidHandle);
@@ -532,7 +532,7 @@ TEST_F(MarkCommandsTest, MarkingPixelsHighlightsEveryMatchingPixel)
             }
             return int(QDialog::Accepted);
         });
-        c.atLeast ? pixelMarks.OnMarkPixelsAtLeast() : pixelMarks.OnMarkPixelsEqual();
+        c.atLeast ? pixelMarks.OnMarkPixelsAtLeast(pixelHost.target()) : pixelMarks.OnMarkPixelsEqual(pixelHost.target());
 
         std::set<std::pair<int, int>> expected;
         for (int y = 0; y < height; ++y)
@@ -569,7 +569,7 @@ TEST_F(MarkCommandsTest, MarkingPixelsHighlightsEveryMatchingPixel)
 
 TEST_F(MarkCommandsTest, CancelledPixelMarkingOnlyRedraws)
 {
-    marks.OnMarkPixelsEqual();
+    marks.OnMarkPixelsEqual(host.target());
     std::int32_t count = -1;
     ASSERT_EQ(annotation::ANN_mark_count(host.image, count), 0);
     EXPECT_EQ(count, 0);

@@ -6,7 +6,6 @@
 #include "platform/annotation/TextBlock.h"
 #include "tests/support/GuiTestSupport.h"
 #include "tests/support/ScriptedDialogs.h"
-#include "tools/ToolHost.h"
 #include "tools/marks/MarkPropertySheet.h"
 
 #include <QCheckBox>
@@ -14,7 +13,6 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPrinter>
 #include <QSpinBox>
 #include <QTabWidget>
 
@@ -40,14 +38,6 @@ public:
     void invalidate(const QRect&) override { ++invalidated; }
     void updateNow() override {}
     int invalidated = 0;
-};
-
-class SheetHost : public ToolHost {
-public:
-    ToolTarget target() override { return {}; }
-    QWidget* dialogParent() override { return nullptr; }
-    void reportErrors() override {}
-    std::unique_ptr<QPrinter> createPrinter() override { return nullptr; }
 };
 
 // Runs the sheet with `answer`, which may work its controls and gives the result.
@@ -145,10 +135,9 @@ protected:
         EXPECT_EQ(annotation::ANN_edit_undo_count(image, n), 0);
         return n;
     }
-    void run() { OnMarkProperties(host, dialogs, image, &window); }
+    void run() { OnMarkProperties(dialogs, image, nullptr, &window); }
 
     imaging::ImageHandle image = 0;
-    SheetHost host;
     SheetDialogs dialogs;
     RecordingWindow window;
 };
@@ -419,7 +408,7 @@ TEST_F(MarkProperties, NoImageOrNoSelectionShowsNothing)
     const MarkAttributes before = query(m);
     dialogs.answer = [](QDialog&) { return int(QDialog::Accepted); };
     for (const imaging::ImageHandle which : {image, imaging::ImageHandle{0}, imaging::ImageHandle{987654}}) {
-        OnMarkProperties(host, dialogs, which, &window);
+        OnMarkProperties(dialogs, which, nullptr, &window);
         EXPECT_TRUE(dialogs.titles.empty()) << which;
     }
     EXPECT_EQ(query(m).encode(), before.encode());

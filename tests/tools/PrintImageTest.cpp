@@ -44,9 +44,9 @@ public:
     int printersMade = 0;
     int reports = 0;
 
-    ToolTarget target() override { return ToolTarget(image, path); }
-    QWidget* dialogParent() override { return view; }
-    void reportErrors() override { ++reports; }
+    // What the view's print command is handed.
+    [[nodiscard]] ToolTarget target() const { return ToolTarget(image, path, {}, {}, view); }
+    void reportErrors(QWidget*) override { ++reports; }
     std::unique_ptr<QPrinter> createPrinter() override
     {
         ++printersMade;
@@ -187,7 +187,7 @@ TEST_F(PrintImageTest, PrintsTheViewsImageFittedToOnePageWithTheDisplayPlainAndR
         }
     });
 
-    EXPECT_EQ(PrintImage(host, dialogs), PrintResult::Printed);
+    EXPECT_EQ(PrintImage(host, dialogs, host.target()), PrintResult::Printed);
 
     EXPECT_EQ(dialogs.printDialogs.size(), 1U);
     EXPECT_EQ(pdfPageCount(pdf), 1);
@@ -213,7 +213,7 @@ TEST_F(PrintImageTest, PrintsTheViewsImageFittedToOnePageWithTheDisplayPlainAndR
 
 TEST_F(PrintImageTest, CancelInThePrintDialogDoesNothing)
 {
-    EXPECT_EQ(PrintImage(host, dialogs), PrintResult::NotConfirmed);
+    EXPECT_EQ(PrintImage(host, dialogs, host.target()), PrintResult::NotConfirmed);
     EXPECT_EQ(dialogs.printDialogs.size(), 1U);
     EXPECT_EQ(host.printersMade, 0);
     EXPECT_FALSE(QFile::exists(pdf));
@@ -244,12 +244,12 @@ TEST_F(PrintImageTest, CancelDuringTheJobAbortsItWithoutAnErrorReportAndRefusesW
         QTimer::singleShot(0, [&] {
             PrintProgressDlg* dialog = progressWindow();
             sawDialog = dialog != nullptr;
-            second = PrintImage(host, dialogs);
+            second = PrintImage(host, dialogs, host.target());
             closed = window->close();
             if (dialog != nullptr)
                 way.cancel(*dialog);
         });
-        EXPECT_EQ(PrintImage(host, dialogs), PrintResult::Cancelled);
+        EXPECT_EQ(PrintImage(host, dialogs, host.target()), PrintResult::Cancelled);
         EXPECT_TRUE(sawDialog);
         EXPECT_EQ(second, PrintResult::Refused);
         EXPECT_FALSE(closed);
@@ -263,7 +263,7 @@ TEST_F(PrintImageTest, CancelDuringTheJobAbortsItWithoutAnErrorReportAndRefusesW
     }
     // The next job starts afresh.
     dialogs.prints = {kConfirmed};
-    EXPECT_EQ(PrintImage(host, dialogs), PrintResult::Printed);
+    EXPECT_EQ(PrintImage(host, dialogs, host.target()), PrintResult::Printed);
     EXPECT_EQ(pdfPageCount(pdf), 1);
     EXPECT_TRUE(window->close());
 }
@@ -295,7 +295,7 @@ TEST_F(PrintImageTest, FailuresAreToldInMessagesOrTheErrorReport)
         localDialogs.prints = {kConfirmed};
         c.arrange(local);
 
-        EXPECT_EQ(PrintImage(local, localDialogs), PrintResult::Failed);
+        EXPECT_EQ(PrintImage(local, localDialogs, local.target()), PrintResult::Failed);
         EXPECT_EQ(localDialogs.texts(), c.messages);
         for (const PrintDialogs::Box& box : localDialogs.boxes) {
             EXPECT_EQ(box.parent, view);

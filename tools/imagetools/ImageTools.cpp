@@ -90,13 +90,12 @@ void ImageTools::showMessage(const QString& caption, const QString& text, QWidge
 
 // ---- crop, rotate, flip -------------------------------------------------------------
 
-void ImageTools::OnCropImage()
+void ImageTools::OnCropImage(const ToolTarget& target)
 {
     // A view without an image still gets the dialog; its crop then fails, and like
     // every crop result that goes unreported.
-    const ToolTarget target = host_.target();
     state_.dialogImage = validImage(target);
-    ImageToolsCropDlg dialog(state_.dialogImage, host_.dialogParent());
+    ImageToolsCropDlg dialog(state_.dialogImage, target.window());
     if (dialogs_.runModal(dialog) == QDialog::Accepted) {
         const imaging::PixelRect kept = dialog.rect();
         target.repeatOnAnalysisCopy([kept](imaging::ImageHandle copy) { return imaging::ImageCrop(copy, kept); });
@@ -104,12 +103,11 @@ void ImageTools::OnCropImage()
     }
 }
 
-void ImageTools::OnRotateImage()
+void ImageTools::OnRotateImage(const ToolTarget& target)
 {
     // As with crop, a view without an image gets the dialog and an unreported failure.
-    const ToolTarget target = host_.target();
     const imaging::ImageHandle current = validImage(target);
-    ImageToolsRotateDlg dialog(host_.dialogParent());
+    ImageToolsRotateDlg dialog(target.window());
     if (dialogs_.runModal(dialog) != QDialog::Accepted || dialog.angleCode() == 0)
         return;
     const int angle = dialog.angleCode();
@@ -126,9 +124,8 @@ void ImageTools::OnRotateImage()
     target.repaint();
 }
 
-void ImageTools::OnFlipImageMode0()
+void ImageTools::OnFlipImageMode0(const ToolTarget& target)
 {
-    const ToolTarget target = host_.target();
     if (const imaging::ImageHandle current = validImage(target)) {
         if (imaging::ImageFlip(current, 0) == 0)
             target.repeatOnAnalysisCopy([](imaging::ImageHandle copy) { return imaging::ImageFlip(copy, 0); });
@@ -136,9 +133,8 @@ void ImageTools::OnFlipImageMode0()
     }
 }
 
-void ImageTools::OnFlipImageMode1()
+void ImageTools::OnFlipImageMode1(const ToolTarget& target)
 {
-    const ToolTarget target = host_.target();
     if (const imaging::ImageHandle current = validImage(target)) {
         if (imaging::ImageFlip(current, 1) == 0)
             target.repeatOnAnalysisCopy([](imaging::ImageHandle copy) { return imaging::ImageFlip(copy, 1); });
@@ -148,16 +144,15 @@ void ImageTools::OnFlipImageMode1()
 
 // ---- palettes ---------------------------------------------------------------------------
 
-void ImageTools::OnLoadPalette()
+void ImageTools::OnLoadPalette(const ToolTarget& target)
 {
     // A view without an image: the palette is read, then setting it reports
     // "Invalid handle".
-    const ToolTarget target = host_.target();
     const imaging::ImageHandle current = validImage(target);
     FileDialogRequest request;
     request.filters = PaletteFilters();
     request.filterIndex = 0;
-    const FileDialogAnswer answer = dialogs_.chooseFile(host_.dialogParent(), request);
+    const FileDialogAnswer answer = dialogs_.chooseFile(target.window(), request);
     if (!answer.accepted)
         return;
     // The byte order of a raw file whose name does not tell it: blue first for the
@@ -168,7 +163,7 @@ void ImageTools::OnLoadPalette()
     if (state_.lastImageError == 0)
         state_.lastImageError = imaging::ImageSetPalette(current, state_.palette, state_.paletteCount);
     if (state_.lastImageError != 0) {
-        host_.reportErrors();
+        host_.reportErrors(target.window());
         return;
     }
     target.repeatOnAnalysisCopy([this](imaging::ImageHandle copy) {
@@ -180,18 +175,18 @@ void ImageTools::OnLoadPalette()
         showMessage(QStringLiteral("Palette Type"), text, nullptr);
 }
 
-void ImageTools::OnSavePalette()
+void ImageTools::OnSavePalette(const ToolTarget& target)
 {
     // A view without an image: after the dialog, reading its palette reports
     // "Invalid handle".
-    const imaging::ImageHandle current = validImage(host_.target());
+    const imaging::ImageHandle current = validImage(target);
     FileDialogRequest request;
     request.save = true;
     request.filters = PaletteFilters();
     request.filterIndex = 1;
     // An existing file is written over without a question; no extension is added.
     request.confirmOverwrite = false;
-    const FileDialogAnswer answer = dialogs_.chooseFile(host_.dialogParent(), request);
+    const FileDialogAnswer answer = dialogs_.chooseFile(target.window(), request);
     if (!answer.accepted)
         return;
     state_.lastImageError = imaging::ImageGetPalette(current, state_.palette, state_.paletteCount);
@@ -200,21 +195,20 @@ void ImageTools::OnSavePalette()
         state_.lastImageError = imaging::PaletteSaveFile(answer.path, state_.palette, state_.paletteCount, type);
     }
     if (state_.lastImageError != 0)
-        host_.reportErrors();
+        host_.reportErrors(target.window());
 }
 
-void ImageTools::OnPaletteEditor()
+void ImageTools::OnPaletteEditor(const ToolTarget& target)
 {
     // A view without an image: the editor cannot be made and "Invalid handle" is
     // reported.
-    const ToolTarget target = host_.target();
     ImageToolsPaletteEditor* editor = nullptr;
     state_.lastImageError = ImageToolsPaletteEditor::Create(
-        validImage(target) != 0 ? target : ToolTarget(), host_.dialogParent(), QStringLiteral("Palette Editor"),
+        validImage(target) != 0 ? target : ToolTarget(), target.window(), QStringLiteral("Palette Editor"),
         ImageToolsPaletteEditor::kDefaultPosition, ImageToolsPaletteEditor::kDefaultPosition, 160, 160, editor);
     if (state_.lastImageError != 0 || editor == nullptr) {
         // No editor was made: there is nothing to show.
-        host_.reportErrors();
+        host_.reportErrors(target.window());
         return;
     }
     paletteEditor_ = editor;
@@ -243,9 +237,8 @@ void ImageTools::OnPaletteEditor()
 
 // ---- test pattern -------------------------------------------------------------------------
 
-void ImageTools::OnTestPattern()
+void ImageTools::OnTestPattern(const ToolTarget& target)
 {
-    const ToolTarget target = host_.target();
     const imaging::ImageHandle current = validImage(target);
     if (current == 0 || !readDimensions(current))
         return;
@@ -288,11 +281,11 @@ void ImageTools::OnTestPattern()
 
 // ---- pixel reading ------------------------------------------------------------------------
 
-void ImageTools::OnReadPixelDemo()
+void ImageTools::OnReadPixelDemo(const ToolTarget& target)
 {
     state_.pixelX = 5;
     state_.pixelY = 10;
-    const imaging::ImageHandle current = host_.target().image();
+    const imaging::ImageHandle current = target.image();
     if (!readDimensions(current) || state_.pixelX >= state_.imageWidth || state_.pixelY >= state_.imageHeight)
         return;
     imaging::PixelValue pixel{};
@@ -317,12 +310,12 @@ void ImageTools::OnReadPixelDemo()
     }
     showMessage(kProgramTitle,
                 QStringLiteral("I(%1,%2)=(%3,%4,%5)").arg(state_.pixelX).arg(state_.pixelY).arg(red).arg(green).arg(blue),
-                host_.dialogParent());
+                target.window());
 }
 
-void ImageTools::OnReadRectDemo()
+void ImageTools::OnReadRectDemo(const ToolTarget& target)
 {
-    const imaging::ImageHandle current = host_.target().image();
+    const imaging::ImageHandle current = target.image();
     if (!readDimensions(current))
         return;
     state_.pixelRect = imaging::PixelRect{0, 10, 100, 200};
@@ -346,9 +339,9 @@ void ImageTools::OnReadRectDemo()
     }
 }
 
-void ImageTools::OnAreaStatisticDemo()
+void ImageTools::OnAreaStatisticDemo(const ToolTarget& target)
 {
-    const imaging::ImageHandle current = host_.target().image();
+    const imaging::ImageHandle current = target.image();
     if (!readDimensions(current))
         return;
     state_.pixelRect = imaging::PixelRect{0, 0, state_.imageWidth - 1, state_.imageHeight - 1};
@@ -366,20 +359,20 @@ void ImageTools::OnAreaStatisticDemo()
         if (imaging::PaletteGetEntry(current, entry, result[0]) != 0)
             return;
         showMessage(kProgramTitle, QStringLiteral("(%1,%2,%3)").arg(entry.red).arg(entry.green).arg(entry.blue),
-                    host_.dialogParent());
+                    target.window());
     } else if (state_.imageBitsPerPixel == 24) {
         showMessage(kProgramTitle, QStringLiteral("RGB = (%1,%2,%3)").arg(result[2]).arg(result[1]).arg(result[0]),
-                    host_.dialogParent());
+                    target.window());
     }
 }
 
-void ImageTools::OnReadLineDemo()
+void ImageTools::OnReadLineDemo(const ToolTarget& target)
 {
     state_.lineX0 = 0;
     state_.lineY0 = 2;
     state_.lineX1 = 6;
     state_.lineY1 = 7;
-    const imaging::ImageHandle current = host_.target().image();
+    const imaging::ImageHandle current = target.image();
     if (!readDimensions(current) || state_.lineX1 >= state_.imageWidth || state_.lineY1 >= state_.imageHeight)
         return;
     const int count = std::max(std::abs(state_.lineX1 - state_.lineX0), std::abs(state_.lineY1 - state_.lineY0)) + 1;

@@ -1,9 +1,9 @@
 #pragma once
 // The image-tool commands of a view: crop, rotate, flip, palette load and save, the
-// palette editor, the test pattern and four pixel-reading commands. Each takes its
-// target from ToolHost once, when it starts, and acts on that alone (the palette
-// editor for as long as it is open); they reach the program only through ToolHost,
-// and their dialogs run through the program's DialogRunner.
+// palette editor, the test pattern and four pixel-reading commands. Each is handed
+// its target when it starts and acts on that alone (the palette editor for as long
+// as it is open), its dialogs over the target's window; they reach the program only
+// through ToolHost, and their dialogs run through the program's DialogRunner.
 
 #include "tools/ToolHost.h"
 #include "tools/imagetools/ImageToolsPaletteEditor.h"
@@ -24,20 +24,20 @@ public:
     // What the commands keep between them; the pixel-marking commands share it.
     [[nodiscard]] ImageToolsState& state() { return state_; }
 
-    void OnCropImage();
-    void OnRotateImage();
+    void OnCropImage(const ToolTarget& target);
+    void OnRotateImage(const ToolTarget& target);
     // Mirrors the image left to right.
-    void OnFlipImageMode0();
+    void OnFlipImageMode0(const ToolTarget& target);
     // Turns the image upside down.
-    void OnFlipImageMode1();
-    void OnLoadPalette();
-    void OnSavePalette();
-    void OnPaletteEditor();
-    void OnTestPattern();
-    void OnReadPixelDemo();
-    void OnReadRectDemo();
-    void OnAreaStatisticDemo();
-    void OnReadLineDemo();
+    void OnFlipImageMode1(const ToolTarget& target);
+    void OnLoadPalette(const ToolTarget& target);
+    void OnSavePalette(const ToolTarget& target);
+    void OnPaletteEditor(const ToolTarget& target);
+    void OnTestPattern(const ToolTarget& target);
+    void OnReadPixelDemo(const ToolTarget& target);
+    void OnReadRectDemo(const ToolTarget& target);
+    void OnAreaStatisticDemo(const ToolTarget& target);
+    void OnReadLineDemo(const ToolTarget& target);
 
     // The editor the last palette-editor command opened, while it is open.
     [[nodiscard]] ImageToolsPaletteEditor* paletteEditor() const { return paletteEditor_.data(); }

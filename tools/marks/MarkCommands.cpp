@@ -111,32 +111,32 @@ std::span<const int> MarkCommands::CreateMarkCommands()
     return kCreateIds;
 }
 
-bool MarkCommands::createMark(imaging::ImageHandle image)
+bool MarkCommands::createMark(const ToolTarget& target)
 {
-    state_.lastImageError = annotation::ANN_mark_create(image, markRecord_, currentMark_);
+    state_.lastImageError = annotation::ANN_mark_create(target.image(), markRecord_, currentMark_);
     if (state_.lastImageError == 0)
         return true;
-    host_.reportErrors();
+    host_.reportErrors(target.window());
     return false;
 }
 
-int MarkCommands::paintMark(imaging::ImageHandle image)
+int MarkCommands::paintMark(const ToolTarget& target)
 {
-    if (QWidget* window = host_.dialogParent()) {
+    if (QWidget* window = target.window()) {
         WidgetMarkWindow markWindow(*window);
-        return annotation::ANN_GUI_mark_paint(image, currentMark_, &markWindow, 1);
+        return annotation::ANN_GUI_mark_paint(target.image(), currentMark_, &markWindow, 1);
     }
     return 0;
 }
 
-void MarkCommands::OnCreateMark(int commandId)
+void MarkCommands::OnCreateMark(int commandId, const ToolTarget& target)
 {
     const MarkCommandRow* row = rowFor(commandId);
     if (row == nullptr)
         return;
     // A view without an image still asks for the position; the creation then fails
     // with "Invalid handle" and is reported.
-    const imaging::ImageHandle image = host_.target().image();
+    const imaging::ImageHandle image = target.image();
 
     markRecord_ = {};
     markRecord_.markType = row->markType;
@@ -149,10 +149,10 @@ void MarkCommands::OnCreateMark(int commandId)
         markRecord_.font = MarkFont(row->fontHeight);
     markRecord_.visible = 1;
 
-    PositionMarkDlg dialog(markRecord_, iniPath_.isEmpty() ? IniFile::toolkitPath() : iniPath_, host_.dialogParent());
+    PositionMarkDlg dialog(markRecord_, iniPath_.isEmpty() ? IniFile::toolkitPath() : iniPath_, target.window());
     if (dialogs_.runModal(dialog) != QDialog::Accepted)
         return;
-    if (!createMark(image))
+    if (!createMark(target))
         return;
 
     const auto attach = [&](const annotation::BlockName& name, const QByteArray& data) {
@@ -204,14 +204,15 @@ void MarkCommands::OnCreateMark(int commandId)
         break;
     }
     // Drawn or not, the mark is there: the next repaint of the view shows it.
-    (void)paintMark(image);
+    (void)paintMark(target);
 }
 
-int MarkCommands::CreateNumberTextMark(std::int32_t x, std::int32_t y, std::int16_t number, std::int32_t visible)
+int MarkCommands::CreateNumberTextMark(const ToolTarget& target, std::int32_t x, std::int32_t y, std::int16_t number,
+                                       std::int32_t visible)
 {
     constexpr std::int32_t kSide = 20;
     constexpr std::int32_t kLargest = std::numeric_limits<std::int32_t>::max();
-    const imaging::ImageHandle image = host_.target().image();
+    const imaging::ImageHandle image = target.image();
     markRecord_ = {};
     markRecord_.markType = mark_type::kTypedText;
     markRecord_.primaryColor = kRed;
@@ -228,12 +229,11 @@ int MarkCommands::CreateNumberTextMark(std::int32_t x, std::int32_t y, std::int1
     // only learns of the creation and the paint.
     (void)annotation::ANN_mark_block_create(image, currentMark_, block_name::kText,
                                             annotation::EncodeTextBlock(QByteArray::number(number), 0));
-    return paintMark(image);
+    return paintMark(target);
 }
 
-void MarkCommands::markPixels(bool atLeast)
+void MarkCommands::markPixels(bool atLeast, const ToolTarget& target)
 {
-    const ToolTarget target = host_.target();
     const imaging::ImageHandle image = target.image();
 
     markRecord_ = {};
@@ -248,14 +248,14 @@ void MarkCommands::markPixels(bool atLeast)
     if (state_.lastImageError != 0) {
         // A view without an image: no depth to choose the value dialog by, so the
         // failure ("Invalid handle") is told at once.
-        host_.reportErrors();
+        host_.reportErrors(target.window());
     } else if (const std::int32_t bits = state_.imageBitsPerPixel; bits == 1 || bits == 4 || bits == 8) {
         ImageToolsPickPaletteDlg dialog(
             state_, atLeast ? ImageToolsPickPaletteDlg::Match::AtLeast : ImageToolsPickPaletteDlg::Match::Equal,
-            host_.dialogParent());
+            target.window());
         result = dialogs_.runModal(dialog);
     } else if (state_.imageBitsPerPixel == 24) {
-        ImageToolsPickRgbDlg dialog(state_, host_.dialogParent());
+        ImageToolsPickRgbDlg dialog(state_, target.window());
         result = dialogs_.runModal(dialog);
     }
 
@@ -277,7 +277,7 @@ void MarkCommands::markPixels(bool atLeast)
                 markRecord_.bottom = y + 1;
                 // One report for a scan: a failure here (no handle left) would
                 // repeat at every further pixel.
-                if (!createMark(image)) {
+                if (!createMark(target)) {
                     failed = true;
                     break;
                 }

@@ -1,9 +1,9 @@
 #pragma once
 // The commands that put one annotation mark of one type on an image where
 // "Position Mark" says, and the two that put a one-pixel highlight on every pixel
-// of a chosen value. Each takes its image from ToolHost's target once, when it
-// starts; they reach the window through ToolHost and run their dialogs through the
-// program's DialogRunner.
+// of a chosen value. Each is handed its target when it starts: the image the marks
+// go on and the window that owns their dialogs and shows the new marks. They report
+// through ToolHost and run their dialogs through the program's DialogRunner.
 
 #include "platform/annotation/MarkAttributes.h"
 #include "tools/ToolHost.h"
@@ -51,17 +51,18 @@ public:
     // The ids OnCreateMark takes, in table order.
     [[nodiscard]] static std::span<const int> CreateMarkCommands();
 
-    // One mark of the command's type; nothing for an id that is not a mark command.
-    // On a view without an image the creation after "Position Mark" fails and is
-    // reported.
-    void OnCreateMark(int commandId);
-    void OnMarkPixelsAtLeast() { markPixels(true); }
-    void OnMarkPixelsEqual() { markPixels(false); }
+    // One mark of the command's type on target; nothing for an id that is not a mark
+    // command. On a view without an image the creation after "Position Mark" fails
+    // and is reported.
+    void OnCreateMark(int commandId, const ToolTarget& target);
+    void OnMarkPixelsAtLeast(const ToolTarget& target) { markPixels(true, target); }
+    void OnMarkPixelsEqual(const ToolTarget& target) { markPixels(false, target); }
 
     // A red text mark of number at x, y, 20 image pixels wide and high, on the
-    // host's target image. The kit's error count when it cannot be made (not reported),
+    // target's image. The kit's error count when it cannot be made (not reported),
     // else the result of its paint.
-    int CreateNumberTextMark(std::int32_t x, std::int32_t y, std::int16_t number, std::int32_t visible);
+    int CreateNumberTextMark(const ToolTarget& target, std::int32_t x, std::int32_t y, std::int16_t number,
+                             std::int32_t visible);
 
     // The mark the last command created (kNoMark before the first).
     [[nodiscard]] annotation::MarkHandle currentMark() const { return currentMark_; }
@@ -76,11 +77,13 @@ public:
     void setIniPath(QString path) { iniPath_ = std::move(path); }
 
 private:
-    void markPixels(bool atLeast);
-    // Creates the mark of markRecord_; false (after the report) when that failed.
-    bool createMark(imaging::ImageHandle image);
-    // The kit's result; 0 with no window to paint in.
-    int paintMark(imaging::ImageHandle image);
+    void markPixels(bool atLeast, const ToolTarget& target);
+    // Creates the mark of markRecord_ on the target's image; false (after the report
+    // over the target's window) when that failed.
+    bool createMark(const ToolTarget& target);
+    // Draws the mark made last in the target's window: the kit's result; 0 with no
+    // window to paint in.
+    int paintMark(const ToolTarget& target);
 
     ToolHost& host_;
     DialogRunner& dialogs_;

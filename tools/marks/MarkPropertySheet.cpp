@@ -3,7 +3,6 @@
 #include "platform/annotation/AnnotationKit.h"
 #include "platform/annotation/TextBlock.h"
 #include "platform/system/LittleEndian.h"
-#include "tools/ToolHost.h"
 #include "ui/DialogRunner.h"
 
 #include <QCheckBox>
@@ -502,7 +501,7 @@ std::vector<BlockName> blockNames(imaging::ImageHandle image, annotation::MarkHa
 
 }  // namespace
 
-void OnMarkProperties(ToolHost& host, DialogRunner& dialogs, imaging::ImageHandle image,
+void OnMarkProperties(DialogRunner& dialogs, imaging::ImageHandle image, QWidget* parent,
                       annotation::MarkWindow* window)
 {
     annotation::MarkHandle mark = annotation::kNoMark;
@@ -512,7 +511,7 @@ void OnMarkProperties(ToolHost& host, DialogRunner& dialogs, imaging::ImageHandl
     if (annotation::ANN_mark_query(image, mark, record) != 0)
         return;
 
-    MarkPropertySheet sheet(record, host.dialogParent());
+    MarkPropertySheet sheet(record, parent);
     const std::vector<BlockName> had = blockNames(image, mark);
     for (const BlockName& name : had) {
         QByteArray data;

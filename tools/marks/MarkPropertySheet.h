@@ -26,7 +26,6 @@ class QTabWidget;
 namespace zelvora {
 
 class DialogRunner;
-class ToolHost;
 
 class MarkPropertySheet : public QDialog {
     Q_OBJECT
@@ -51,11 +50,11 @@ private:
 };
 
 // The mark-properties command of a view: shows the sheet for the first selected mark
-// of image, over host's dialog window, run through dialogs. OK writes the record
-// back and every block the mark already had that the sheet holds, as one undo step,
-// and invalidates window (when given); Cancel changes nothing. No image or no
+// of image, over parent (the view's window), run through dialogs. OK writes the
+// record back and every block the mark already had that the sheet holds, as one undo
+// step, and invalidates window (when given); Cancel changes nothing. No image or no
 // selected mark: nothing happens.
-void OnMarkProperties(ToolHost& host, DialogRunner& dialogs, imaging::ImageHandle image,
+void OnMarkProperties(DialogRunner& dialogs, imaging::ImageHandle image, QWidget* parent,
                       annotation::MarkWindow* window);
 
 }  // namespace zelvora

@@ -86,7 +86,7 @@ public:
         if (request_.confirm) {
             // A confirmation only: the job prints on the application's printer.
             QPrinter confirmation;
-            if (dialogs_.runPrintDialog(confirmation, host_.dialogParent()) != QDialog::Accepted)
+            if (dialogs_.runPrintDialog(confirmation, view()) != QDialog::Accepted)
                 return PrintResult::NotConfirmed;
         }
         job().running = true;
@@ -166,7 +166,7 @@ private:
         }
         bool failed = errors != 0;
         if (failed && !onlyInterrupted())
-            host_.reportErrors();
+            host_.reportErrors(view());
         imaging::PrintSetProgressCallback({});
 
         // Not looked at, as above: only an image that is gone cannot take its display back.
@@ -217,13 +217,12 @@ private:
 
 }  // namespace
 
-PrintResult PrintImage(ToolHost& host, DialogRunner& dialogs)
+PrintResult PrintImage(ToolHost& host, DialogRunner& dialogs, const ToolTarget& target)
 {
-    const ToolTarget target = host.target();
     PrintImageRequest request;
     request.image = target.image();
     request.imagePath = target.path();
-    request.view = host.dialogParent();
+    request.view = target.window();
     return PrintImage(host, dialogs, std::move(request));
 }
 

@@ -22,6 +22,7 @@ namespace zelvora {
 
 class DialogRunner;
 class ToolHost;
+class ToolTarget;
 
 // The messages of a job, each in a box with only OK, owned by the view.
 inline constexpr const char* kNoAbortFunctionText = "Unable to set abort function.";
@@ -34,7 +35,7 @@ inline constexpr const char* kDefaultJobName = "Zelvora";
 struct PrintImageRequest {
     imaging::ImageHandle image = 0;
     QString imagePath;               // the file line of "Please wait"; its file name names the job
-    QPointer<QWidget> view;          // disabled during the job; owns the job's windows
+    QPointer<QWidget> view;          // disabled during the job; owns the job's windows and dialogs
     bool confirm = true;             // show the print dialog first, as a confirmation
     // The printer of the job when printerGiven (none when null); else the host's.
     std::unique_ptr<QPrinter> printer;
@@ -49,9 +50,9 @@ enum class PrintResult {
     Refused,       // another job was running
 };
 
-// A job on the host's target: its image and path, taken when the job starts.
-// The print dialog and the messages run through dialogs.
-PrintResult PrintImage(ToolHost& host, DialogRunner& dialogs);
+// A job on target: its image and path, its window as the view. The print dialog
+// and the messages run through dialogs, over the view.
+PrintResult PrintImage(ToolHost& host, DialogRunner& dialogs, const ToolTarget& target);
 PrintResult PrintImage(ToolHost& host, DialogRunner& dialogs, PrintImageRequest request);
 
 // True while a job runs.

@@ -1,7 +1,0 @@
-#include "tools/marks/ToolPalette.h"
-
-namespace zelvora {
-
-ToolPalette::~ToolPalette() = default;
-
-}  // namespace zelvora
