@@ -5,7 +5,6 @@
 #include "core/NucleusTags.h"
 #include "bench/SelectedField.h"
 #include "platform/annotation/AnnotationKit.h"
-#include "platform/annotation/TextBlock.h"
 #include "platform/imaging/ImageLibrary.h"
 
 #include <QGuiApplication>
@@ -24,7 +23,8 @@ using namespace annotation;
 constexpr int kSide = 1280;
 constexpr int kTags = 120;
 
-// An image with a tag mark (yellow text, character height 7) every 100 pixels or so.
+// An image with a nucleus tag every 100 pixels or so, made as the program makes its
+// tags.
 imaging::ImageHandle taggedImage(std::vector<MarkHandle>& tags)
 {
     QImage pixels(kSide, kSide, QImage::Format_BGR888);
@@ -33,23 +33,10 @@ imaging::ImageHandle taggedImage(std::vector<MarkHandle>& tags)
     if (imaging::ImageCreate(pixels, image) != 0)
         return 0;
     for (int i = 0; i < kTags; ++i) {
-        MarkAttributes tag;
-        tag.markType = mark_type::kTypedText;
-        tag.left = 50 + (i % 12) * 100;
-        tag.top = 50 + (i / 12) * 120;
-        tag.right = tag.left + 20;
-        tag.bottom = tag.top + 20;
-        tag.primaryColor = MarkColour::fromRgb(255, 255, 0);
-        tag.font.height = -7;
-        tag.font.weight = 400;
-        tag.font.charSet = 1;
-        tag.font.outPrecision = 7;
-        tag.font.pitchAndFamily = 0x20;
-        tag.font.setFaceName("Arial");
-        tag.visible = 1;
+        const MarkAttributes tag = zelvora::NucleusTags::TagAttributes(50 + (i % 12) * 100, 50 + (i / 12) * 120, 1);
         MarkHandle mark = kNoMark;
         if (ANN_mark_create(image, tag, mark) != 0 ||
-            ANN_mark_block_create(image, mark, "OiAnText", EncodeTextBlock(QByteArray::number(i % 60))) != 0)
+            ANN_mark_block_create(image, mark, block_name::kText, zelvora::NucleusTags::TagText(i % 60)) != 0)
             return 0;
         tags.push_back(mark);
     }

@@ -376,11 +376,10 @@ void Measurement::MeasureDna()
     AnalysisState& s = state_;
     NucleiRecord& work = s.currentNuclei;
     const std::int16_t idx = s.cell(work.loopStart.x, work.loopStart.y).nucleiIndex;
-    // The bottom image row is left out, as the spot scans leave it out.
-    const ScanRect r = engine_.scans().rect(s, work.extent, s.imageHeight - 2);
     float sum = 0.0f;
     std::int32_t n = 0;
-    forEachNucleusCell(s.pixelMap, r, s.selectGroup, idx, [&](const PixelInfo& c, int, int) {
+    // The bottom image row is left out, as the spot scans leave it out.
+    engine_.scans().forEachCell(s, work.extent, s.imageHeight - 2, s.selectGroup, idx, [&](const PixelInfo& c, int, int) {
         sum += static_cast<float>(c.blue);
         ++n;
     });

@@ -1,7 +1,8 @@
 #pragma once
 // The walk over one nucleus's cells that the measurement, the spot checks, the spot
 // outlines and the removal and renumbering of a nucleus share: the rectangle it
-// visits and the walk itself; and the span ends of an outline the measurement fills
+// visits and the walk itself; the walk over a group's records that the spot checks
+// and the spot outlines share; and the span ends of an outline the measurement fills
 // between.
 
 #include "core/AnalysisState.h"
@@ -40,16 +41,6 @@ struct ScanRect {
 // every column of every row.
 void outlineSpanEnds(const AnalysisState& state, const NucleiRecord& outline, std::vector<PointI32>& ends);
 
-// How the scans over one nucleus find its cells: the rectangle they visit and the
-// span ends the measurement fills between. An engine runs these unless it was given
-// others; the differential tests give it the literal whole-map ones
-// (WholeMapScans.h), which must come out the same.
-struct NucleusScans {
-    ScanRect (*rect)(const AnalysisState& state, const CellExtent& extent, int lastRow) = nucleusScanRect;
-    void (*spanEnds)(const AnalysisState& state, const NucleiRecord& outline,
-                     std::vector<PointI32>& ends) = outlineSpanEnds;
-};
-
 // Asks for the cells of column x of the rectangle ahead of its scan: the columns of a
 // nucleus lie a whole map column apart, too short a run for the hardware to foresee.
 inline void prefetchColumn(const PixelInfo (*cells)[kMapSize], const ScanRect& r, int x)
@@ -69,9 +60,10 @@ struct EveryCell {
 
 // Calls visit(cell, x, y) for every cell of r (a rectangle of the map cells) with this
 // group code and nucleus index, column by column (x outer, y inner): the order every
-// float sum over a nucleus is made in. Given a test that few cells pass, only the
-// cells that also pass it are visited, and a run of cells none of which passes is
-// passed over in one branch. Cell is PixelInfo or const PixelInfo.
+// float sum over a nucleus is made in, that of the whole-map scans. Given a test that
+// few cells pass, only the cells that also pass it are visited, and a run of cells
+// none of which passes is passed over in one branch. Cell is PixelInfo or const
+// PixelInfo.
 template <typename Cell, typename Visit, typename Test = EveryCell>
 inline void forEachNucleusCell(Cell (*cells)[kMapSize], const ScanRect& r, int groupCode, int index, Visit&& visit,
                                Test&& test = {})
@@ -101,6 +93,60 @@ inline void forEachNucleusCell(Cell (*cells)[kMapSize], const ScanRect& r, int g
         }
         for (; y <= r.y1; ++y)
             visitCell(column[y], x, y);
+    }
+}
+
+// How the scans over one nucleus find its cells and the span ends the measurement
+// fills between. An engine runs the program's own unless it was given others; the
+// differential tests and the benchmarks give it the literal whole-map ones
+// (WholeMapScans.h), which find everything themselves and must come out the same.
+struct NucleusScans {
+    // Lists the cells of nucleus `index` of group `groupCode` in rows 0..lastRow of the
+    // map, in the order they are visited. Unset: the program's walk over the nucleus's
+    // rectangle (forEachNucleusCell). A list rather than a callback, so that the sums
+    // of the program's walk stay in registers: no address of them reaches a call.
+    using Walk = void (*)(const AnalysisState& state, int lastRow, int groupCode, int index,
+                          std::vector<PointI32>& cells);
+    Walk walk = nullptr;
+    void (*spanEnds)(const AnalysisState& state, const NucleiRecord& outline,
+                     std::vector<PointI32>& ends) = outlineSpanEnds;
+
+    // Calls visit(cell, x, y) for every cell of the nucleus with this extent in rows
+    // 0..lastRow that passes test, in the order of a whole-map scan. State is
+    // AnalysisState, or const AnalysisState for a walk that only reads.
+    template <typename State, typename Visit, typename Test = EveryCell>
+    void forEachCell(State& state, const CellExtent& extent, int lastRow, int groupCode, int index, Visit&& visit,
+                     Test&& test = {}) const
+    {
+        static_assert(std::is_same_v<std::remove_const_t<State>, AnalysisState>);
+        if (walk == nullptr) [[likely]] {
+            forEachNucleusCell(state.pixelMap, nucleusScanRect(state, extent, lastRow), groupCode, index, visit, test);
+            return;
+        }
+        std::vector<PointI32> cells;
+        walk(state, lastRow, groupCode, index, cells);
+        for (const PointI32& p : cells) {
+            auto& cell = state.pixelMap[p.x][p.y];
+            if (test(cell))
+                visit(cell, p.x, p.y);
+        }
+    }
+};
+
+// Calls visit(record, i, nucleus) for the records 0..last of a group's table (at most
+// its kMaxNuclei), in order, with the nucleus index the map holds at the record's loop
+// start: the cells the scans over that record look for. Record is NucleiRecord or
+// const NucleiRecord; nothing without a table.
+template <typename Record, typename Visit>
+inline void forEachRecord(const AnalysisState& state, Record* table, int last, Visit&& visit)
+{
+    if (table == nullptr)
+        return;
+    last = std::min(last, kMaxNuclei - 1);
+    for (int i = 0; i <= last; ++i) {
+        Record& record = table[i];
+        const std::int16_t nucleus = state.cell(record.loopStart.x, record.loopStart.y).nucleiIndex;
+        visit(record, i, nucleus);
     }
 }
 

@@ -43,18 +43,12 @@ void SpotAnalysis::MeasureGreenSpots(int groupCode, int last, NucleiRecord* tabl
                                      std::int16_t& withoutSpot)
 {
     const AnalysisState& s = state_;
-    if (table == nullptr)
-        return;
-    last = std::min(last, kMaxNuclei - 1);
-    for (int i = 0; i <= last; ++i) {
-        NucleiRecord& rec = table[i];
-        const std::int16_t idx = s.cell(rec.loopStart.x, rec.loopStart.y).nucleiIndex;
+    forEachRecord(s, table, last, [&](NucleiRecord& rec, int, std::int16_t idx) {
         const std::int32_t gt = truncateToInt(rec.telomereLevels[0] + s.thresholdGreen);
         float positiveSum = 0.0f, negativeSum = 0.0f;
         std::int32_t positiveCount = 0, negativeCount = 0;
         // The bottom image row is never scanned.
-        const ScanRect r = engine_.scans().rect(s, rec.extent, s.imageHeight - 2);
-        forEachNucleusCell(s.pixelMap, r, groupCode, idx, [&](const PixelInfo& c, int, int) {
+        engine_.scans().forEachCell(s, rec.extent, s.imageHeight - 2, groupCode, idx, [&](const PixelInfo& c, int, int) {
             // Without a branch: the sum not taken adds +0, which changes no float.
             const bool positive = c.green >= gt;
             const float green = static_cast<float>(c.green);
@@ -83,25 +77,19 @@ void SpotAnalysis::MeasureGreenSpots(int groupCode, int last, NucleiRecord* tabl
             v[TelomereOverDna][m] = v[Telomere][m] / v[Dna][m];
             v[CentromereOverDna][m] = v[Centromere][m] / v[Dna][m];
         }
-    }
+    });
 }
 
 void SpotAnalysis::MeasureRedAndColocalization(int groupCode, int last, NucleiRecord* table,
                                                std::int16_t& withoutSpot)
 {
     const AnalysisState& s = state_;
-    if (table == nullptr)
-        return;
-    last = std::min(last, kMaxNuclei - 1);
-    for (int i = 0; i <= last; ++i) {
-        NucleiRecord& rec = table[i];
-        const std::int16_t idx = s.cell(rec.loopStart.x, rec.loopStart.y).nucleiIndex;
+    forEachRecord(s, table, last, [&](NucleiRecord& rec, int, std::int16_t idx) {
         const std::int32_t rt = truncateToInt(rec.centromereLevels[0] + s.thresholdRed);
         const std::int32_t gt = truncateToInt(rec.telomereLevels[0] + s.thresholdGreen);
         // By (red positive, green positive): 0 neither, 1 green only, 2 red only, 3 both.
         ClassSums classes[4];
-        const ScanRect r = engine_.scans().rect(s, rec.extent, s.imageHeight - 2);
-        forEachNucleusCell(s.pixelMap, r, groupCode, idx, [&](const PixelInfo& c, int, int) {
+        engine_.scans().forEachCell(s, rec.extent, s.imageHeight - 2, groupCode, idx, [&](const PixelInfo& c, int, int) {
             classes[(c.red >= rt ? 2 : 0) | (c.green >= gt ? 1 : 0)].add(c);
         });
         const ClassSums& neither = classes[0];
@@ -156,7 +144,7 @@ void SpotAnalysis::MeasureRedAndColocalization(int groupCode, int last, NucleiRe
         // the ratio is made again from the values both measurements hold now.
         for (const Method m : kSpotMethods)
             v[TelomereOverCentromere][m] = v[Telomere][m] / v[Centromere][m];
-    }
+    });
 }
 
 int SpotAnalysis::CheckGreenSpots(const AnalysedView& view)

@@ -141,12 +141,12 @@ Bgr ownColour(const PixelInfo& c)
     return Bgr{0, static_cast<std::uint8_t>(c.green), static_cast<std::uint8_t>(c.red)};
 }
 
-// One nucleus's outline of one kind: walks the cells of r that the kind takes
-// (positive by their channel values, few of them, and of the nucleus) and writes the
-// neighbours it paints, with paint or, without one, in their own colour.
-template <typename Positive, typename Paints>
-void outlineNucleus(const AnalysisState& s, const ScanRect& r, int groupCode, int owner, bool doublePositive,
-                    Positive positive, Paints paints, imaging::ImageHandle image, const Bgr* paint)
+// One nucleus's outline of one kind: walks (walkNucleus(visit, test)) the cells of the
+// nucleus that the kind takes (positive by their channel values, few of them) and
+// writes the neighbours it paints, with paint or, without one, in their own colour.
+template <typename Walk, typename Positive, typename Paints>
+void outlineNucleus(const AnalysisState& s, Walk walkNucleus, bool doublePositive, Positive positive, Paints paints,
+                    imaging::ImageHandle image, const Bgr* paint)
 {
     const int width = std::min<int>(s.imageWidth, kMapSize);
     const int height = std::min<int>(s.imageHeight, kMapSize);
@@ -179,7 +179,7 @@ void outlineNucleus(const AnalysisState& s, const ScanRect& r, int groupCode, in
                 look(x, y - 1);
         }
     };
-    forEachNucleusCell(s.pixelMap, r, groupCode, owner, around, positive);
+    walkNucleus(around, positive);
 }
 
 }  // namespace
@@ -207,17 +207,16 @@ void SpotOutlines::writeOutlines(Outline outline, int last, const NucleiRecord* 
                                  imaging::ImageHandle image, const Bgr* paint, int lastRow) const
 {
     const AnalysisState& s = engine_.state();
-    last = table == nullptr ? -1 : std::min(last, kMaxNuclei - 1);
-    for (int i = 0; i <= last; ++i) {
-        const NucleiRecord& record = table[i];
-        const std::int16_t owner = s.cell(record.loopStart.x, record.loopStart.y).nucleiIndex;
+    const NucleusScans& scans = engine_.scans();
+    forEachRecord(s, table, last, [&](const NucleiRecord& record, int i, std::int16_t owner) {
         const std::int32_t gt = truncateToInt(record.telomereLevels[0] + s.thresholdGreen);
         const std::int32_t rt = truncateToInt(record.centromereLevels[0] + s.thresholdRed);
         // Only cells given to this record lie in its rectangle; when the map names
         // another record, scan everything.
-        const ScanRect r = engine_.scans().rect(s, owner == i ? record.extent : CellExtent{}, lastRow);
-        if (r.x0 > r.x1 || r.y0 > r.y1)
-            continue;
+        const CellExtent extent = owner == i ? record.extent : CellExtent{};
+        const auto walkNucleus = [&](auto&& visit, auto&& test) {
+            scans.forEachCell(s, extent, lastRow, groupCode, owner, visit, test);
+        };
         auto ofNucleus = [groupCode, owner](const PixelInfo& c) {
             return c.group == groupCode && c.nucleiIndex == owner;
         };
@@ -225,24 +224,24 @@ void SpotOutlines::writeOutlines(Outline outline, int last, const NucleiRecord* 
         case Outline::Green:
             // Negative pixels of the same nucleus; edge pixels keep the edge paint.
             outlineNucleus(
-                s, r, groupCode, owner, false, [gt](const PixelInfo& c) { return c.green >= gt; },
+                s, walkNucleus, false, [gt](const PixelInfo& c) { return c.green >= gt; },
                 [&](const PixelInfo& n) { return n.green < gt && n.isEdge == 0 && ofNucleus(n); }, image, paint);
             break;
         case Outline::Red:
             outlineNucleus(
-                s, r, groupCode, owner, false, [rt](const PixelInfo& c) { return c.red >= rt; },
+                s, walkNucleus, false, [rt](const PixelInfo& c) { return c.red >= rt; },
                 [&](const PixelInfo& n) { return n.red < rt && n.isEdge == 0 && ofNucleus(n); }, image, paint);
             break;
         case Outline::DoublePositive: {
             auto doublePositive = [gt, rt](const PixelInfo& c) { return c.red >= rt && c.green >= gt; };
             // Any neighbour that is not double positive, whoever owns it.
             outlineNucleus(
-                s, r, groupCode, owner, true, doublePositive, [&](const PixelInfo& n) { return !doublePositive(n); },
-                image, paint);
+                s, walkNucleus, true, doublePositive, [&](const PixelInfo& n) { return !doublePositive(n); }, image,
+                paint);
             break;
         }
         }
-    }
+    });
 }
 
 }  // namespace zelvora

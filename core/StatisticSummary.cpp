@@ -99,6 +99,75 @@ void putPercentages(StatisticGrid& grid, int row, const auto& text)
         put(grid, row, column++, text(q));
 }
 
+// Areas and integrals: a table shows their channel values as whole numbers and their
+// ratios to three places (the other methods' all to two).
+bool showsWholeNumbers(Method m)
+{
+    return m == Method::SpotArea || m == Method::SpotIntegral;
+}
+
+// The header of a group table, from row on: one row, or two for a colocalization
+// method with both probes (none written without a probe this table knows). Returns
+// the last row it takes.
+int showGroupHeader(StatisticGrid& grid, int row, Method m, ProbeConfiguration config, const QString& groupLabel)
+{
+    switch (config) {
+    case ProbeConfiguration::RedAndGreen:
+        if (isColocalization(m)) {
+            put(grid, row, 0, groupLabel);
+            putRow(grid, row, {nullptr, "(R+,G+,B+)", "(R++, G++)", "% Colocalization", "% Colocalization",
+                               "% Colocalization", "% Colocalization"});
+            ++row;
+            const char* view = m == Method::ColocalAreaView  ? "Area (in Pix)"
+                               : m == Method::ColocalRedView ? "Red Integral"
+                                                             : "Green Integral";
+            putRow(grid, row, {"Nuclei ID", view, view, "Full Area", "All Red Positive", "All Green Positive",
+                               "Exclude RG(- -)"});
+        } else {
+            const char* kind = m == Method::SpotArea ? "Area" : m == Method::SpotIntegral ? "Integrate" : "Intensity";
+            put(grid, row, 0, groupLabel);
+            put(grid, row, 1, CFormat("Red (%s)", kind));
+            put(grid, row, 2, CFormat("Green (%s)", kind));
+            put(grid, row, 3, CFormat("Blue (%s)", kind));
+            putRow(grid, row, {nullptr, nullptr, nullptr, nullptr, "Green/Red", "Green/Blue", "Red/Blue"});
+        }
+        break;
+    case ProbeConfiguration::RedOnly:
+        put(grid, row, 0, groupLabel);
+        putRow(grid, row, {nullptr, "Red (Intensity)", "Blue (Intensity)", "Red/Blue"});
+        break;
+    case ProbeConfiguration::GreenOnly:
+        put(grid, row, 0, groupLabel);
+        putRow(grid, row, {nullptr, "Green (Intensity)", "Blue (Intensity)", "Green/Blue"});
+        break;
+    case ProbeConfiguration::Other:
+        break;  // the row stays empty
+    }
+    return row;
+}
+
+// The "Avg.=" row of a group table: the group's mean and deviation of each quantity
+// the records' rows show.
+void showAverageRow(StatisticGrid& grid, int row, Method m, const std::vector<Quantity>& shown,
+                    const MethodValues& mean, const MethodValues& deviation)
+{
+    using enum Quantity;
+    const bool wholeNumbers = showsWholeNumbers(m);
+    put(grid, row, 0, QStringLiteral("Avg.="));
+    if (isColocalization(m)) {
+        put(grid, row, 1, triple(mean[RedPositive][m], mean[GreenPositive][m], mean[AllPixels][m]));
+        put(grid, row, 2, pair(mean[RedDoublePositive][m], mean[GreenDoublePositive][m]));
+        putPercentages(grid, row, [&](Quantity q) { return f62pm(mean[q][m], deviation[q][m]); });
+    } else {
+        for (std::size_t c = 0; c < shown.size(); ++c) {
+            const Quantity q = shown[c];
+            const float a = mean[q][m], sd = deviation[q][m];
+            put(grid, row, static_cast<int>(c) + 1,
+                !wholeNumbers ? f62pm(a, sd) : isChannelValue(q) ? dpm(a, sd) : f63pm(a, sd));
+        }
+    }
+}
+
 }  // namespace
 
 
@@ -251,50 +320,20 @@ void StatisticSummary::ShowGroupTable(Method method, const char* label, int last
     if (last < 0 || !isMethod(method))
         return;
     last = std::min(last, kMaxNuclei - 1);
-    const Method m = method;
     const ProbeConfiguration config = probeConfiguration(state_.centromereColor, state_.telomereColor);
-    const QString groupLabel = QString::fromLatin1(label);
-    int row = runningRow;
-
-    // Header rows.
-    ++row;
-    switch (config) {
-    case ProbeConfiguration::RedAndGreen:
-        if (isColocalization(m)) {
-            put(grid, row, 0, groupLabel);
-            putRow(grid, row, {nullptr, "(R+,G+,B+)", "(R++, G++)", "% Colocalization", "% Colocalization",
-                               "% Colocalization", "% Colocalization"});
-            ++row;
-            const char* view = m == Method::ColocalAreaView  ? "Area (in Pix)"
-                               : m == Method::ColocalRedView ? "Red Integral"
-                                                             : "Green Integral";
-            putRow(grid, row, {"Nuclei ID", view, view, "Full Area", "All Red Positive", "All Green Positive",
-                               "Exclude RG(- -)"});
-        } else {
-            const char* kind = m == Method::SpotArea ? "Area" : m == Method::SpotIntegral ? "Integrate" : "Intensity";
-            put(grid, row, 0, groupLabel);
-            put(grid, row, 1, CFormat("Red (%s)", kind));
-            put(grid, row, 2, CFormat("Green (%s)", kind));
-            put(grid, row, 3, CFormat("Blue (%s)", kind));
-            putRow(grid, row, {nullptr, nullptr, nullptr, nullptr, "Green/Red", "Green/Blue", "Red/Blue"});
-        }
-        break;
-    case ProbeConfiguration::RedOnly:
-        put(grid, row, 0, groupLabel);
-        putRow(grid, row, {nullptr, "Red (Intensity)", "Blue (Intensity)", "Red/Blue"});
-        break;
-    case ProbeConfiguration::GreenOnly:
-        put(grid, row, 0, groupLabel);
-        putRow(grid, row, {nullptr, "Green (Intensity)", "Blue (Intensity)", "Green/Blue"});
-        break;
-    case ProbeConfiguration::Other:
-        break;  // the row stays empty
-    }
-
-    using enum Quantity;
     const std::vector<Quantity> shown = shownQuantities(config);
-    // Areas and integrals: the channel values as whole numbers, their ratios to three places.
-    const bool wholeNumbers = m == Method::SpotArea || m == Method::SpotIntegral;
+    int row = showGroupHeader(grid, runningRow + 1, method, config, QString::fromLatin1(label));
+    row = showRecordRows(grid, row, method, shown, last, table, firstShown);
+    showAverageRow(grid, ++row, method, shown, mean, deviation);
+    ++row;  // blank: the grid was cleared
+    runningRow = row;
+}
+
+int StatisticSummary::showRecordRows(StatisticGrid& grid, int row, Method m, const std::vector<Quantity>& shown,
+                                     int last, const NucleiRecord* table, int firstShown) const
+{
+    using enum Quantity;
+    const bool wholeNumbers = showsWholeNumbers(m);
     for (int i = std::max(firstShown, 0); i <= last; ++i) {
         ++row;
         const int j = recordAt(i, last, table);
@@ -313,24 +352,7 @@ void StatisticSummary::ShowGroupTable(Method method, const char* label, int last
                 !wholeNumbers ? f62(value) : isChannelValue(q) ? d(value) : f63(value));
         }
     }
-
-    ++row;
-    put(grid, row, 0, QStringLiteral("Avg.="));
-    if (isColocalization(m)) {
-        put(grid, row, 1, triple(mean[RedPositive][m], mean[GreenPositive][m], mean[AllPixels][m]));
-        put(grid, row, 2, pair(mean[RedDoublePositive][m], mean[GreenDoublePositive][m]));
-        putPercentages(grid, row, [&](Quantity q) { return f62pm(mean[q][m], deviation[q][m]); });
-    } else {
-        for (std::size_t c = 0; c < shown.size(); ++c) {
-            const Quantity q = shown[c];
-            const float a = mean[q][m], sd = deviation[q][m];
-            put(grid, row, static_cast<int>(c) + 1,
-                !wholeNumbers ? f62pm(a, sd) : isChannelValue(q) ? dpm(a, sd) : f63pm(a, sd));
-        }
-    }
-
-    ++row;  // blank: the grid was cleared
-    runningRow = row;
+    return row;
 }
 
 void StatisticSummary::computeRatio(Method m, Quantity q)

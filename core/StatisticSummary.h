@@ -10,6 +10,7 @@
 #include "core/ViewContext.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace zelvora {
 
@@ -84,6 +85,11 @@ private:
     // The record a group table shows at position i: the one its loop-start cell names,
     // or record i when that cell names none of the group's records.
     [[nodiscard]] int recordAt(int i, int last, const NucleiRecord* table) const;
+    // The rows of the records firstShown to last of a group table, after row, each
+    // with the record's number and the quantities the table shows; returns the last
+    // row used.
+    int showRecordRows(StatisticGrid& grid, int row, Method m, const std::vector<Quantity>& shown, int last,
+                       const NucleiRecord* table, int firstShown) const;
     [[nodiscard]] QString methodLabel(Method m, Method marked) const;
     void computeRatio(Method m, Quantity q);
 

@@ -331,13 +331,6 @@ void Tracing::DeselectNuclei(const AnalysedView& view, int groupCode, int index)
     RemoveNuclei(view, groupCode, index, 1);
 }
 
-ScanRect Tracing::nucleusRect(const CellExtent& extent) const
-{
-    // Every cell given to a nucleus widened its extent, so outside it none of its
-    // cells can be; the order inside is that of a whole-map scan.
-    return engine_.scans().rect(state_, extent, state_.imageHeight - 1);
-}
-
 void Tracing::RemoveNuclei(const AnalysedView& view, int groupCode, int index, int repaintEdges)
 {
     NucleiRecord* table = state_.group(groupCode);
@@ -351,7 +344,10 @@ void Tracing::RemoveNuclei(const AnalysedView& view, int groupCode, int index, i
 
     const imaging::ImageHandle image = view.documentImage();
     const Bgr edgeColor = state_.removedEdgeColor;
-    forEachNucleusCell(state_.pixelMap, nucleusRect(extent), groupCode, index, [&](PixelInfo& cell, int x, int y) {
+    // Every cell given to a nucleus widened its extent, so none lies outside it: the
+    // walk over the extent finds what a scan of the whole image finds.
+    engine_.scans().forEachCell(state_, extent, state_.imageHeight - 1, groupCode, index,
+                                [&](PixelInfo& cell, int x, int y) {
         if (cell.isEdge) {
             if (repaintEdges)
                 imaging::PixelWrite(image, x, y, edgeColor);
@@ -385,8 +381,8 @@ void Tracing::CompactGroup(int groupCode, int index)
     const int moved = *last;
     if (moved != index) {
         const auto freed = static_cast<std::int16_t>(index);
-        forEachNucleusCell(state_.pixelMap, nucleusRect(table[moved].extent), groupCode, moved,
-                           [freed](PixelInfo& cell, int, int) { cell.nucleiIndex = freed; });
+        engine_.scans().forEachCell(state_, table[moved].extent, state_.imageHeight - 1, groupCode, moved,
+                                    [freed](PixelInfo& cell, int, int) { cell.nucleiIndex = freed; });
         CopyRecord(table[index], table[moved]);
     }
     --*last;

@@ -18,7 +18,6 @@
 namespace zelvora {
 
 class AnalysisEngine;
-struct ScanRect;
 
 class Tracing {
 public:
@@ -91,9 +90,6 @@ private:
 
     void showMessage(const char* text);
     void refuseTrace(const AnalysedView& view, const char* text);
-    // The cells a walk over a nucleus with this extent visits: the extent, unless the
-    // engine's scans say otherwise or the extent is unset.
-    [[nodiscard]] ScanRect nucleusRect(const CellExtent& extent) const;
 
     AnalysisEngine& engine_;
     AnalysisState& state_;

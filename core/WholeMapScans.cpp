@@ -4,10 +4,17 @@
 
 namespace zelvora {
 
-ScanRect wholeMapScanRect(const AnalysisState& state, const CellExtent& /*extent*/, int lastRow)
+void wholeMapWalk(const AnalysisState& state, int lastRow, int groupCode, int index, std::vector<PointI32>& cells)
 {
-    return ScanRect{0, std::min<int>(state.imageWidth, kMapSize) - 1, 0,
-                    std::min({lastRow, static_cast<int>(state.imageHeight) - 1, kMapSize - 1})};
+    cells.clear();
+    const int width = std::min<int>(state.imageWidth, kMapSize);
+    const int lastY = std::min({lastRow, static_cast<int>(state.imageHeight) - 1, kMapSize - 1});
+    for (int x = 0; x < width; ++x)
+        for (int y = 0; y <= lastY; ++y) {
+            const PixelInfo& cell = state.pixelMap[x][y];
+            if (cell.group == groupCode && cell.nucleiIndex == index)
+                cells.push_back({x, y});
+        }
 }
 
 void wholeRowSpanEnds(const AnalysisState& state, const NucleiRecord& outline, std::vector<PointI32>& ends)
@@ -43,7 +50,7 @@ void wholeRowSpanEnds(const AnalysisState& state, const NucleiRecord& outline, s
 NucleusScans wholeMapScans()
 {
     NucleusScans scans;
-    scans.rect = wholeMapScanRect;
+    scans.walk = wholeMapWalk;
     scans.spanEnds = wholeRowSpanEnds;
     return scans;
 }

@@ -13,6 +13,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -407,33 +408,58 @@ std::int32_t scaled(std::int32_t units, int size)
     return clampToInt32(std::int64_t{units} * size / 32767);
 }
 
-}  // namespace
+// The entry counts of an older file's header.
+struct OldCounts {
+    std::int32_t marks = 0;
+    std::int32_t texts = 0;
+    std::int32_t fonts = 0;
+    std::int32_t pictures = 0;
+};
 
-int ReadOldAnnotationFile(QByteArrayView file, int imageWidth, int imageHeight, QByteArray& stream)
+// The header's counts; nothing when the bytes are no file of this layout, or when a
+// count exceeds what the bytes after the header could hold (each entry takes some).
+std::optional<OldCounts> readOldHeader(QByteArrayView file)
 {
     if (file.size() < ann_file::kOldHeaderSize || uint32At(file, 4) != ann_file::kMagic)
-        return stack().push(code::kCannotReadFile);
-    const std::int32_t markCount = int32At(file, 20);
-    const std::int32_t textCount = int32At(file, 32);
-    const std::int32_t fontCount = int32At(file, 44);
-    const std::int32_t pictureCount = int32At(file, 56);
-    // Each entry takes some bytes, so no count may exceed what is there.
+        return std::nullopt;
+    const OldCounts counts{int32At(file, 20), int32At(file, 32), int32At(file, 44), int32At(file, 56)};
     const qsizetype room = file.size() - ann_file::kOldHeaderSize;
-    if (markCount < 0 || textCount < 0 || fontCount < 0 || pictureCount < 0 || markCount > room / 8 ||
-        textCount > room / 6 || fontCount > room / 64 || pictureCount > room / 42)
-        return stack().push(code::kCannotReadFile);
+    if (counts.marks < 0 || counts.texts < 0 || counts.fonts < 0 || counts.pictures < 0 || counts.marks > room / 8 ||
+        counts.texts > room / 6 || counts.fonts > room / 64 || counts.pictures > room / 42)
+        return std::nullopt;
+    return counts;
+}
 
-    OldReader in(file);
-    in.seek(ann_file::kOldHeaderSize);
-    AnnotationStream out;
-    std::vector<std::int32_t> numbers;
-    const auto fail = [] { return stack().push(code::kCannotReadFile); };
-    for (std::int32_t i = 0; i < markCount; ++i) {
+// The marks an older file builds, in file order, with the numbers its later entries
+// name them by.
+class OldMarks {
+public:
+    void add(StreamMark mark, std::int32_t number)
+    {
+        stream.marks.push_back(std::move(mark));
+        numbers_.push_back(number);
+    }
+    // The mark of that number; nullptr when the file holds none (its entry is dropped).
+    [[nodiscard]] StreamMark* find(std::int32_t number)
+    {
+        const auto it = std::find(numbers_.begin(), numbers_.end(), number);
+        return it == numbers_.end() ? nullptr : &stream.marks[static_cast<std::size_t>(it - numbers_.begin())];
+    }
+
+    AnnotationStream stream;
+
+private:
+    std::vector<std::int32_t> numbers_;
+};
+
+bool readOldMarkRecords(OldReader& in, std::int32_t count, int imageWidth, int imageHeight, OldMarks& marks)
+{
+    for (std::int32_t i = 0; i < count; ++i) {
         std::int32_t number = 0;
         std::int32_t size = 0;
         QByteArrayView record;
         if (!in.int32(number) || !in.int32(size) || size < 20 || !in.take(size, record))
-            return fail();
+            return false;
         StreamMark mark;
         MarkAttributes& a = mark.attributes;
         a.markType = int32At(record, 0);
@@ -447,57 +473,96 @@ int ReadOldAnnotationFile(QByteArrayView file, int imageWidth, int imageHeight, 
             a.lineWidth = int32At(record, 24);
         a.visible = 1;
         mark.blocks.push_back({block_name::kIndex, NumberText(number)});
-        out.marks.push_back(std::move(mark));
-        numbers.push_back(number);
+        marks.add(std::move(mark), number);
     }
-    const auto markOf = [&](std::int32_t number) -> StreamMark* {
-        const auto it = std::find(numbers.begin(), numbers.end(), number);
-        return it == numbers.end() ? nullptr : &out.marks[static_cast<std::size_t>(it - numbers.begin())];
-    };
-    for (std::int32_t i = 0; i < textCount; ++i) {
+    return true;
+}
+
+bool readOldTexts(OldReader& in, std::int32_t count, OldMarks& marks)
+{
+    for (std::int32_t i = 0; i < count; ++i) {
         std::int32_t number = 0;
         std::int32_t length = 0;
         QByteArrayView text;
         if (!in.int16(number) || !in.int32(length) || !in.take(length, text))
-            return fail();
-        if (StreamMark* mark = markOf(number))
+            return false;
+        if (StreamMark* mark = marks.find(number))
             mark->blocks.insert(mark->blocks.begin(), {block_name::kText, EncodeTextBlock(text.toByteArray())});
     }
-    for (std::int32_t i = 0; i < fontCount; ++i) {
+    return true;
+}
+
+bool readOldFonts(OldReader& in, std::int32_t count, OldMarks& marks)
+{
+    for (std::int32_t i = 0; i < count; ++i) {
         std::int32_t number = 0;
         QByteArrayView font;
         if (!in.int32(number) || !in.take(sizeof(LogFont), font))
-            return fail();
-        if (StreamMark* mark = markOf(number))
+            return false;
+        if (StreamMark* mark = marks.find(number))
             std::memcpy(&mark->attributes.font, font.data(), sizeof(LogFont));
     }
-    for (std::int32_t i = 0; i < pictureCount; ++i) {
+    return true;
+}
+
+// The bytes that follow a picture's 40-byte bitmap header (its colour table and its
+// rows); nothing when the header is refused or they could not fit in a file of
+// fileSize bytes. The header's fields are outside input: every product is bounded by
+// the file's size before the next one is formed.
+std::optional<qsizetype> pictureBodySize(QByteArrayView header, qsizetype fileSize)
+{
+    const std::int64_t width = int32At(header, 4);
+    const std::int64_t height = std::abs(std::int64_t{int32At(header, 8)});
+    const std::int64_t bits = static_cast<std::uint16_t>(int32At(header, 12) >> 16);
+    const std::int64_t used = uint32At(header, 32);
+    if (width < 0 || bits < 1 || bits > 32 || used > 256)
+        return std::nullopt;
+    const std::int64_t colours = used != 0 ? used : (bits <= 8 ? (std::int64_t{1} << bits) : 0);
+    const std::int64_t stride = (width * bits + 31) / 32 * 4;
+    // The rows must fit in the file before their size is worked out.
+    if (stride > fileSize || (height != 0 && stride > fileSize / height))
+        return std::nullopt;
+    const std::int64_t rest = colours * 4 + stride * height;
+    if (rest > fileSize)
+        return std::nullopt;
+    return static_cast<qsizetype>(rest);
+}
+
+bool readOldPictures(OldReader& in, std::int32_t count, qsizetype fileSize, OldMarks& marks)
+{
+    for (std::int32_t i = 0; i < count; ++i) {
         std::int32_t number = 0;
         QByteArrayView header;
         if (!in.int16(number) || !in.take(40, header))
-            return fail();
-        const std::int64_t width = int32At(header, 4);
-        const std::int64_t height = std::abs(std::int64_t{int32At(header, 8)});
-        const std::int64_t bits = static_cast<std::uint16_t>(int32At(header, 12) >> 16);
-        const std::int64_t used = uint32At(header, 32);
-        if (width < 0 || bits < 1 || bits > 32 || used > 256)
-            return fail();
-        const std::int64_t colours = used != 0 ? used : (bits <= 8 ? (std::int64_t{1} << bits) : 0);
-        const std::int64_t stride = (width * bits + 31) / 32 * 4;
-        // The rows must fit in the file before their size is worked out.
-        if (stride > file.size() || (height != 0 && stride > file.size() / height))
-            return fail();
-        const std::int64_t rest = colours * 4 + stride * height;
+            return false;
+        const std::optional<qsizetype> rest = pictureBodySize(header, fileSize);
         QByteArrayView body;
-        if (rest > file.size() || !in.take(static_cast<qsizetype>(rest), body))
-            return fail();
-        if (StreamMark* mark = markOf(number)) {
+        if (!rest || !in.take(*rest, body))
+            return false;
+        if (StreamMark* mark = marks.find(number)) {
             QByteArray dib = header.toByteArray();
             dib.append(body.data(), body.size());
             mark->blocks.insert(mark->blocks.begin(), {block_name::kDib, dib});
         }
     }
-    stream = EncodeStream(out);
+    return true;
+}
+
+}  // namespace
+
+int ReadOldAnnotationFile(QByteArrayView file, int imageWidth, int imageHeight, QByteArray& stream)
+{
+    const std::optional<OldCounts> counts = readOldHeader(file);
+    if (!counts)
+        return stack().push(code::kCannotReadFile);
+    OldReader in(file);
+    in.seek(ann_file::kOldHeaderSize);
+    OldMarks marks;
+    if (!readOldMarkRecords(in, counts->marks, imageWidth, imageHeight, marks) ||
+        !readOldTexts(in, counts->texts, marks) || !readOldFonts(in, counts->fonts, marks) ||
+        !readOldPictures(in, counts->pictures, file.size(), marks))
+        return stack().push(code::kCannotReadFile);
+    stream = EncodeStream(marks.stream);
     return 0;
 }
 

@@ -32,50 +32,47 @@ private:
     locale_t previous_ = nullptr;
 };
 
+// Formats in the C locale and hands the text (without its NUL) to take; nothing when
+// the layout cannot be formatted. Most texts fit the buffer on the stack; a longer
+// one is formatted again into one of its length.
+template <typename Take>
+void formatInCLocale(const char* layout, va_list arguments, Take take)
+{
+    const CLocaleScope scope;
+    char text[512];
+    va_list again;
+    va_copy(again, arguments);
+    const int length = std::vsnprintf(text, sizeof text, layout, arguments);
+    if (length >= 0 && static_cast<std::size_t>(length) < sizeof text) {
+        take(text, length);
+    } else if (length >= 0) {
+        std::vector<char> longer(static_cast<std::size_t>(length) + 1);
+        std::vsnprintf(longer.data(), longer.size(), layout, again);
+        take(longer.data(), length);
+    }
+    va_end(again);
+}
+
 }  // namespace
 
 QString CFormat(const char* layout, ...)
 {
-    const CLocaleScope scope;
-    char text[512];
+    QString result;
     va_list arguments;
     va_start(arguments, layout);
-    va_list again;
-    va_copy(again, arguments);
-    const int length = std::vsnprintf(text, sizeof text, layout, arguments);
-    va_end(arguments);
-    QString result;
-    if (length < 0) {
-        result = QString();
-    } else if (static_cast<std::size_t>(length) < sizeof text) {
+    formatInCLocale(layout, arguments, [&result](const char* text, int length) {
         result = QString::fromLatin1(text, length);
-    } else {
-        std::vector<char> longer(static_cast<std::size_t>(length) + 1);
-        std::vsnprintf(longer.data(), longer.size(), layout, again);
-        result = QString::fromLatin1(longer.data(), length);
-    }
-    va_end(again);
+    });
+    va_end(arguments);
     return result;
 }
 
 void CFormatAppend(QByteArray& out, const char* layout, ...)
 {
-    const CLocaleScope scope;
-    char text[512];
     va_list arguments;
     va_start(arguments, layout);
-    va_list again;
-    va_copy(again, arguments);
-    const int length = std::vsnprintf(text, sizeof text, layout, arguments);
+    formatInCLocale(layout, arguments, [&out](const char* text, int length) { out.append(text, length); });
     va_end(arguments);
-    if (length >= 0 && static_cast<std::size_t>(length) < sizeof text) {
-        out.append(text, length);
-    } else if (length > 0) {
-        std::vector<char> longer(static_cast<std::size_t>(length) + 1);
-        std::vsnprintf(longer.data(), longer.size(), layout, again);
-        out.append(longer.data(), length);
-    }
-    va_end(again);
 }
 
 }  // namespace zelvora

@@ -7,6 +7,8 @@
 #include "platform/annotation/AnnotationKit.h"
 #include "platform/annotation/KitState.h"
 #include "platform/annotation/TextBlock.h"
+#include "platform/imaging/ErrorCodes.h"
+#include "platform/imaging/ErrorStack.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -236,6 +238,127 @@ TEST_F(AnnotationFiles, FilesThatDoNotParseAreRefusedAndChangeNothing)
     EXPECT_NE(ANN_file_import(image, path("missing.ann"), 1), 0);
     EXPECT_THAT(ErrorCodes(), ElementsAre(-2030, -2030));
     EXPECT_THAT(lefts(image), ElementsAre(5));
+}
+
+// A file of the older layout: the 256-byte header with these counts, then the entries.
+QByteArray oldFile(std::int32_t marks, std::int32_t texts, std::int32_t fonts, std::int32_t pictures,
+                   const QByteArray& entries)
+{
+    const QByteArray gap(8, '\0');
+    QByteArray bytes = Bytes()
+                           .i32(0)
+                           .i32(static_cast<std::int32_t>(ann_file::kMagic))
+                           .raw(QByteArray(12, '\0'))
+                           .i32(marks)
+                           .raw(gap)
+                           .i32(texts)
+                           .raw(gap)
+                           .i32(fonts)
+                           .raw(gap)
+                           .i32(pictures)
+                           .bytes();
+    bytes.resize(ann_file::kOldHeaderSize, '\0');
+    return bytes + entries;
+}
+
+// The 40-byte bitmap header of a picture entry.
+QByteArray pictureHeader(std::int32_t width, std::int32_t height, std::int32_t bits, std::int32_t used)
+{
+    return Bytes().i32(40).i32(width).i32(height).i32(1 | (bits << 16)).raw(QByteArray(16, '\0')).i32(used).i32(0).bytes();
+}
+
+TEST(OldAnnotationFile, MarksTextsFontsAndPicturesBecomeOneStream)
+{
+    LogFont font;
+    font.height = -12;
+    font.weight = 700;
+    font.setFaceName("Courier");
+    const QByteArray fontBytes(reinterpret_cast<const char*>(&font), sizeof font);
+    const QByteArray onePicture = pictureHeader(3, -2, 1, 0);  // top-down, two colours, rows of 4 bytes
+    const QByteArray onePictureBody("\1\2\3\0\4\5\6\0rowarow2", 16);
+    const QByteArray twoPicture = pictureHeader(2, 1, 24, 0);  // no colour table, a row of 8 bytes
+    const QByteArray twoPictureBody("abcdefgh", 8);
+    Bytes entries;
+    // Marks 7 (with colour and line width) and 9, corners in 1/32767 of the image.
+    entries.i32(7).i32(28).i32(mark_type::kStraightLine).i32(16383).i32(32767).i32(32767).i32(8191)
+        .raw(QByteArray("\x10\x20\x30\0", 4)).i32(5);
+    entries.i32(9).i32(20).i32(mark_type::kTypedText).i32(-32767).i32(3277).i32(3277).i32(0);
+    // Texts: mark 7's, and one of a mark the file does not hold.
+    entries.i16(7).i32(5).raw("hello").i16(99).i32(2).raw("xx");
+    entries.i32(9).raw(fontBytes);
+    entries.i16(7).raw(onePicture).raw(onePictureBody).i16(9).raw(twoPicture).raw(twoPictureBody);
+
+    QByteArray stream;
+    ASSERT_EQ(ReadOldAnnotationFile(oldFile(2, 2, 1, 2, entries.bytes()), 320, 200, stream), 0);
+
+    AnnotationStream expected;
+    StreamMark seven;
+    seven.attributes.markType = mark_type::kStraightLine;
+    seven.attributes.left = 159;  // scaled and truncated
+    seven.attributes.top = 200;
+    seven.attributes.right = 320;
+    seven.attributes.bottom = 49;
+    seven.attributes.primaryColor = MarkColour::fromRgb(0x30, 0x20, 0x10);
+    seven.attributes.lineWidth = 5;
+    seven.attributes.visible = 1;
+    // Each later entry's block goes in front of the ones the mark has.
+    seven.blocks = {{block_name::kDib, onePicture + onePictureBody},
+                    {block_name::kText, EncodeTextBlock("hello")},
+                    {block_name::kIndex, NumberText(7)}};
+    StreamMark nine;
+    nine.attributes.markType = mark_type::kTypedText;
+    nine.attributes.left = -320;
+    nine.attributes.top = 20;
+    nine.attributes.right = 32;
+    nine.attributes.bottom = 0;
+    nine.attributes.font = font;
+    nine.attributes.visible = 1;
+    nine.blocks = {{block_name::kDib, twoPicture + twoPictureBody}, {block_name::kIndex, NumberText(9)}};
+    expected.marks = {seven, nine};
+    EXPECT_EQ(stream, EncodeStream(expected));
+}
+
+TEST(OldAnnotationFile, EntriesThatRunPastTheBytesAreRefused)
+{
+    const auto withPicture = [](const QByteArray& header, qsizetype body) {
+        return oldFile(1, 0, 0, 1,
+                       Bytes().i32(1).i32(20).raw(QByteArray(20, '\0')).i16(1).raw(header).raw(QByteArray(body, 'p')).bytes());
+    };
+    QByteArray wrongMagic = oldFile(0, 0, 0, 0, {});
+    wrongMagic[4] = 'x';
+    struct Case {
+        const char* name;
+        QByteArray file;
+    };
+    const std::vector<Case> cases = {
+        {"short header", oldFile(0, 0, 0, 0, {}).left(255)},
+        {"another magic", wrongMagic},
+        {"a negative count", oldFile(0, -1, 0, 0, {})},
+        {"more marks than the bytes hold", oldFile(1000, 0, 0, 0, QByteArray(64, '\0'))},
+        {"a mark record below 20 bytes", oldFile(1, 0, 0, 0, Bytes().i32(1).i32(16).raw(QByteArray(16, '\0')).bytes())},
+        {"a mark record cut", oldFile(1, 0, 0, 0, Bytes().i32(1).i32(28).raw(QByteArray(20, '\0')).bytes())},
+        {"a text cut", oldFile(0, 1, 0, 0, Bytes().i16(1).i32(10).raw("abc").bytes())},
+        {"a font cut", oldFile(0, 0, 1, 0, Bytes().i32(1).raw(QByteArray(59, '\0')).bytes())},
+        {"a picture of 0 bits", withPicture(pictureHeader(1, 1, 0, 0), 64)},
+        {"a picture of 33 bits", withPicture(pictureHeader(1, 1, 33, 0), 64)},
+        {"a picture of negative width", withPicture(pictureHeader(-1, 1, 8, 0), 64)},
+        {"a picture of 257 colours", withPicture(pictureHeader(1, 1, 8, 257), 2048)},
+        {"rows wider than the file", withPicture(pictureHeader(0x7fffffff, 1, 32, 0), 64)},
+        {"more rows than the file", withPicture(pictureHeader(1, 0x7fffffff, 32, 0), 64)},
+        {"more rows upwards than the file", withPicture(pictureHeader(1, -0x7fffffff - 1, 32, 0), 64)},
+        {"a picture a byte short", withPicture(pictureHeader(3, 2, 1, 0), 15)},
+    };
+    // The last case with its byte is read: each case fails on what it names.
+    QByteArray whole;
+    ASSERT_EQ(ReadOldAnnotationFile(withPicture(pictureHeader(3, 2, 1, 0), 16), 64, 48, whole), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray stream("untouched");
+        imaging::errorStack().clear();
+        EXPECT_NE(ReadOldAnnotationFile(c.file, 64, 48, stream), 0);
+        EXPECT_EQ(stream, "untouched");
+        EXPECT_THAT(ErrorCodes(), ElementsAre(imaging::error::kCannotReadFile));
+    }
 }
 
 TEST_F(AnnotationFiles, StreamsRebuildBoundsFromPointsAndRenumberByIndex)

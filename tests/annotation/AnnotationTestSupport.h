@@ -60,6 +60,13 @@ public:
             bytes_.append(static_cast<char>((bits >> shift) & 0xff));
         return *this;
     }
+    Bytes& i16(std::int16_t value)
+    {
+        const auto bits = static_cast<std::uint16_t>(value);
+        bytes_.append(static_cast<char>(bits & 0xff));
+        bytes_.append(static_cast<char>(bits >> 8));
+        return *this;
+    }
     Bytes& raw(const QByteArray& bytes)
     {
         bytes_.append(bytes);

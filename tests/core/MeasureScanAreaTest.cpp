@@ -1,6 +1,7 @@
 // Scans over one nucleus visit only its extent; a whole-map scan must give the same
 // state, bit for bit. Both run the same random selections, removals and spot checks
-// on random fields of nuclei.
+// on random fields of nuclei, and on a nucleus whose float sums depend on the order of
+// their additions.
 
 #include "tests/core/EngineFixture.h"
 
@@ -65,6 +66,24 @@ struct Session : EngineFixture {
     int stored = 0;  // nuclei accepted before the checks
 };
 
+void expectSameState(const Session& extent, const Session& whole)
+{
+    const AnalysisState& a = *extent.state;
+    const AnalysisState& b = *whole.state;
+    EXPECT_EQ(a.lastNucleiA, b.lastNucleiA);
+    EXPECT_EQ(a.lastNucleiB, b.lastNucleiB);
+    EXPECT_EQ(a.thresholdGreen, b.thresholdGreen);
+    EXPECT_EQ(a.thresholdRed, b.thresholdRed);
+    EXPECT_EQ(std::memcmp(a.nucleiA, b.nucleiA, sizeof a.nucleiA), 0);
+    EXPECT_EQ(std::memcmp(a.nucleiB, b.nucleiB, sizeof a.nucleiB), 0);
+    EXPECT_EQ(std::memcmp(&a.currentNuclei, &b.currentNuclei, sizeof a.currentNuclei), 0);
+    EXPECT_EQ(std::memcmp(a.pixelMap, b.pixelMap, sizeof a.pixelMap), 0);
+    EXPECT_EQ(imaging::ImageToQImage(extent.image), imaging::ImageToQImage(whole.image));
+    EXPECT_EQ(extent.prompts.calls, whole.prompts.calls);
+    EXPECT_EQ(extent.prompts.greenMessages, whole.prompts.greenMessages);
+    EXPECT_EQ(extent.prompts.redMessages, whole.prompts.redMessages);
+}
+
 class MeasureScanArea : public ::testing::TestWithParam<std::uint32_t> {};
 
 TEST_P(MeasureScanArea, ExtentScansMatchWholeMapScans)
@@ -79,22 +98,26 @@ TEST_P(MeasureScanArea, ExtentScansMatchWholeMapScans)
     Session whole(true);
     extent.run(field, seed);
     whole.run(field, seed);
-
-    const AnalysisState& a = *extent.state;
-    const AnalysisState& b = *whole.state;
     ASSERT_GE(extent.stored, 5) << "the field should give some nuclei";
-    EXPECT_EQ(a.lastNucleiA, b.lastNucleiA);
-    EXPECT_EQ(a.lastNucleiB, b.lastNucleiB);
-    EXPECT_EQ(a.thresholdGreen, b.thresholdGreen);
-    EXPECT_EQ(a.thresholdRed, b.thresholdRed);
-    EXPECT_EQ(std::memcmp(a.nucleiA, b.nucleiA, sizeof a.nucleiA), 0);
-    EXPECT_EQ(std::memcmp(a.nucleiB, b.nucleiB, sizeof a.nucleiB), 0);
-    EXPECT_EQ(std::memcmp(&a.currentNuclei, &b.currentNuclei, sizeof a.currentNuclei), 0);
-    EXPECT_EQ(std::memcmp(a.pixelMap, b.pixelMap, sizeof a.pixelMap), 0);
-    EXPECT_EQ(imaging::ImageToQImage(extent.image), imaging::ImageToQImage(whole.image));
-    EXPECT_EQ(extent.prompts.calls, whole.prompts.calls);
-    EXPECT_EQ(extent.prompts.greenMessages, whole.prompts.greenMessages);
-    EXPECT_EQ(extent.prompts.redMessages, whole.prompts.redMessages);
+    expectSameState(extent, whole);
+}
+
+TEST(MeasureScanAreaLargeNucleus, SumsPastSixteenMillionMatchWholeMapScans)
+{
+    // Past 2^24 a 32-bit float sum rounds, so only a walk that adds the cells in the
+    // whole-map scan's order comes out the same.
+    const NucleusField field = makeLargeNucleusField(3);
+    // Runs that keep the nucleus through the spot checks, in group A and in group B.
+    for (const std::uint32_t seed : {9u, 10u}) {
+        SCOPED_TRACE(seed);
+        Session extent(false);
+        Session whole(true);
+        extent.run(field, seed);
+        whole.run(field, seed);
+        ASSERT_EQ(extent.stored, 1);
+        ASSERT_EQ(extent.state->lastNucleiA + extent.state->lastNucleiB, -1) << "the run should keep the nucleus";
+        expectSameState(extent, whole);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, MeasureScanArea, ::testing::Values(1u, 7u, 42u, 1234u, 99991u, 31337u));

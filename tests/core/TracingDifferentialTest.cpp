@@ -1,6 +1,7 @@
 // Removal and compaction visit only the rectangle a nucleus occupies. A run of random
-// selections and removals on random fields must leave exactly what whole-map scans
-// leave: the same cells, records, pixels, tag calls and messages.
+// selections and removals on random fields, and on a nucleus whose float sums depend
+// on the order of their additions, must leave exactly what whole-map scans leave: the
+// same cells, records, pixels, tag calls and messages.
 
 #include "core/Measurement.h"
 #include "core/SpotOutlines.h"
@@ -98,6 +99,29 @@ TEST_P(TracingDifferentialTest, ExtentScansMatchWholeMapScans)
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, TracingDifferentialTest, ::testing::Values(1u, 2u, 3u, 17u, 99u));
+
+TEST(TracingDifferentialLargeNucleus, SelectionAndRemovalMatchWholeMapScans)
+{
+    // Past 2^24 the measurement's float sums round, so only a walk that adds the cells
+    // in the whole-map scan's order stores the same record.
+    const NucleusField field = makeLargeNucleusField(3);
+    EngineFixture fast;
+    EngineFixture full(EngineFixture::Scans::WholeMap);
+    fast.load(field.image);
+    full.load(field.image);
+    const QPoint centre = field.centres[0];
+    // Selected into A, removed again, selected into B.
+    for (const int group : {kGroupA, kGroupA, kGroupB}) {
+        SCOPED_TRACE(testing::Message() << "click for group " << group);
+        fast.click(centre.x(), centre.y(), group);
+        full.click(centre.x(), centre.y(), group);
+        expectSameAnalysis(fast, full);
+        if (HasFatalFailure())
+            return;
+    }
+    EXPECT_EQ(fast.state->lastNucleiA, -1);
+    EXPECT_EQ(fast.state->lastNucleiB, 0);
+}
 
 }  // namespace
 }  // namespace zelvora::test

@@ -208,6 +208,22 @@ NucleusField makeNucleusField(int width, int height, int count, std::uint32_t se
     return field;
 }
 
+NucleusField makeLargeNucleusField(std::uint32_t seed)
+{
+    std::mt19937 rng(seed);
+    constexpr int kSide = 360;
+    constexpr int kRadius = 170;
+    const QPoint centre(kSide / 2, kSide / 2);
+    SyntheticImage image(kSide, kSide);
+    image.background(16, 12, 12);
+    image.disc(centre, kRadius, 250);
+    image.greenSpot(centre, kRadius, 200);
+    for (int s = 0; s < 4; ++s)
+        image.redSpot(centre + QPoint(draw(rng, -100, 100), draw(rng, -100, 100)), 6, draw(rng, 150, 240));
+    image.noise(5, seed ^ 0x9e3779b9u);
+    return NucleusField{image.image(), {centre}, {kRadius}};
+}
+
 imaging::ImageHandle createImage(const QImage& pixels)
 {
     imaging::ImageHandle handle = 0;

@@ -77,6 +77,12 @@ struct NucleusField {
 };
 [[nodiscard]] NucleusField makeNucleusField(int width, int height, int count, std::uint32_t seed);
 
+// One noisy nucleus so large (radius 170 on a 360 x 360 field, DNA and telomere values
+// near 250 and 200) that its DNA and telomere sums pass 2^24: a 32-bit float sum over
+// it then drops low bits, so the order of the additions shows in the result. A few
+// red spots lie inside it.
+[[nodiscard]] NucleusField makeLargeNucleusField(std::uint32_t seed);
+
 // An image-library handle with these pixels (0 when the library refuses them). The
 // caller deletes it with imaging::ImageDelete.
 [[nodiscard]] imaging::ImageHandle createImage(const QImage& pixels);
