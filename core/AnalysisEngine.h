@@ -12,7 +12,6 @@
 #include "core/UserPrompts.h"
 #include "core/ViewContext.h"
 
-#include <functional>
 #include <memory>
 
 namespace zelvora {

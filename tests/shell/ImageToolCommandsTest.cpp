@@ -139,13 +139,8 @@ TEST(ImageToolCommands, EveryImageToolCommandIsHandledByTheView)
 TEST(ImageToolCommands, AWindowsOwnCommandActsOnItsImageWhileAnotherWindowIsCurrent)
 {
     ViewFixture f;
-    ZelvoraView* a = f.open(FourNuclei());
-    ZelvoraView* b = f.open(FourNuclei());
-    ASSERT_TRUE(a != nullptr && b != nullptr && a != b);
-    ChildFrm* frameA = f.frame().children().front();
-    ASSERT_EQ(frameA->view(), a);
-    f.frame().mdiArea()->setActiveSubWindow(frameA);
-    ASSERT_EQ(f.currentView(), a);
+    const auto [a, b] = f.openTwoWithTheFirstCurrent(FourNuclei());
+    ASSERT_TRUE(a != nullptr && b != nullptr);
     ZelvoraDoc& docA = *a->GetDocument();
     ZelvoraDoc& docB = *b->GetDocument();
     const QImage shownA = imaging::ImageToQImage(docA.image);

@@ -103,16 +103,8 @@ TEST(MarkCommandBindings, AMarkCommandPutsItsMarkOnTheViewsImage)
 TEST(MarkCommandBindings, AWindowsOwnMarkCommandMarksItsImageOverItsWindowWhileAnotherIsCurrent)
 {
     ViewFixture f;
-    ZelvoraView* a = f.open(FourNuclei());
-    ZelvoraView* b = f.open(FourNuclei());
-    ASSERT_TRUE(a != nullptr && b != nullptr && a != b);
-    ChildFrm* frameA = f.frame().children().front();
-    ASSERT_EQ(frameA->view(), a);
-    // Side by side, so that both windows are seen and drawn.
-    ASSERT_TRUE(f.frame().registry().execute(cmd::WindowTile));
-    f.frame().mdiArea()->setActiveSubWindow(frameA);
-    processEvents();
-    ASSERT_EQ(f.currentView(), a);
+    const auto [a, b] = f.openTwoWithTheFirstCurrent(FourNuclei());
+    ASSERT_TRUE(a != nullptr && b != nullptr);
     const imaging::ImageHandle imageA = a->GetDocument()->image;
     const imaging::ImageHandle imageB = b->GetDocument()->image;
     std::int32_t marksA = 0;

@@ -16,11 +16,13 @@
 #include "tests/support/SyntheticImage.h"
 
 #include <QCoreApplication>
+#include <QMdiArea>
 #include <QMouseEvent>
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zelvora::test {
@@ -130,6 +132,22 @@ public:
         const QString path = writer.write(pixels, kind);
         EXPECT_FALSE(path.isEmpty());
         return openPath(path);
+    }
+    // Two windows, each on an image of pixels of its own, tiled side by side so that
+    // both are seen and drawn, the first one current: {first, second}, or nulls when
+    // they could not be made so.
+    std::pair<ZelvoraView*, ZelvoraView*> openTwoWithTheFirstCurrent(const QImage& pixels)
+    {
+        ZelvoraView* first = open(pixels);
+        ZelvoraView* second = open(pixels);
+        if (first == nullptr || second == nullptr || first == second || frame().children().front()->view() != first)
+            return {nullptr, nullptr};
+        frame().mdiArea()->tileSubWindows();
+        frame().mdiArea()->setActiveSubWindow(frame().children().front());
+        QCoreApplication::processEvents();
+        if (currentView() != first)
+            return {nullptr, nullptr};
+        return {first, second};
     }
     ZelvoraView* openPath(const QString& path)
     {
